@@ -3,6 +3,7 @@
 #include "core/storage/FilePasswordPrompt.h"
 #include "platform/crypto/Crypt.h"
 #include "platform/xml/XmlDocument.h"
+#include "support/SmallDisk.h"
 #include "support/UiDoubles.h"
 
 #include <QDir>
@@ -176,4 +177,58 @@ TEST_F(DocumentFile, FailedSavesSayWhyAndKeepTheOldFile)
         EXPECT_EQ(readFile(c.target), old) << c.name;
         EXPECT_EQ(entries(), (QStringList{"istniejacy.crtv", "tylko-odczyt.crtv"})) << c.name;
     }
+}
+
+TEST_F(DocumentFile, SaveOntoADiskWithoutRoomSaysSoAndKeepsTheOldFile)
+{
+    testing_support::SmallDisk disk;
+    ASSERT_TRUE(disk.valid());
+    // A large document: pupils' texts that pack poorly, well past the writer's buffer.
+    QByteArray large = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DOCUMENT>";
+    quint32 seed = 12345;
+    for (int i = 0; i < 6000; ++i) {
+        large += "<P v=\"";
+        for (int k = 0; k < 8; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            large += QByteArray::number(seed, 36);
+        }
+        large += "\"/>";
+    }
+    large += "</DOCUMENT>";
+    xml::XmlDocument big;
+    ASSERT_TRUE(big.loadXml(large));
+    const xml::XmlDocument small = certificate();
+    const QByteArray code = unlockCodeOf("x");
+
+    struct Case {
+        const char* name;
+        const xml::XmlDocument& doc;
+        bool isProtected;
+        qint64 room;
+    } cases[] = {
+        {"small document, full disk", small, false, 0},
+        {"small protected document, full disk", small, true, 0},
+        {"large document, some room left", big, false, 64 * 1024},
+        {"large protected document, some room left", big, true, 64 * 1024},
+    };
+    const QString target = disk.filePath(QStringLiteral("3a.crtv"));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SaveDocumentFile(small, target)) << c.name;
+        const QByteArray old = readFile(target);
+        MessageRecorder boxes;
+        {
+            auto shortage = disk.leaveOnly(c.room);
+            EXPECT_FALSE(c.isProtected ? SaveProtectedDocumentFile(c.doc, target, code, "a@b.pl")
+                                       : SaveDocumentFile(c.doc, target))
+                << c.name;
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{kWriteFailed}) << c.name;
+        EXPECT_TRUE(readFile(target) == old) << c.name << ": the old file changed";
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"3a.crtv"}) << c.name;
+    }
+    // With the room back the same saves succeed, so the refusals came from the disk.
+    ASSERT_TRUE(SaveDocumentFile(big, target));
+    xml::XmlDocument back;
+    ASSERT_TRUE(LoadDocumentFile(back, target));
+    EXPECT_EQ(back.toBytes(), big.toBytes());
 }
