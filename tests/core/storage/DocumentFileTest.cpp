@@ -232,3 +232,91 @@ TEST_F(DocumentFile, SaveOntoADiskWithoutRoomSaysSoAndKeepsTheOldFile)
     ASSERT_TRUE(LoadDocumentFile(back, target));
     EXPECT_EQ(back.toBytes(), big.toBytes());
 }
+
+TEST_F(DocumentFile, TextTheProgramCouldNotOpenAgainIsNeverWritten)
+{
+    const QString target = path("klasa.crtv");
+    ASSERT_TRUE(SaveDocumentFile(certificate(), target));
+    const QByteArray old = readFile(target);
+    const QByteArray code = unlockCodeOf("x");
+
+    // One pasted value past the parser's limit of a single text, and a document whose
+    // values are each within it but which together pass the size limit.
+    xml::XmlDocument longValue;
+    ASSERT_TRUE(longValue.loadXml(QByteArray("<XML><A/></XML>")));
+    longValue.documentElement().child(0).setAttribute(QStringLiteral("v"), QString(10'000'001, u'x'));
+    xml::XmlDocument tooLarge;
+    ASSERT_TRUE(tooLarge.loadXml(QByteArray("<XML/>")));
+    for (int i = 0; i < 8; ++i) {
+        xml::XmlNode a = tooLarge.createElement(QStringLiteral("A"));
+        a.setAttribute(QStringLiteral("v"), QString(9'000'000, u'x'));
+        tooLarge.documentElement().appendChild(a);
+    }
+    struct Case {
+        const char* name;
+        const xml::XmlDocument& doc;
+        bool isProtected;
+        QString message;
+    } cases[] = {
+        {"a value past the parser's limit", longValue, false, kValueTooLongToSave},
+        {"the same, protected", longValue, true, kValueTooLongToSave},
+        {"a text past the size limit", tooLarge, false, kDocumentTooLarge},
+    };
+    for (const Case& c : cases) {
+        MessageRecorder boxes;
+        EXPECT_FALSE(c.isProtected ? SaveProtectedDocumentFile(c.doc, target, code, "a@b.pl")
+                                   : SaveDocumentFile(c.doc, target))
+            << c.name;
+        EXPECT_EQ(boxes.texts(), QStringList{c.message}) << c.name;
+        EXPECT_TRUE(readFile(target) == old) << c.name << ": the old file changed";
+    }
+    // A value just within the parser's limit is written and opens again.
+    xml::XmlDocument within;
+    ASSERT_TRUE(within.loadXml(QByteArray("<XML><A/></XML>")));
+    within.documentElement().child(0).setAttribute(QStringLiteral("v"), QString(9'000'000, u'x'));
+    ASSERT_TRUE(SaveDocumentFile(within, target));
+    xml::XmlDocument back;
+    ASSERT_TRUE(LoadDocumentFile(back, target));
+    EXPECT_EQ(back.documentElement().child(0).attribute(QStringLiteral("v")).size(), 9'000'000);
+}
+
+TEST_F(DocumentFile, ForeignDocumentTypeDeclarationsAreDroppedOnLoad)
+{
+    const QByteArray body = "<XML ver=\"3\"><A v=\"1\">tekst</A></XML>";
+    struct Case {
+        const char* name;
+        QByteArray doctype;
+        bool opens;
+    } cases[] = {
+        {"external system identifier", "<!DOCTYPE XML SYSTEM \"file:///etc/hostname\">", true},
+        {"public identifier with a URL", "<!DOCTYPE XML PUBLIC \"-//X//Y\" \"http://example.invalid/x.dtd\">", true},
+        {"parameter entity", "<!DOCTYPE XML [<!ENTITY % p SYSTEM \"file:///etc/hostname\"> %p;]>", true},
+        {"internal grammar", "<!DOCTYPE XML [<!ELEMENT XML ANY><!ATTLIST A v CDATA #IMPLIED>]>", true},
+        // Without the declaration the reference could not be written back well formed.
+        {"entity used in the text", "<!DOCTYPE XML [<!ENTITY e \"ee\">]>", false},
+    };
+    for (const Case& c : cases) {
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + c.doctype + body;
+        if (!c.opens)
+            text.replace("tekst", "&e;");
+        QByteArray container;
+        ASSERT_TRUE(PackContainerBytes(text, container)) << c.name;
+        QFile f(path("obcy.crtv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(container);
+        f.close();
+
+        xml::XmlDocument doc;
+        ASSERT_EQ(LoadDocumentFile(doc, f.fileName()), c.opens) << c.name;
+        if (!c.opens) {
+            EXPECT_TRUE(doc.isEmpty()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(SaveDocumentFile(doc, path("zapisany.crtv"))) << c.name;
+        QByteArray saved;
+        ASSERT_TRUE(UnpackContainer(path("zapisany.crtv"), saved)) << c.name;
+        EXPECT_FALSE(saved.contains("DOCTYPE")) << c.name << saved.constData();
+        EXPECT_FALSE(saved.contains("ENTITY")) << c.name;
+        EXPECT_TRUE(saved.contains(body)) << c.name << saved.constData();
+    }
+}
