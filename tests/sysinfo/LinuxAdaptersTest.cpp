@@ -22,6 +22,9 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardItem>
@@ -132,9 +135,19 @@ TEST(LinuxAdapters, SystemFolderRegistryAndPortsTakeTheirHonestPaths)
                               QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion"),
                               QStringLiteral("CommonFilesDir"))
                     .isEmpty());
+    // The parallel ports are the system's own list, one entry per port it names, or a
+    // reason for none.
     std::vector<cBraskoPortInfo> ports;
-    CollectPorts(ports);
-    EXPECT_TRUE(ports.empty());
+    QString noneReason;
+    CollectPorts(ports, &noneReason);
+    const QStringList parports = QDir(QStringLiteral("/sys/class/parport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_EQ(ports.size(), size_t(parports.size()));
+    EXPECT_EQ(noneReason.isEmpty(), !parports.isEmpty()) << noneReason.toStdString();
+    // The user's application data is the one folder for roaming and local data here.
+    EXPECT_EQ(GetSpecialFolder(sysapi::folder_id::LocalAppData), GetSpecialFolder(sysapi::folder_id::AppData));
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EXPECT_EQ(GetSpecialFolder(sysapi::folder_id::LocalAppData),
+              QFileInfo(userData).isDir() ? QDir::cleanPath(userData) : QStringLiteral("folder nie istnieje"));
     EXPECT_EQ(sysapi::portLibrary().load(QStringLiteral("/opt/Brasko/ZelPorts.dll")), nullptr);
     EXPECT_EQ(TestPortOpen(QStringLiteral("/dev/null")), 0);
     EXPECT_EQ(TestPortOpen(QStringLiteral("/nonexistent/LPT1")), ENOENT);
