@@ -75,7 +75,7 @@ TEST(LinuxRoots, SystemMemoryProcessorAndPortsAsTheFilesSayThem)
          kRoots + QStringLiteral("debian12-desktop"), "Debian GNU/Linux 12 (bookworm)", "6.1.0-18-amd64",
          "Service Pack: brak", "16000,0 MB", "18048,0 MB", "11024,0 MB", "AMD Ryzen 5 5600X 6-Core Processor", "3593.2 MHz",
          {"0|parport0", "1|adres: 0378", "1|status: 0", "0|parport1", "1|adres: brak informacji", "1|status: 2",
-          "0|parport10", "1|adres: C000", "1|status: 0"}},
+          "0|parport2", "1|adres: 0278", "1|status: 0", "0|parport10", "1|adres: C000", "1|status: 0"}},
         {"board with an older kernel: its own name keys, no MemAvailable, no parport driver",
          kRoots + QStringLiteral("arm-board"), "Raspbian GNU/Linux 11 (\"bullseye\")", "6.1.21-v8+", "Service Pack: brak",
          "4000,0 MB",

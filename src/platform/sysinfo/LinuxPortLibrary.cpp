@@ -1,10 +1,10 @@
 #include "platform/sysinfo/LinuxFiles.h"
 #include "platform/sysinfo/LinuxSystem.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,9 +21,15 @@ std::optional<SystemParallelPorts> LinuxPortLibrary::systemPorts()
     }
     // Entries are links to the devices; parport2 comes before parport10.
     QStringList names = portClass.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    QCollator natural;
-    natural.setNumericMode(true);
-    std::sort(names.begin(), names.end(), natural);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const auto split = [](const QString& name) {
+            qsizetype digits = name.size();
+            while (digits > 0 && name.at(digits - 1).isDigit())
+                --digits;
+            return std::make_pair(name.left(digits), name.mid(digits).toULongLong());
+        };
+        return split(a) < split(b);
+    });
     for (const QString& name : names) {
         SystemParallelPort port;
         port.name = name;
