@@ -5,6 +5,7 @@
 #include "platform/codepage/Cp1250.h"
 #include "platform/env/Environment.h"
 #include "platform/sysinfo/Automation.h"
+#include "platform/sysinfo/LinuxFiles.h"
 #include "platform/sysinfo/PortLibrary.h"
 #include "platform/sysinfo/Registry.h"
 #include "platform/sysinfo/ShellFolders.h"
@@ -135,6 +136,12 @@ TEST(LinuxAdapters, SystemFolderRegistryAndPortsTakeTheirHonestPaths)
                               QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion"),
                               QStringLiteral("CommonFilesDir"))
                     .isEmpty());
+    // Files of /proc report no size and are read whole all the same.
+    const std::optional<QString> cpuinfo = sysapi::linuxfs::readText(QStringLiteral("/"), QStringLiteral("/proc/cpuinfo"));
+    ASSERT_TRUE(cpuinfo.has_value());
+    EXPECT_EQ(cpuinfo->count(QRegularExpression(QStringLiteral("^processor\\s*:"), QRegularExpression::MultilineOption)),
+              sysconf(_SC_NPROCESSORS_ONLN));
+
     // The parallel ports are the system's own list, one entry per port it names, or a
     // reason for none.
     std::vector<cBraskoPortInfo> ports;

@@ -17,8 +17,15 @@ std::optional<QString> readText(const QString& root, const QString& systemPath)
     QFile file(underRoot(root, systemPath));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // Descriptions are small; a larger file is no file of theirs.
-    const QByteArray bytes = file.read(1 << 20);
+    // Read in pieces to the end, since the size such a file reports is 0. Descriptions
+    // are small; what lies beyond the first megabyte is left unread.
+    QByteArray bytes;
+    while (bytes.size() < (1 << 20)) {
+        const QByteArray piece = file.read(64 * 1024);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return QString::fromUtf8(bytes);
