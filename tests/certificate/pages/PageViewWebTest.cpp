@@ -222,6 +222,28 @@ TEST_F(PageViewWeb, SaveRightAfterTypingKeepsTheLastKeystroke)
     EXPECT_TRUE(QFile::exists(w->FFileName));
 }
 
+TEST_F(PageViewWeb, TextTypedIntoAFieldThePageNeverReportedIsStoredWhenTheTabIsLeft)
+{
+    TCrtvFORM* w = openPage();
+    // The page's reports of entering and leaving this field do not come (as when the page
+    // answered late): only the user's typing tells that the field changed.
+    evaluate("itemv5.removeAttribute('onfocus'); itemv5.removeAttribute('onblur'); 0");
+    const QVariantList box = evaluate("(function(){var r=itemv5.getBoundingClientRect();"
+                                      "return [r.left+r.width-5, r.top+5];})()")
+                                 .toList();
+    ASSERT_EQ(box.size(), 2);
+    QTest::mouseClick(proxy(), Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate("document.activeElement.id").toString() == "itemv5"; }, kWaitMs));
+    type(QStringLiteral("uwagi"));
+    ASSERT_TRUE(host_->flush());
+    ASSERT_EQ(host_->bodyAttribute("edited"), QString());
+    ASSERT_EQ(stored(w, 0, 4), QString());
+
+    w->ShowTab(TCrtvFORM::OsobyTab);
+    EXPECT_EQ(stored(w, 0, 4), QStringLiteral("uwagi"));
+    EXPECT_TRUE(w->FModified());
+}
+
 TEST_F(PageViewWeb, MovingToTheNextPupilStoresTheFieldAndKeepsTheScroll)
 {
     TCrtvFORM* w = openPage();
