@@ -346,15 +346,6 @@ TEST_F(PageViewFake, PassingThroughAFieldStoresNothingButItsCheckStillSpeaks)
     EXPECT_EQ(messages.shown().size(), 1u);
 }
 
-TEST_F(PageViewFake, ValueTypedBackToTheStoredOneChangesNothing)
-{
-    TCrtvFORM* w = classOfThree();
-    w->SetModified(false);
-    FakePageHost* host = show(w, 1);
-    typeAndLeave(*host, 0, QStringLiteral("Ala Nowak"), 1);
-    EXPECT_FALSE(w->FModified());
-}
-
 TEST_F(PageViewFake, LeftFieldIsCommittedOnceWhicheverRoadComesFirst)
 {
     TCrtvFORM* w = classOfThree();
@@ -381,38 +372,47 @@ TEST_F(PageViewFake, LeftFieldIsCommittedOnceWhicheverRoadComesFirst)
     EXPECT_EQ(stored(w, 0, 0, 4), "5 marcc");
 }
 
-TEST_F(PageViewFake, MultiLineFieldIsStoredAsParagraphWithBoundShortWordsAndItsTextEscaped)
+TEST_F(PageViewFake, OneFieldTypedAndLeftIsStoredAsItsTypeWantsAndShownSo)
 {
-    TCrtvFORM* w = classOfThree();
-    FakePageHost* host = show(w, 1);
-    typeAndLeave(*host, 7, QStringLiteral("Ala w domu\nkot i <b>pies</b> & mysz"), 0);
-    const QString expected = QStringLiteral("Ala w&nbsp;domu<br/>\r\nkot i&nbsp;&lt;b&gt;pies&lt;/b&gt; &amp; mysz");
-    EXPECT_EQ(stored(w, 0, 0, 7), QStringLiteral("<p>") + expected + QStringLiteral("</p>"));
-    // The page shows the bound text at once.
-    EXPECT_EQ(host->innerHtml("itemv8"), expected);
-
-    // Emptied: stored empty, not as an empty paragraph.
-    typeAndLeave(*host, 7, QString(), 0);
-    EXPECT_EQ(stored(w, 0, 0, 7), "");
-}
-
-TEST_F(PageViewFake, OneLineFieldDropsItsLineBreaksAndBlanksAround)
-{
-    TCrtvFORM* w = classOfThree();
-    FakePageHost* host = show(w, 1);
-    typeAndLeave(*host, 8, QStringLiteral("  12/\r\n2024 "), 0);
-    EXPECT_EQ(stored(w, 0, 0, 8), QStringLiteral("12/ 2024"));
-}
-
-TEST_F(PageViewFake, FullBirthDateIsNormalisedStoredAndShown)
-{
-    TCrtvFORM* w = classOfThree();
-    FakePageHost* host = show(w, 1);
-    const MessageRecorder messages;
-    typeAndLeave(*host, 6, QStringLiteral("12 marca 2001 roku"), 0);
-    EXPECT_EQ(stored(w, 0, 0, 6), QStringLiteral("12 marca 2001 r."));
-    EXPECT_EQ(host->innerText("itemv7"), QStringLiteral("12 marca 2001 r."));
-    EXPECT_TRUE(messages.shown().empty());
+    // Page 1 fields: 0 name (10), 6 birth date (73), 7 several lines (1, line height
+    // set), 8 certificate number (17).
+    const QString boundLines = QStringLiteral("Ala w&nbsp;domu<br/>\r\nkot i&nbsp;&lt;b&gt;pies&lt;/b&gt; &amp; mysz");
+    struct Case {
+        const char* what;
+        int k;
+        QString before; // stored before the user comes
+        QString typed;
+        QString stored;
+        bool modified;
+        QString shownHtml; // the field's markup in the page afterwards (null: not checked)
+    };
+    const Case cases[] = {
+        {"a one-line field drops its line breaks and the blanks around", 8, {}, "  12/\r\n2024 ", "12/ 2024", true, {}},
+        {"a full birth date is normalised and shown so", 6, {}, "12 marca 2001 roku", "12 marca 2001 r.", true,
+         "12 marca 2001 r."},
+        {"a value typed back to the stored one changes nothing", 0, {}, "Ala Nowak", "Ala Nowak", false, {}},
+        {"several lines become a paragraph, short words bound and the text escaped", 7, {},
+         "Ala w domu\nkot i <b>pies</b> & mysz", "<p>" + boundLines + "</p>", true, boundLines},
+        {"several lines emptied are stored empty, not as an empty paragraph", 7, "<p>Ala</p>", "", "", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCrtvFORM* w = classOfThree();
+        if (!c.before.isNull())
+            w->Document().Person(0).child(0).child(c.k).setText(c.before);
+        w->SetModified(false);
+        FakePageHost* host = show(w, 1);
+        ASSERT_TRUE(host);
+        const MessageRecorder messages;
+        typeAndLeave(*host, c.k, c.typed, c.k == 0 ? 1 : 0);
+        EXPECT_EQ(stored(w, 0, 0, c.k), c.stored);
+        EXPECT_EQ(w->FModified(), c.modified);
+        if (!c.shownHtml.isNull()) {
+            EXPECT_EQ(host->innerHtml(pages::FieldElementId(c.k)), c.shownHtml);
+        }
+        EXPECT_TRUE(messages.shown().empty());
+        delete w;
+    }
 }
 
 TEST_F(PageViewFake, NavigationCommitsFirstAndBeepsWhenThereIsNowhereToGo)
