@@ -21,6 +21,7 @@
 #include "core/protection/ProtectionStartup.h"
 #include "core/storage/XMLStale.h"
 #include "platform/help/Help.h"
+#include "platform/help/HelpWindow.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Translations.h"
 #include "sysinfo/Skanovik_okno_gl.h"
@@ -37,6 +38,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <unistd.h>
 #include <vector>
@@ -95,6 +97,8 @@ public:
             if (busy_)
                 return;
             busy_ = true;
+            if (std::getenv("HELP_SHOTS_TRACE"))
+                std::fprintf(stderr, "step %zu\n", next_);
             if (next_ < steps_.size() && steps_[next_]())
                 ++next_;
             busy_ = false;
@@ -140,6 +144,7 @@ void installCertificateProgram()
 
 int certificateProgram(const QString& sample)
 {
+    help::setHelpFolder(QStringLiteral(HELP_BUILD_DIR));
     SampleFile files(sample);
     ui::installFileDialogs(&files);
     installCertificateProgram();
@@ -174,8 +179,8 @@ int certificateProgram(const QString& sample)
     script.then([&script, crtv] {
         QTreeWidget* list = crtv()->OsobyLV;
         list->setCurrentItem(list->topLevelItem(1));
-        script.failed |= !shoot(MainFORM(), QStringLiteral("okno_glowne.png"), 760);
-        script.failed |= !shoot(crtv()->StronyPC, QStringLiteral("osoby.png"), 700);
+        script.failed |= !shoot(MainFORM(), QStringLiteral("okno_glowne.png"), 720);
+        script.failed |= !shoot(crtv()->StronyPC, QStringLiteral("osoby.png"), 720);
         return true;
     });
     script.then([crtv] {
@@ -190,19 +195,19 @@ int certificateProgram(const QString& sample)
     });
     script.wait(1500);
     script.then([&script, crtv] {
-        script.failed |= !shoot(crtv()->StronyPC, QStringLiteral("oceny.png"), 760);
+        script.failed |= !shoot(crtv()->StronyPC, QStringLiteral("oceny.png"), 720);
         crtv()->StronyPC->setCurrentIndex(2);
         return true;
     });
     script.wait(5000);
     script.then([&script, crtv] {
-        script.failed |= !shoot(crtv()->StronyPC, QStringLiteral("strona_1.png"), 760);
+        script.failed |= !shoot(crtv()->StronyPC, QStringLiteral("strona_1.png"), 720);
         crtv()->StronyPC->setCurrentIndex(3);
         return true;
     });
     script.wait(5000);
     script.then([&script, crtv] {
-        script.failed |= !shoot(crtv()->StronyPC, QStringLiteral("strona_2.png"), 760);
+        script.failed |= !shoot(crtv()->StronyPC, QStringLiteral("strona_2.png"), 720);
         QTimer::singleShot(0, [] { MainFORM()->Sownikmiejscowoci1->trigger(); });
         return true;
     });
@@ -221,7 +226,37 @@ int certificateProgram(const QString& sample)
         dictionary.MiejE->setText(QStringLiteral("Radomiu"));
         return true;
     });
-    script.then(shootModal(QStringLiteral("slownik_miejscowosci.png"), 520));
+    script.then([&script] {
+        script.failed |= !shoot(&SlownikMiejscowosciFORM(), QStringLiteral("slownik_miejscowosci.png"), 520);
+        // Its help button, while the dictionary is open.
+        SlownikMiejscowosciFORM().PodpowiedzBB->click();
+        return true;
+    });
+    script.wait(1000);
+    script.then([&script] {
+        help::HelpWindow* window = help::existingHelpWindow();
+        const bool shown = window && window->isVisible() && window->windowModality() == Qt::ApplicationModal
+            && window->currentPage().endsWith(QLatin1String("slownik_miejscowosci.html"));
+        std::fprintf(stderr, "help of the place dictionary %s\n", shown ? "shown" : "NOT SHOWN");
+        script.failed |= !shown;
+        if (window)
+            window->close();
+        SlownikMiejscowosciFORM().close();
+        return true;
+    });
+    script.wait(500);
+    script.then([crtv] {
+        // F1 on the grades tab.
+        crtv()->StronyPC->setCurrentIndex(1);
+        MainFORM()->Tematypomocy1->trigger();
+        return true;
+    });
+    script.wait(1000);
+    script.then([&script] {
+        help::HelpWindow* window = help::existingHelpWindow();
+        script.failed |= !window || !shoot(window, QStringLiteral("okno_pomocy.png"), 720);
+        return true;
+    });
     script.start();
 
     StartupOptions options;
