@@ -54,6 +54,11 @@ HelpWindow::HelpWindow(QWidget* parent)
     m_home->setToolTip(QStringLiteral("Strona początkowa pomocy"));
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
+    // Escape closes the help, as it closes the dialogs it is opened from.
+    auto* closeAction = new QAction(this);
+    closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(closeAction);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
 
     m_contents = new QTreeWidget(this);
     m_contents->setObjectName(QStringLiteral("HelpContents"));

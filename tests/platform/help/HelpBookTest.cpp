@@ -120,7 +120,8 @@ TEST(HelpBook, IsCopiedBesideTheProgramAsWritten)
     while (it.hasNext()) {
         const QString from = it.next();
         const QString relative = QDir(source).relativeFilePath(from);
-        EXPECT_EQ(readAll(kBook + QLatin1Char('/') + relative), readAll(from)) << relative.toStdString();
+        EXPECT_TRUE(readAll(kBook + QLatin1Char('/') + relative) == readAll(from))
+            << relative.toStdString() << " differs from the book beside the program";
         ++files;
     }
     EXPECT_GT(files, 0);
