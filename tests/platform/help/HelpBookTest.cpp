@@ -19,6 +19,7 @@
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QTest>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -294,6 +295,12 @@ TEST(HelpWindow, LinksBackForwardAndContentsStayInTheHelp)
     }
     EXPECT_EQ(handedOn.size(), 1);
     help::installUrlOpener(nullptr);
+
+    // Escape closes the help.
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.browser(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST(HelpWindow, HelpAskedForFromAModalDialogCanBeUsedWhileTheDialogIsOpen)
