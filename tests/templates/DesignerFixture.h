@@ -5,6 +5,9 @@
 // page 2 with one field. Fonts are measured by a fixed measurer: ascent 40 px (3.39 mm
 // rounded), height 50 px, 10 px a character.
 #include "certificate/Fixtures.h"
+#include "core/QN_Uzytkowe.h"
+#include "platform/web/PageHost.h"
+#include "platform/xml/XmlDocument.h"
 #include "platform/measure/FixedTextMeasurer.h"
 
 #include <QDir>
@@ -118,6 +121,60 @@ inline QString templateText(const Shape& shape)
     return x;
 }
 
+// Data field k (0-based) of page `page` in layout `layout` as the browser reports it after
+// the designer page loaded: the style in its own forms (lengths without trailing zeros,
+// quoted family names with blanks, the clip with commas).
+inline web::PageElement browserElement(const CertificateDocument& doc, int layout, int page, int k,
+                                       double ascentMm = 3.39)
+{
+    const xml::XmlNode field = doc.Page(page).child(2).child(k);
+    const xml::XmlNode layf = field.child(layout);
+    const auto mm = [](const QString& v) { return QString::number(StrToFloatDefault(v, 0)) + QStringLiteral("mm"); };
+    const QString s = layf.attribute(QStringLiteral("s"));
+    const QString f = layf.attribute(QStringLiteral("f"));
+    QString style = QStringLiteral("position: absolute; left: %1; top: %2; width: %3; height: %4; ")
+                        .arg(mm(layf.attribute(QStringLiteral("l"))),
+                             QString::number(StrToFloatDefault(layf.attribute(QStringLiteral("t")), 0) - ascentMm)
+                                 + QStringLiteral("mm"),
+                             mm(layf.attribute(QStringLiteral("w"))), mm(layf.attribute(QStringLiteral("h"))));
+    style += QStringLiteral("font-family: ") + (f.contains(QLatin1Char(' ')) ? QLatin1Char('"') + f + QLatin1Char('"') : f)
+        + QStringLiteral("; font-size: ") + s.section(QLatin1Char('|'), 0, 0) + QStringLiteral("pt; ");
+    const QString at = layf.attribute(QStringLiteral("at"));
+    if (at.contains(QLatin1Char('I')))
+        style += QStringLiteral("font-style: italic; ");
+    if (at.contains(QLatin1Char('B')))
+        style += QStringLiteral("font-weight: bold; ");
+    if (at.contains(QLatin1Char('U')))
+        style += QStringLiteral("text-decoration: underline; ");
+    if (!layf.attribute(QStringLiteral("lh")).isEmpty())
+        style += QStringLiteral("line-height: ") + mm(layf.attribute(QStringLiteral("lh"))) + QStringLiteral("; margin-top: -0.13mm; ");
+    if (!layf.attribute(QStringLiteral("i")).isEmpty())
+        style += QStringLiteral("text-indent: ") + mm(layf.attribute(QStringLiteral("i"))) + QStringLiteral("; ");
+    const int n = StrToIntDefault(s.section(QLatin1Char('|'), 1, 1), 0);
+    style += QStringLiteral("letter-spacing: ") + QString::number(-n) + QStringLiteral("px; ");
+    style += QStringLiteral("clip: rect(0mm, %1, %2, 0mm); text-align: %3;")
+                 .arg(mm(layf.attribute(QStringLiteral("w"))), mm(layf.attribute(QStringLiteral("h"))),
+                      layf.attribute(QStringLiteral("al")));
+    web::PageElement e;
+    e.id = QStringLiteral("itemv") + QString::number(k + 1);
+    e.html = field.attribute(QStringLiteral("content")).toHtmlEscaped();
+    e.text = field.attribute(QStringLiteral("content"));
+    e.attributes = {{QStringLiteral("id"), e.id}, {QStringLiteral("class"), QStringLiteral("mydiv")},
+                    {QStringLiteral("selected"), QStringLiteral("false")}, {QStringLiteral("style"), style}};
+    return e;
+}
+
+// Every shown data field of the page in the layout, as the browser reports them.
+inline QList<web::PageElement> browserPage(const CertificateDocument& doc, int layout, int page)
+{
+    QList<web::PageElement> list;
+    const xml::XmlNodeList fields = doc.Page(page).child(2).children();
+    for (int k = 0; k < fields.size(); ++k)
+        if (fields.at(k).child(layout).attribute(QStringLiteral("vis")) == QLatin1String("1"))
+            list << browserElement(doc, layout, page, k);
+    return list;
+}
+
 class DesignerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -132,6 +189,7 @@ protected:
     }
     void TearDown() override { measure::installTextMeasurer(nullptr); }
 
+public:
     static void writeFile(const QString& path)
     {
         QFile f(path);
@@ -146,6 +204,7 @@ protected:
         ASSERT_TRUE(fixtures::makeFromTemplate(doc, templateText(shape)));
         for (int i = 0; i < pupils; ++i)
             ASSERT_TRUE(doc.AppendPerson());
+        doc.SetModified(false);
     }
 
     measure::FixedTextMeasurer measurer{40, 50, 10};
