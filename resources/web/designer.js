@@ -34,9 +34,27 @@ function IsSelected(element) {
     return element.getAttribute('selected') == 'true';
 }
 
+// The program learns of every change of the selection at once, so the context menu
+// acts on the selection without waiting for the page.
+var selectionReport = null;
+function ReportSelection(element) {
+    if (!window.CertivoPage)
+        return;
+    if (!selectionReport) {
+        selectionReport = [];
+        Promise.resolve().then(function () {
+            var ids = selectionReport;
+            selectionReport = null;
+            CertivoPage.report(ids);
+        });
+    }
+    selectionReport.push(element.id);
+}
+
 function MarkSelected(element, selected) {
     element.className = selected ? 'mydivsel' : 'mydiv';
     element.setAttribute('selected', selected ? 'true' : 'false');
+    ReportSelection(element);
 }
 
 function SelectedFields() {
@@ -330,7 +348,6 @@ function WindowKeyDown(ev) {
     }
     if (!ev.altKey && (code == 116 || (ev.ctrlKey && (code == 80 || code == 78)))) {
         ev.preventDefault();
-        ev.stopPropagation();
         return false;
     }
     return true;

@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -187,8 +188,10 @@ web::PageHost& TUstawieniaFormularzyFORM::ensureHost()
         pageLayout_->addWidget(view);
     }
     connect(host_.get(), &web::PageHost::pageEvent, this, [this](const web::PageEvent& event) {
+        // From the program's own loop, once the browser has finished with the mouse:
+        // the command waits for the page and opens a dialog.
         if (event.kind == web::PageEvent::Kind::ContextMenu)
-            EditSelectedFieldsProperties();
+            QTimer::singleShot(0, this, &TUstawieniaFormularzyFORM::EditSelectedFieldsProperties);
     });
     return *host_;
 }
@@ -341,9 +344,8 @@ void TUstawieniaFormularzyFORM::EditSelectedFieldsProperties()
     CertificateDocument* doc = document();
     if (!doc || !host_ || FShownLayout < 0 || FShownPage < 0)
         return;
-    // The selection as the page has it now.
-    if (!host_->flush())
-        return;
+    // The page reports every change of the selection as it happens: no wait here, the
+    // right click may still be on its way through the browser.
     struct Selected {
         int k;
         QString id;

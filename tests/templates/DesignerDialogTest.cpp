@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -237,6 +238,7 @@ TEST_F(DesignerDialogTest, ContextMenuEditsTheSelectionAndTheFieldType)
                 clickButton(p, "OkBB");
             });
             host_->pageContextMenu(id, QPoint(10, 10));
+            QTest::qWait(1);
             // The command itself marks the document by the type rule; the page's new
             // field height reaches the layout when the page is written back.
             EXPECT_EQ(w->FModified(), row.modified);
@@ -264,6 +266,7 @@ TEST_F(DesignerDialogTest, NewSizeReachesTheLayoutAndThePage)
             clickButton(p, "OkBB");
         });
         host_->pageContextMenu(QStringLiteral("itemv1"), QPoint(10, 10));
+        QTest::qWait(1);
         const templates::StyleText style(host_->pageElement(QStringLiteral("itemv1")).attributes.value(QStringLiteral("style")));
         EXPECT_EQ(style.value(QStringLiteral("font-size")), QStringLiteral("14pt"));
         EXPECT_EQ(style.value(QStringLiteral("letter-spacing")), QStringLiteral("-1px"));
@@ -297,6 +300,7 @@ TEST_F(DesignerDialogTest, DeletingAFreeTextKeepsThePupilsValuesBound)
         willShow(doc, 0, 0);
         script.then([&](QDialog& p) { clickButton(p, "UsunPoleB"); });
         host_->pageContextMenu(QStringLiteral("itemv4"), QPoint(10, 10));
+        QTest::qWait(1);
         willShow(doc, 0, 0);
         clickButton(*designer_, "Ok2BB");
     });
