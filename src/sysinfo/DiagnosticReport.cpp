@@ -2,6 +2,7 @@
 
 #include "platform/codepage/Cp1250.h"
 #include "platform/files/WholeFile.h"
+#include "sysinfo/GathererHelpers.h"
 
 #include <QStandardItem>
 #include <QStandardItemModel>
@@ -65,7 +66,7 @@ QString BuildReportText(const QStandardItemModel& tree, const QString& programVe
          + QStringLiteral("***\n");
     t += QStringLiteral("***         utworzony wersją ") + programVersion + QStringLiteral(" dnia ")
          + locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-         + locale.toString(now.time(), QLocale::LongFormat) + QStringLiteral("        ***\n");
+         + LongTimeText(now.time(), locale) + QStringLiteral("        ***\n");
     t += QStringLiteral("***") + centred(MakerNotice(), 66) + QStringLiteral("***\n");
     t += stars + QLatin1Char('\n');
     t += QLatin1Char('\n');

@@ -3,7 +3,9 @@
 // file, a text value of the registry, a special folder, and number formatting.
 #include "platform/sysinfo/Registry.h"
 
+#include <QLocale>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 #include <optional>
 #include <stdexcept>
@@ -70,3 +72,8 @@ QString SpecialFolderFileVersion(int folderId, const QString& subPath);
 // "%<width>.<precision>f" with the user's decimal separator and no digit grouping;
 // the width pads with blanks on the left.
 QString FormatLocaleFixed(double value, int width, int precision);
+
+// The user's long time format without the time zone that Qt's long format adds: the
+// time a clock shows ("HH:mm:ss", "h:mm:ss AP").
+QString LongTimeFormat(const QLocale& locale);
+QString LongTimeText(const QTime& time, const QLocale& locale);

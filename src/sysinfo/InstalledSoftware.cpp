@@ -2,6 +2,7 @@
 
 #include "platform/env/Environment.h"
 #include "platform/sysinfo/Automation.h"
+#include "platform/sysinfo/MakerProducts.h"
 #include "platform/sysinfo/Registry.h"
 #include "platform/sysinfo/UserAccount.h"
 #include "sysinfo/GathererHelpers.h"
@@ -117,7 +118,7 @@ QString GetFoxProIntSize()
     const QLocale locale = env::userLocale();
     QString text = locale.toString(modified.date(), QLocale::ShortFormat);
     if (modified.time() != QTime(0, 0))
-        text += QLatin1Char(' ') + locale.toString(modified.time(), QLocale::LongFormat);
+        text += QLatin1Char(' ') + LongTimeText(modified.time(), locale);
     return text + QStringLiteral(", ") + QString::number(file.size()) + QStringLiteral(" bajtów");
 }
 
@@ -175,7 +176,15 @@ void AddRegisteredApplications(InfoTreeModel& tree, QStandardItem* parent)
 {
     sysapi::Registry& reg = sysapi::registry();
     if (!reg.keyExists(RegistryRoot::LocalMachine, kMakerKey)) {
-        tree.addNode(parent, kNoInformation);
+        // Without a register of the maker's programs, the installation at hand is known.
+        const std::vector<sysapi::MakerApplication> installed = sysapi::makerProducts().applications();
+        if (installed.empty())
+            tree.addNode(parent, kNoInformation);
+        for (const sysapi::MakerApplication& app : installed) {
+            QStandardItem* node = tree.addNode(parent, app.name);
+            tree.addNode(node, QStringLiteral("zarejestrowana wersja: ") + app.version);
+            tree.addNode(node, QStringLiteral("folder instalacji: ") + app.folder);
+        }
         return;
     }
     QStringList names = reg.subkeyNames(RegistryRoot::LocalMachine, kMakerKey);
@@ -197,12 +206,18 @@ void AddRegisteredApplications(InfoTreeModel& tree, QStandardItem* parent)
     }
 }
 
+// The registered folder, or where no register of the maker's programs exists the
+// installation's own one.
 QString GetLocalSettingsPath()
 {
+    if (!sysapi::registry().keyExists(RegistryRoot::LocalMachine, kMakerKey))
+        return orNoInformation(sysapi::makerProducts().localSettingsFolder());
     return orNoInformation(ReadRegString(RegistryRoot::LocalMachine, kMakerKey, QStringLiteral("ZelProfil")));
 }
 
 QString GetLogsPath()
 {
+    if (!sysapi::registry().keyExists(RegistryRoot::LocalMachine, kMakerKey))
+        return orNoInformation(sysapi::makerProducts().logsFolder());
     return orNoInformation(ReadRegString(RegistryRoot::LocalMachine, kMakerKey, QStringLiteral("RvLog")));
 }

@@ -117,7 +117,9 @@ QString GetOsName()
     case platform::Win32s: return QStringLiteral("system z biblioteką Microsoft Win32s");
     case platform::Windows9x: return windows9xName(*q.record);
     case platform::WindowsNT: return windowsNtName(*q.record, q.extended);
-    default: return QStringLiteral("nieznany");
+    default:
+        // A system of another family may name itself.
+        return q.record->productName.isEmpty() ? QStringLiteral("nieznany") : q.record->productName;
     }
 }
 
@@ -126,6 +128,9 @@ QString GetOsVersionText()
     const VersionQuery q = queryVersion();
     if (!q.record)
         return QStringLiteral("nieznana");
+    // A release written in its own way ("6.1.0-18-amd64") says more than its numbers.
+    if (!q.record->releaseText.isEmpty())
+        return q.record->releaseText;
     return QStringLiteral("%1.%2.%3").arg(q.record->majorVersion).arg(q.record->minorVersion).arg(q.record->buildNumber & 0xFFFF);
 }
 
@@ -312,7 +317,7 @@ RegionalSettings ReadRegionalSettings(const QLocale& locale)
     s.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
     s.longDateFormat = locale.dateFormat(QLocale::LongFormat);
     s.dateSeparator = separatorIn(s.shortDateFormat);
-    s.longTimeFormat = locale.timeFormat(QLocale::LongFormat);
+    s.longTimeFormat = LongTimeFormat(locale);
     s.timeSeparator = separatorIn(locale.timeFormat(QLocale::ShortFormat));
     s.decimalSeparator = locale.decimalPoint().left(1);
     s.thousandsSeparator = locale.groupSeparator().left(1);

@@ -49,8 +49,17 @@ QString PortAddressText(qint32 address)
     return QString::asprintf("%04X", quint32(address));
 }
 
-void CollectPorts(std::vector<cBraskoPortInfo>& ports)
+void CollectPorts(std::vector<cBraskoPortInfo>& ports, QString* noneReason)
 {
+    // A system that lists its parallel ports itself is asked instead of the maker's library.
+    if (const std::optional<sysapi::SystemParallelPorts> own = sysapi::portLibrary().systemPorts()) {
+        for (const sysapi::SystemParallelPort& p : own->ports)
+            ports.emplace_back(p.name, p.address ? PortAddressText(qint32(*p.address)) : QStringLiteral("brak informacji"),
+                               QString::number(TestPortOpen(p.device)));
+        if (own->ports.empty() && noneReason)
+            *noneReason = own->noneReason;
+        return;
+    }
     const QString commonFiles = ReadRegString(sysapi::RegistryRoot::LocalMachine,
                                               QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion"),
                                               QStringLiteral("CommonFilesDir"));
@@ -75,7 +84,10 @@ void CollectPorts(std::vector<cBraskoPortInfo>& ports)
 void AddPorts(InfoTreeModel& tree, QStandardItem* parent)
 {
     std::vector<cBraskoPortInfo> ports;
-    CollectPorts(ports);
+    QString noneReason;
+    CollectPorts(ports, &noneReason);
+    if (!noneReason.isEmpty())
+        tree.addNode(parent, noneReason);
     for (const cBraskoPortInfo& p : ports) {
         QStandardItem* node = tree.addNode(parent, p.portName);
         tree.addNode(node, QStringLiteral("adres: ") + p.portAddress);

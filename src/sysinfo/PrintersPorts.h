@@ -31,8 +31,9 @@ void AddPrinters(InfoTreeModel& tree, QStandardItem* parent);
 // 0 when the port opens, the system's error code when it does not, -1 on an exception.
 int TestPortOpen(const QString& portName);
 
-// Appends the ports, one error entry, or nothing.
-void CollectPorts(std::vector<cBraskoPortInfo>& ports);
+// Appends the ports, one error entry, or nothing. Where the system lists its ports
+// itself and lists none, noneReason (when given) receives why.
+void CollectPorts(std::vector<cBraskoPortInfo>& ports, QString* noneReason = nullptr);
 void AddPorts(InfoTreeModel& tree, QStandardItem* parent);
 
 // A port's I/O address as at least four upper-case hexadecimal digits.

@@ -2,6 +2,7 @@
 
 #include "platform/sysinfo/Cpuid.h"
 #include "platform/sysinfo/CycleClock.h"
+#include "platform/sysinfo/ProcessorInfo.h"
 
 #include <QByteArray>
 #include <cmath>
@@ -12,8 +13,17 @@ namespace {
 const QString kNoInformation = QStringLiteral("brak informacji");
 const QString kNotChecked = QStringLiteral("nie sprawdzono");
 const QString kTransmetaNotChecked = QStringLiteral("TRANSMETA - nie sprawdzono");
-// A processor newer than the tables: its family or model number is beyond them.
-const QString kUnknown = QStringLiteral("nieznany");
+
+// The brand string with the blanks and control characters that pad it removed.
+QString trimmedName(const QString& name)
+{
+    qsizetype first = 0, last = name.size();
+    while (first < last && name.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && name.at(last - 1).unicode() <= 32)
+        --last;
+    return name.mid(first, last - first);
+}
 
 void appendRegister(QByteArray& out, quint32 r)
 {
@@ -105,12 +115,20 @@ QString QZProcekT::GetCpuTypeText()
 
 QString QZProcekT::GetCpuBrandText()
 {
+    QString brand;
     switch (vendorCode) {
-    case VendorIntel: return DecodeIntelBrand();
-    case VendorAmd: return DecodeAmdBrand();
+    case VendorIntel: brand = DecodeIntelBrand(); break;
+    case VendorAmd: brand = DecodeAmdBrand(); break;
     case VendorTransmeta: return kTransmetaNotChecked;
-    default: return kNotChecked;
+    default: return cpuidSupported ? kNotChecked : systemModelName();
     }
+    // Where the tables know no brand, the processor's own name says it.
+    if (brand == kNoInformation) {
+        const QString stored = trimmedName(readBrandString());
+        if (!stored.isEmpty())
+            return stored;
+    }
+    return brand;
 }
 
 QString QZProcekT::GetCpuBuiltInName()
@@ -119,15 +137,37 @@ QString QZProcekT::GetCpuBuiltInName()
     case VendorIntel: return ReadIntelBrandString();
     case VendorAmd: return ReadAmdBrandString();
     case VendorTransmeta: return kTransmetaNotChecked;
-    default: return kNotChecked;
+    default: return cpuidSupported ? kNotChecked : systemModelName();
     }
 }
 
+QString QZProcekT::systemModelName()
+{
+    // Without the instruction the system's own description names the processor.
+    const std::optional<QString> name = sysapi::processorInfo().modelName();
+    return name && !name->isEmpty() ? *name : kNotChecked;
+}
+
+quint32 QZProcekT::effectiveFamily() const { return family == 15 ? family + extendedFamily : family; }
+
+quint32 QZProcekT::effectiveModel() const
+{
+    return family == 6 || family == 15 ? (extendedModel << 4) + model : model;
+}
+
+QString QZProcekT::newerFamilyText(const char* vendor) const
+{
+    return QStringLiteral("%1 (%2)").arg(effectiveFamily()).arg(QLatin1String(vendor));
+}
+
+QString QZProcekT::newerModelText() const { return QString::number(effectiveModel()); }
+
 // The family tables end with the Pentium 4 and its extended families (Intel) and with
 // the K8 (AMD). Later processors report base family 15 with an extended family on top,
-// and family 6 processors a model beyond 15 through the extended model; the tables are
-// looked up by those effective numbers, so such a processor is shown as unknown rather
-// than as an older one.
+// and family 6 processors a model beyond 15 through the extended model. Such a
+// processor is not shown as an older one: its family and model lines give its
+// effective numbers (family 15 + extended family; extended model * 16 + model) and
+// its vendor.
 
 QString QZProcekT::DecodeIntelFamily()
 {
@@ -140,12 +180,12 @@ QString QZProcekT::DecodeIntelFamily()
         case 0: return QStringLiteral("Intel Pentium 4");
         case 1: return QStringLiteral("Intel Itanium 2 (IA-64)");
         case 2: return QStringLiteral("Intel Itanium 2 DC (IA-64)");
-        default: return QStringLiteral("nieznana Intel Pentium 4+");
+        default: return newerFamilyText("Intel");
         }
     case 3: return QStringLiteral("Intel i386");
     case 4: return QStringLiteral("Intel i486");
     case 5: return QStringLiteral("Intel Pentium (P5)");
-    case 6: return QStringLiteral("Intel Pentium Pro (P6)");
+    case 6: return extendedModel == 0 ? QStringLiteral("Intel Pentium Pro (P6)") : newerFamilyText("Intel");
     case 7: return QStringLiteral("Intel Itanium (IA-64)");
     default: return kNoInformation;
     }
@@ -159,7 +199,7 @@ QString QZProcekT::DecodeAmdFamily()
     case 0:
     case 15:
         if (extendedFamily != 0)
-            return kUnknown;
+            return newerFamilyText("AMD");
         switch (extendedModel) {
         case 0: return QStringLiteral("AMD K8 (130 nm)");
         case 1: return QStringLiteral("AMD K8 (90 nm Rev D)");
@@ -208,7 +248,7 @@ QString QZProcekT::DecodeIntelModel()
     }
     case 6: {
         if (extendedModel != 0)
-            return kUnknown;
+            return newerModelText();
         static const char* const names[16] = {
             "Intel Pentium Pro (A-step)",
             "Intel Pentium Pro",
@@ -233,7 +273,7 @@ QString QZProcekT::DecodeIntelModel()
         switch (extendedFamily) {
         case 0:
             if (extendedModel != 0)
-                return kUnknown;
+                return newerModelText();
             switch (model) {
             case 0:
                 return brandIndex == 8 ? QStringLiteral("Intel Pentium 4 (A-Step, Willamette 0.18 µm)")
@@ -251,7 +291,7 @@ QString QZProcekT::DecodeIntelModel()
             }
         case 1: return QStringLiteral("Intel Itanium (nieznany)");
         case 2: return QStringLiteral("Intel Itanium 2 (nieznany)");
-        default: return kNoInformation;
+        default: return newerModelText();
         }
     default: return kNoInformation;
     }
@@ -301,7 +341,7 @@ QString QZProcekT::DecodeAmdModel()
     case 0:
     case 15: {
         if (extendedFamily != 0)
-            return kUnknown;
+            return newerModelText();
         static const char* const sockets[4] = {"AMD K8 Socket 754 lub Socket S1", "AMD K8 Socket 940 lub Socket F1207",
                                                "AMD K8", "AMD K8 Socket 939 lub Socket AM2"};
         return QString::fromUtf8(sockets[model & 3]) + QStringLiteral("\r\n (Model ID: ") + QString::number(model)
@@ -392,14 +432,8 @@ QString QZProcekT::ReadIntelBrandString()
 {
     if (!cpuidSupported || maxExtendedLeaf < 0x80000004u)
         return kNoInformation;
-    QString name = readBrandString();
     // Blanks and control characters at either end are padding.
-    qsizetype first = 0, last = name.size();
-    while (first < last && name.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && name.at(last - 1).unicode() <= 32)
-        --last;
-    return name.mid(first, last - first);
+    return trimmedName(readBrandString());
 }
 
 QString QZProcekT::ReadAmdBrandString()
@@ -440,5 +474,11 @@ QString QZProcekT::GetCpuClockText(qint32 milliseconds)
 {
     // A negative time would be a wait of weeks once taken as unsigned.
     const qint64 ticks = milliseconds > 1 ? MeasureCpuClock(quint32(milliseconds)) : 0;
+    // A processor that cannot be measured (no instruction, no time-stamp counter) may
+    // still have its clock reported by the system.
+    if (ticks == 0 && milliseconds > 1) {
+        if (const std::optional<double> mhz = sysapi::processorInfo().currentMegahertz())
+            return QString::asprintf("%.1f MHz", *mhz);
+    }
     return QString::asprintf("%.1f MHz", double(ticks) * 0.000001);
 }

@@ -47,6 +47,12 @@ public:
 
 private:
     QString readBrandString();
+    QString systemModelName();
+    quint32 effectiveFamily() const;
+    quint32 effectiveModel() const;
+    // The line of a processor newer than the tables.
+    QString newerFamilyText(const char* vendor) const;
+    QString newerModelText() const;
 };
 
 // Vendor codes.

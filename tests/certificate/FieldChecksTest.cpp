@@ -14,6 +14,12 @@ TEST(Pesel, CheckDigitAndDigits)
     struct Case { const char* text; bool checksum; bool valid; };
     const Case cases[] = {
         {"44051401359", true, true},
+        // More real numbers: between them every digit of the first ten that a changed
+        // weight would count differently.
+        {"02070803628", true, true},
+        {"97111913798", true, true},
+        {"02311713978", true, true},
+        {"02311713977", false, false},
         {"44051401358", false, false}, // a wrong check digit
         {"4405140135A", false, false}, // a letter never matches as the check digit
         {"ABCDEFGHIJ0", true, false},  // letters count as 0 in the sum, but are no PESEL

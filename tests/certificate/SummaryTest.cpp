@@ -87,6 +87,12 @@ TEST(PupilSummary, DistinctionComparesTheShownAverageAndConductWithTheThresholds
         {"O6O6O6O6O6O6O6O6O1", 4.75, 4, false}, // not promoted
         {"O6OxOxOxOxOxOxOxOx", 0.01, 4, false}, // no average counts as 0
         {"O6O5O5O5O5O5O5O5O5", 4.8, 4, true},   // 5.00 against a threshold typed as 4.8
+        // The mean rounds up to the threshold: the shown average reaches it, the exact
+        // mean would not.
+        {"O5O5O5O5O5O5O5O5O4", 4.88, 4, true},  // 39 / 8 = 4.875 shows 4.88
+        {"O5O5O5O4OxOxOxOxOx", 4.67, 4, true},  // 14 / 3 = 4.666... shows 4.67
+        {"O5O5O5O4OxOxOxOxOx", 4.68, 4, false},
+        {"O5O5O5O5O5O5O4O4O4", 4.625, 4, false}, // 37 / 8 = 4.625 exactly, but shows 4.62
     };
     for (const Case& c : cases) {
         CertificateDocument doc;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,53 +86,68 @@ TEST(WaitWindow, BoundPageStillLoadingKeepsTheWindowUntilItCompletes)
     EXPECT_FALSE(waitCursorShown());
 }
 
-TEST(WaitWindow, CompletionSeenAtAnIdleMomentEndsTheWait)
+TEST(WaitWindow, WaitForAPageEndsWithItsCompletionItsTimeoutOrItsEnd)
 {
-    SilentPage page;
-    QTimer::singleShot(30, [&] { page.complete = true; });
-    EXPECT_TRUE(ShowWaitForBrowser(QStringLiteral("Strona ..."), &page, 5000));
-    EXPECT_FALSE(CzekajFORM().isVisible());
-}
+    struct Case {
+        const char* what;
+        bool notifies;       // the page signals its completion; otherwise it is only polled
+        bool completeBefore; // complete before the wait starts
+        int completeAfterMs; // completes during the wait (-1: never)
+        int destroyAfterMs;  // is destroyed during the wait (-1: never)
+        int timeoutMs;
+        bool result;
+        bool fullTimeout;    // the wait lasts the whole timeout; otherwise it ends before
+        bool neverShown;     // the wait window never comes up
+    };
+    const Case cases[] = {
+        {"completion seen at an idle moment", false, false, 30, -1, 5000, true, false, false},
+        {"a page completed before the wait is not waited for", true, true, -1, -1, 2000, true, false, true},
+        {"a page that never completes ends the wait after the timeout", true, false, -1, -1, 100, false, true, false},
+        {"a page destroyed during the wait ends it", true, false, -1, 20, 5000, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<PageLoadState> page;
+        std::function<void()> complete;
+        if (c.notifies) {
+            auto flag = std::make_unique<PageLoadFlag>();
+            flag->setLoading();
+            if (c.completeBefore)
+                flag->setComplete(); // finished while the caller was still busy
+            complete = [raw = flag.get()] { raw->setComplete(); };
+            page = std::move(flag);
+        } else {
+            auto silent = std::make_unique<SilentPage>();
+            complete = [raw = silent.get()] { raw->complete = true; };
+            page = std::move(silent);
+        }
+        QObject context;
+        if (c.completeAfterMs >= 0)
+            QTimer::singleShot(c.completeAfterMs, &context, complete);
+        if (c.destroyAfterMs >= 0)
+            QTimer::singleShot(c.destroyAfterMs, &context, [&page] { page.reset(); });
+        bool shown = false;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] { shown = shown || CzekajFORM().isVisible(); });
+        probe.start(0);
 
-TEST(WaitWindow, PageCompletedBeforeTheWaitIsNotWaitedFor)
-{
-    PageLoadFlag page;
-    page.setLoading();
-    page.setComplete(); // finished while the caller was still busy
-    bool shown = false;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] { shown = shown || CzekajFORM().isVisible(); });
-    probe.start(0);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(ShowWaitForBrowser(QStringLiteral("Strona ..."), &page, 2000));
-    EXPECT_LT(clock.elapsed(), 2000);
-    EXPECT_FALSE(shown);
-    EXPECT_FALSE(CzekajFORM().isVisible());
-}
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(ShowWaitForBrowser(QStringLiteral("Strona ..."), page.get(), c.timeoutMs), c.result);
+        if (c.fullTimeout) {
+            EXPECT_GE(clock.elapsed(), c.timeoutMs);
+        } else {
+            EXPECT_LT(clock.elapsed(), c.timeoutMs);
+        }
+        if (c.neverShown) {
+            EXPECT_FALSE(shown);
+        }
+        EXPECT_FALSE(CzekajFORM().isVisible());
+        EXPECT_FALSE(waitCursorShown());
 
-TEST(WaitWindow, APageThatNeverCompletesEndsTheWaitAfterTheTimeout)
-{
-    PageLoadFlag page;
-    page.setLoading();
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(ShowWaitForBrowser(QStringLiteral("Strona ..."), &page, 100));
-    EXPECT_GE(clock.elapsed(), 100);
-    EXPECT_FALSE(CzekajFORM().isVisible());
-    EXPECT_FALSE(waitCursorShown());
-
-    // The page given up is no longer bound: a later wait window closes normally.
-    ShowWait(QStringLiteral("Dalej ..."));
-    runEventLoop(10);
-    EXPECT_FALSE(CzekajFORM().isVisible());
-}
-
-TEST(WaitWindow, APageDestroyedDuringTheWaitEndsIt)
-{
-    auto* page = new PageLoadFlag;
-    page->setLoading();
-    QTimer::singleShot(20, [&] { delete page; });
-    EXPECT_FALSE(ShowWaitForBrowser(QStringLiteral("Strona ..."), page, 5000));
-    EXPECT_FALSE(CzekajFORM().isVisible());
+        // The page waited for is no longer bound: a later wait window closes normally.
+        ShowWait(QStringLiteral("Dalej ..."));
+        runEventLoop(10);
+        EXPECT_FALSE(CzekajFORM().isVisible());
+    }
 }

@@ -1,5 +1,23 @@
 // The whole tree on a computer faked in every part, compared with its recorded report,
 // and the refresh that a gatherer's error ends.
+//
+// The recorded report (fixtures/full_report.txt) was made by this program and then
+// read line by line against the report format and the tree layout: the frame, the
+// body's indentation and empty lines, the order, nesting and labels of every line,
+// and each gatherer's text for the faked computer. Should a change alter it, compare
+// full_report.actual.txt the same way before copying it over. The parts of the format
+// are also pinned by hand-written expectations that owe nothing to the recording:
+// - frame lines 1, 2, 4, 5 and the closing three, the body's depth rules and the empty
+//   line after every child list: ReportTest (SmallTreeGivesTheExactFramedText), and
+//   reportFormatProblems() below on this whole report;
+// - line 3, the version, date and time without a zone: ReportTest
+//   (CreationLineHasTheUsersDateAndTimeWithoutAZone);
+// - code page 1250 and CR LF at every line end: ReportTest
+//   (FileHasCodePage1250AndOneCrLfAtEveryLineEnd), MainWindowTest (SaveWritesTheReportOfTheTree);
+// - the five roots and their pictures, the computer section line by line: MainWindowTest
+//   (CreationGathersTheTreeUnderTheWaitBox) and the picture list below;
+// - the texts of each section's gatherers: ComputerInfoTest, ProcessorTest,
+//   OperatingSystemTest, InstalledSoftwareTest, SqlServerTest, PrintersPortsTest.
 #include "SystemDoubles.h"
 #include "platform/env/Environment.h"
 #include "support/UiDoubles.h"
@@ -11,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ctime>
@@ -176,6 +195,51 @@ void collectPictures(const QStandardItem* parent, QStringList& out)
     }
 }
 
+// What in a report breaks the format, line by line: the frame of 72 characters, the
+// five roots each between two underscore lines, and body lines of depth 1 (one blank)
+// or of depth 2 and more (blanks, then "- ").
+QStringList reportFormatProblems(const QString& report)
+{
+    QStringList problems;
+    const QStringList lines = report.split(QLatin1Char('\n'));
+    const QString stars(72, QLatin1Char('*'));
+    const QString rule(72, QLatin1Char('_'));
+    if (lines.size() < 12 || !lines.last().isEmpty())
+        return {QStringLiteral("too short, or the last line has no line end")};
+    const qsizetype end = lines.size() - 1; // the empty text after the last line feed
+    for (qsizetype i : {qsizetype(0), qsizetype(4), end - 3, end - 1})
+        if (lines.at(i) != stars)
+            problems << QStringLiteral("line %1 is no star line").arg(i + 1);
+    for (qsizetype i : {qsizetype(1), qsizetype(3), end - 2})
+        if (lines.at(i).size() != 72 || !lines.at(i).startsWith(QLatin1String("***"))
+            || !lines.at(i).endsWith(QLatin1String("***")))
+            problems << QStringLiteral("line %1 is no framed line of 72").arg(i + 1);
+    if (!QRegularExpression(QStringLiteral("^\\*{3} {9}utworzony wersją \\S+ dnia \\S+ \\S+ {8}\\*{3}$"))
+             .match(lines.at(2))
+             .hasMatch())
+        problems << QStringLiteral("line 3: ") + lines.at(2);
+    if (!lines.at(5).isEmpty() || !lines.at(end - 4).isEmpty())
+        problems << QStringLiteral("no empty line around the body");
+    QStringList roots;
+    static const QRegularExpression deeper(QStringLiteral("^ {3,}- "));
+    for (qsizetype i = 6; i < end - 4; ++i) {
+        const QString& l = lines.at(i);
+        if (l == rule) {
+            if (i + 2 >= end - 4 || lines.at(i + 2) != rule)
+                problems << QStringLiteral("line %1: a root without its closing rule").arg(i + 1);
+            else
+                roots << lines.at(i + 1);
+            i += 2;
+        } else if (!l.isEmpty() && !(l.startsWith(QLatin1Char(' ')) && l.at(1) != QLatin1Char(' '))
+                   && !deeper.match(l).hasMatch()) {
+            problems << QStringLiteral("line %1 has no depth: ").arg(i + 1) + l;
+        }
+    }
+    if (roots != QStringList{"Komputer", "System operacyjny", "Użytkownik", "Oprogramowanie", "BRASKO"})
+        problems << QStringLiteral("roots: ") + roots.join(QLatin1Char(','));
+    return problems;
+}
+
 } // namespace
 
 TEST(FullTree, SchoolComputerGivesTheRecordedReport)
@@ -191,6 +255,8 @@ TEST(FullTree, SchoolComputerGivesTheRecordedReport)
     QFile golden(kGolden);
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text)) << kGolden.toStdString();
     const QString expected = QString::fromUtf8(golden.readAll());
+    EXPECT_EQ(reportFormatProblems(expected), QStringList()) << "the recording";
+    EXPECT_EQ(reportFormatProblems(report), QStringList());
     if (report != expected) {
         // Left beside the build for comparing and, after a deliberate change, copying over.
         QFile actual(QStringLiteral("full_report.actual.txt"));

@@ -1,8 +1,11 @@
-// The real adapters of this system, run once: nothing raises, every line has a text,
-// and no text names a Windows component for this computer.
+// The real adapters of this system, run once on this computer: every line has a text,
+// no text names a Windows component, and what Linux knows is shown as its own files
+// and commands tell it.
 #include "SystemDoubles.h"
 #include "platform/codepage/Cp1250.h"
+#include "platform/env/Environment.h"
 #include "platform/sysinfo/Automation.h"
+#include "platform/sysinfo/LinuxFiles.h"
 #include "platform/sysinfo/PortLibrary.h"
 #include "platform/sysinfo/Registry.h"
 #include "platform/sysinfo/ShellFolders.h"
@@ -19,6 +22,10 @@
 #include "sysinfo/TreeLayout.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardItem>
@@ -60,11 +67,43 @@ std::vector<QString> gatherAll()
 
 } // namespace
 
+namespace {
+
+// A figure of this computer's /proc/meminfo in megabytes.
+double meminfoMegabytes(const char* key)
+{
+    QFile file(QStringLiteral("/proc/meminfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(QByteArray(key) + ':'))
+            return line.mid(qstrlen(key) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// A megabytes text of the gatherers, under the locale in use.
+double megabytesOf(const QString& text)
+{
+    return env::userLocale().toDouble(text.trimmed().chopped(3));
+}
+
+// PRETTY_NAME of this computer's os-release, as the shell reads it.
+QString prettyName()
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                       QStringLiteral(". /etc/os-release 2>/dev/null || . /usr/lib/os-release; "
+                                                      "printf %s \"$PRETTY_NAME\"")});
+    shell.waitForFinished();
+    return QString::fromUtf8(shell.readAllStandardOutput());
+}
+
+} // namespace
+
 TEST(LinuxAdapters, GatherersGiveTextsWithoutWindowsNames)
 {
-    std::vector<QString> texts;
-    EXPECT_NO_THROW(texts = gatherAll());
-    ASSERT_FALSE(texts.empty());
+    const std::vector<QString> texts = gatherAll();
+    ASSERT_EQ(texts.size(), 9u + 9u + 1u + 5u);
     for (const QString& t : texts) {
         EXPECT_FALSE(t.isEmpty());
         EXPECT_FALSE(namesWindows(t)) << t.toStdString();
@@ -73,6 +112,14 @@ TEST(LinuxAdapters, GatherersGiveTextsWithoutWindowsNames)
     EXPECT_FALSE(namesWindows(QZProcekT().GetCpuBuiltInName()));
     EXPECT_TRUE(GetRamSize().endsWith(QStringLiteral(" MB")));
     EXPECT_NE(GetRamSize(), MegabytesText(0));
+
+    // Memory as the kernel counts it: installed memory, and free memory as what it can
+    // give a program (available memory and free swap), read again moments later.
+    EXPECT_NEAR(megabytesOf(GetRamSize()), meminfoMegabytes("MemTotal"), 1.0);
+    const double available = meminfoMegabytes("MemAvailable") + meminfoMegabytes("SwapFree");
+    ASSERT_GT(available, 0);
+    EXPECT_NEAR(megabytesOf(GetFreeMemorySize()), available, available * 0.05) << GetFreeMemorySize().toStdString();
+    EXPECT_NEAR(megabytesOf(GetVirtualMemorySize()), meminfoMegabytes("MemTotal") + meminfoMegabytes("SwapTotal"), 1.0);
 }
 
 TEST(LinuxAdapters, SystemFolderRegistryAndPortsTakeTheirHonestPaths)
@@ -89,9 +136,25 @@ TEST(LinuxAdapters, SystemFolderRegistryAndPortsTakeTheirHonestPaths)
                               QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion"),
                               QStringLiteral("CommonFilesDir"))
                     .isEmpty());
+    // Files of /proc report no size and are read whole all the same.
+    const std::optional<QString> cpuinfo = sysapi::linuxfs::readText(QStringLiteral("/"), QStringLiteral("/proc/cpuinfo"));
+    ASSERT_TRUE(cpuinfo.has_value());
+    EXPECT_EQ(cpuinfo->count(QRegularExpression(QStringLiteral("^processor\\s*:"), QRegularExpression::MultilineOption)),
+              sysconf(_SC_NPROCESSORS_ONLN));
+
+    // The parallel ports are the system's own list, one entry per port it names, or a
+    // reason for none.
     std::vector<cBraskoPortInfo> ports;
-    CollectPorts(ports);
-    EXPECT_TRUE(ports.empty());
+    QString noneReason;
+    CollectPorts(ports, &noneReason);
+    const QStringList parports = QDir(QStringLiteral("/sys/class/parport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_EQ(ports.size(), size_t(parports.size()));
+    EXPECT_EQ(noneReason.isEmpty(), !parports.isEmpty()) << noneReason.toStdString();
+    // The user's application data is the one folder for roaming and local data here.
+    EXPECT_EQ(GetSpecialFolder(sysapi::folder_id::LocalAppData), GetSpecialFolder(sysapi::folder_id::AppData));
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EXPECT_EQ(GetSpecialFolder(sysapi::folder_id::LocalAppData),
+              QFileInfo(userData).isDir() ? QDir::cleanPath(userData) : QStringLiteral("folder nie istnieje"));
     EXPECT_EQ(sysapi::portLibrary().load(QStringLiteral("/opt/Brasko/ZelPorts.dll")), nullptr);
     EXPECT_EQ(TestPortOpen(QStringLiteral("/dev/null")), 0);
     EXPECT_EQ(TestPortOpen(QStringLiteral("/nonexistent/LPT1")), ENOENT);
@@ -113,8 +176,25 @@ TEST(LinuxAdapters, ClockMeasurementAndTheWholeTree)
     EXPECT_NE(clock, QStringLiteral("0.0 MHz"));
 #endif
     InfoTreeModel tree;
-    EXPECT_NO_THROW(FillInfoTree(tree));
-    EXPECT_EQ(tree.rowCount(), 5);
+    FillInfoTree(tree);
+    ASSERT_EQ(tree.rowCount(), 5);
+    // The processor's lines: its family, model and name are never left unknown on a
+    // processor with the identification instruction; without it, the system names it.
+    const QStringList cpuLines = sysdoubles::flatten(tree.item(0)->child(5));
+    ASSERT_EQ(cpuLines.size(), 7);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0\\|chwilowa częstotliwość zegara: \\d+\\.\\d MHz$"))
+                    .match(cpuLines.value(6))
+                    .hasMatch())
+        << cpuLines.value(6).toStdString();
+    const bool tabled = cpu.vendorCode == VendorIntel || cpu.vendorCode == VendorAmd;
+    for (const QString& line : cpuLines) {
+        EXPECT_FALSE(line.endsWith(QLatin1String(": nieznany")) || line.endsWith(QLatin1String(": nieznana")))
+            << line.toStdString();
+        if (tabled) {
+            EXPECT_FALSE(line.endsWith(QLatin1String(": nie sprawdzono"))) << line.toStdString();
+            EXPECT_FALSE(line.startsWith(QLatin1String("0|marka: brak informacji"))) << line.toStdString();
+        }
+    }
 }
 
 namespace {
@@ -138,22 +218,26 @@ void collectValues(const QStandardItem* parent, QStringList& out)
     }
 }
 
-QString kernelNumbers()
+// The kernel's release as uname -r gives it, suffix and all.
+QString kernelRelease() { return QSysInfo::kernelVersion(); }
+
+// The groups this process acts with, as id names them.
+QStringList processGroups()
 {
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^(\\d+)\\.(\\d+)(?:\\.(\\d+))?")).match(QSysInfo::kernelVersion());
-    return m.hasMatch() ? m.captured(1) + QLatin1Char('.') + m.captured(2) + QLatin1Char('.')
-                              + (m.captured(3).isEmpty() ? QStringLiteral("0") : m.captured(3))
-                        : QString();
+    QProcess id;
+    id.start(QStringLiteral("id"), {QStringLiteral("-Gn")});
+    id.waitForFinished();
+    return QString::fromLocal8Bit(id.readAllStandardOutput()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 } // namespace
 
 TEST(LinuxAdapters, SystemUserAndEnvironmentOfThisComputer)
 {
-    EXPECT_EQ(GetOsName(), QStringLiteral("nieznany"));
+    ASSERT_FALSE(prettyName().isEmpty());
+    EXPECT_EQ(GetOsName(), prettyName());
     EXPECT_EQ(GetOsServicePack(), QStringLiteral("Service Pack: brak"));
-    EXPECT_EQ(GetOsVersionText(), kernelNumbers());
+    EXPECT_EQ(GetOsVersionText(), kernelRelease());
     EXPECT_FALSE(IsDomainController());
     EXPECT_EQ(GetOsSuite(), QStringLiteral("brak informacji"));
     EXPECT_EQ(GetTerminalServices(), QStringLiteral("usługi terminalowe: brak"));
@@ -168,7 +252,11 @@ TEST(LinuxAdapters, SystemUserAndEnvironmentOfThisComputer)
     const passwd* me = getpwuid(geteuid());
     ASSERT_NE(me, nullptr);
     EXPECT_EQ(GetUserNameText(), QString::fromLocal8Bit(me->pw_name));
-    EXPECT_EQ(IsAdministrator(), geteuid() == 0);
+    const QStringList groups = processGroups();
+    ASSERT_FALSE(groups.isEmpty());
+    EXPECT_EQ(IsAdministrator(), geteuid() == 0 || groups.contains(QStringLiteral("sudo"))
+                                     || groups.contains(QStringLiteral("wheel")))
+        << groups.join(QLatin1Char(' ')).toStdString();
 
     const QByteArray longValue = QByteArray("/opt/narzędzia/bin:").repeated(40);
     qputenv("SKANOVIK_PROBA", longValue);
@@ -209,8 +297,8 @@ TEST(LinuxAdapters, RealWindowFillsTheTreeAndSavesItsReport)
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(tree.item(i)->hasChildren()) << tree.item(i)->text().toStdString();
     const QStringList system = sysdoubles::flatten(tree.item(1));
-    EXPECT_EQ(system.value(0), QStringLiteral("0|nieznany"));
-    EXPECT_EQ(system.value(2), QStringLiteral("0|wersja: ") + kernelNumbers());
+    EXPECT_EQ(system.value(0), QStringLiteral("0|") + prettyName());
+    EXPECT_EQ(system.value(2), QStringLiteral("0|wersja: ") + kernelRelease());
     const QStringList user = sysdoubles::flatten(tree.item(2));
     EXPECT_TRUE(user.value(0).startsWith(QStringLiteral("0|aktualnie zalogowany: ")));
     EXPECT_NE(user.value(0), QStringLiteral("0|aktualnie zalogowany: brak informacji"));
@@ -248,6 +336,9 @@ TEST(LinuxAdapters, RealWindowFillsTheTreeAndSavesItsReport)
         EXPECT_EQ(lines.at(found - 1), QString(72, QLatin1Char('_'))) << section;
         at = found;
     }
-    EXPECT_TRUE(lines.contains(QStringLiteral(" nieznany")));
-    EXPECT_TRUE(lines.contains(QStringLiteral(" wersja: ") + kernelNumbers()));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" ") + prettyName()));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" wersja: ") + kernelRelease()));
+    // The time in line 3 is the clock's, with no zone after it.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\d:\\d\\d(:\\d\\d)?( [AP]M)?        \\*\\*\\*$")).match(lines.at(2)).hasMatch())
+        << lines.at(2).toStdString();
 }

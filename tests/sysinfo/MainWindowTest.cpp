@@ -90,7 +90,7 @@ TEST(MainWindow, CreationGathersTheTreeUnderTheWaitBox)
                                          "1|kod producenta: GenuineIntel",
                                          "1|rodzina: Intel Pentium Pro (P6)",
                                          "1|model: Intel Core 2 DC (65 nm) z wbudowanym cache L2 4MB",
-                                         "1|marka: brak informacji",
+                                         "1|marka: Intel(R) Core(TM)2 CPU          6600  @ 2.40GHz",
                                          "1|wbudowana nazwa: Intel(R) Core(TM)2 CPU          6600  @ 2.40GHz",
                                          "1|rodzaj: Original OEM processor",
                                          "1|chwilowa częstotliwość zegara: 0.0 MHz",

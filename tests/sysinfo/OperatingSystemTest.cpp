@@ -317,18 +317,19 @@ TEST(OperatingSystem, RegionalSeparatorsComeFromTheLocalesFormats)
         const char* time;
         const char* decimal;
         const char* thousands;
+        const char* longTime; // as a clock shows it: no time zone
     } cases[] = {
-        {QLocale(QLocale::Polish, QLocale::Poland), ".", ":", ",", "\u00A0"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), "/", ":", ".", ","},
-        {QLocale(QLocale::German, QLocale::Germany), ".", ":", ",", "."},
-        {QLocale::c(), " ", ":", ".", ","},
+        {QLocale(QLocale::Polish, QLocale::Poland), ".", ":", ",", "\u00A0", "HH:mm:ss"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "/", ":", ".", ",", "h:mm:ss AP"},
+        {QLocale(QLocale::German, QLocale::Germany), ".", ":", ",", ".", "HH:mm:ss"},
+        {QLocale::c(), " ", ":", ".", ",", "HH:mm:ss"},
     };
     for (const Case& c : cases) {
         const RegionalSettings s = ReadRegionalSettings(c.locale);
         const std::string name = c.locale.name().toStdString();
         EXPECT_EQ(s.shortDateFormat, c.locale.dateFormat(QLocale::ShortFormat)) << name;
         EXPECT_EQ(s.longDateFormat, c.locale.dateFormat(QLocale::LongFormat)) << name;
-        EXPECT_EQ(s.longTimeFormat, c.locale.timeFormat(QLocale::LongFormat)) << name;
+        EXPECT_EQ(s.longTimeFormat, QString::fromLatin1(c.longTime)) << name;
         EXPECT_EQ(s.dateSeparator, QString::fromUtf8(c.date)) << name;
         EXPECT_EQ(s.timeSeparator, QString::fromUtf8(c.time)) << name;
         EXPECT_EQ(s.decimalSeparator, QString::fromUtf8(c.decimal)) << name;

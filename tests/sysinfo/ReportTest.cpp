@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -46,9 +47,7 @@ TEST(DiagnosticReport, SmallTreeGivesTheExactFramedText)
 
     const QString stars(72, QLatin1Char('*'));
     const QString rule(72, QLatin1Char('_'));
-    const QString header3 = QStringLiteral("***         utworzony wersją 26.1.1.0 dnia ")
-                            + kPolish.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-                            + kPolish.toString(when.time(), QLocale::LongFormat) + QStringLiteral("        ***");
+    const QString header3 = QStringLiteral("***         utworzony wersją 26.1.1.0 dnia 5.03.2024 14:07:09        ***");
     const QString expected = lines({
         stars,
         QStringLiteral("***            Raport diagnostyczny programu Skanovik                ***"),
@@ -85,7 +84,33 @@ TEST(DiagnosticReport, SmallTreeGivesTheExactFramedText)
             EXPECT_EQ(l.size(), 72) << l.toStdString();
         }
     }
-    EXPECT_TRUE(header3.contains(QLatin1String("5.03.2024 14:07:09"))) << header3.toStdString();
+}
+
+// Line 3 gives the date in the user's short format and the time as the user's clock
+// shows it, with no time zone after it.
+TEST(DiagnosticReport, CreationLineHasTheUsersDateAndTimeWithoutAZone)
+{
+    struct Case {
+        const char* name;
+        QLocale locale;
+        QDateTime when;
+        const char* line;
+    } cases[] = {
+        {"Polish", kPolish, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)),
+         "***         utworzony wersją 26.1.1.0 dnia 5.03.2024 14:07:09        ***"},
+        {"English (United States)", kEnglishUs, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)),
+         "***         utworzony wersją 26.1.1.0 dnia 3/5/24 2:07:09 PM        ***"},
+        {"Polish, in a zone far from UTC", kPolish,
+         QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59), QTimeZone("Pacific/Kiritimati")),
+         "***         utworzony wersją 26.1.1.0 dnia 31.12.2024 23:59:59        ***"},
+    };
+    InfoTreeModel tree;
+    fillSmallTree(tree);
+    for (const Case& c : cases) {
+        const QStringList text = BuildReportText(tree, QStringLiteral("26.1.1.0"), c.when, c.locale).split(QLatin1Char('\n'));
+        ASSERT_GT(text.size(), 3) << c.name;
+        EXPECT_EQ(text.at(2), QString::fromUtf8(c.line)) << c.name;
+    }
 }
 
 TEST(DiagnosticReport, FileHasCodePage1250AndOneCrLfAtEveryLineEnd)

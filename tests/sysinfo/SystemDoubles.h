@@ -6,11 +6,13 @@
 #include "platform/sysinfo/CycleClock.h"
 #include "platform/sysinfo/Display.h"
 #include "platform/sysinfo/FileVersions.h"
+#include "platform/sysinfo/MakerProducts.h"
 #include "platform/sysinfo/Memory.h"
 #include "platform/sysinfo/Network.h"
 #include "platform/sysinfo/OperatingSystem.h"
 #include "platform/sysinfo/PortLibrary.h"
 #include "platform/sysinfo/Printers.h"
+#include "platform/sysinfo/ProcessorInfo.h"
 #include "platform/sysinfo/Registry.h"
 #include "platform/sysinfo/ShellFolders.h"
 #include "platform/sysinfo/SystemEnvironment.h"
@@ -124,7 +126,9 @@ public:
     bool openThrows = false;
     QStringList loadedPaths;
     QStringList openedPorts;
+    std::optional<sysapi::SystemParallelPorts> ownList; // nothing: only the library knows the ports
 
+    std::optional<sysapi::SystemParallelPorts> systemPorts() override { return ownList; }
     std::unique_ptr<sysapi::PortLibraryModule> load(const QString& path) override;
     int testOpen(const QString& portName) override;
 };
@@ -136,6 +140,27 @@ public:
     std::map<quint32, sysapi::CpuidRegisters> leaves; // missing leaves give zeros
     bool available() override { return hasCpuid; }
     sysapi::CpuidRegisters query(quint32 leaf) override;
+};
+
+// What the system says of the processor; nothing unless the test says it.
+class FakeProcessorInfo : public sysapi::ProcessorInfo {
+public:
+    std::optional<QString> name;
+    std::optional<double> megahertz;
+    std::optional<QString> modelName() override { return name; }
+    std::optional<double> currentMegahertz() override { return megahertz; }
+};
+
+// The maker's installed programs where no registry lists them; none unless the test
+// gives them.
+class FakeMakerProducts : public sysapi::MakerProducts {
+public:
+    std::vector<sysapi::MakerApplication> installed;
+    QString settings;
+    QString logs;
+    std::vector<sysapi::MakerApplication> applications() override { return installed; }
+    QString localSettingsFolder() override { return settings; }
+    QString logsFolder() override { return logs; }
 };
 
 // Counters that give scripted readings one after another.
@@ -235,6 +260,8 @@ struct FakeSystem {
     FakePrinters printers;
     FakePortLibrary ports;
     RecordedCpu cpu;
+    FakeProcessorInfo cpuInfo;
+    FakeMakerProducts maker;
     ScriptedClock clock;
     FakeOperatingSystem os;
     FakeEnvironment environment;
@@ -251,6 +278,8 @@ private:
     Installation<sysapi::Printers> printers_{&printers};
     Installation<sysapi::PortLibrary> ports_{&ports};
     Installation<sysapi::Cpuid> cpu_{&cpu};
+    Installation<sysapi::ProcessorInfo> cpuInfo_{&cpuInfo};
+    Installation<sysapi::MakerProducts> maker_{&maker};
     Installation<sysapi::CycleClock> clock_{&clock};
     Installation<sysapi::OperatingSystem> os_{&os};
     Installation<sysapi::SystemEnvironment> environment_{&environment};

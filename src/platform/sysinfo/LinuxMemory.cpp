@@ -1,28 +1,41 @@
-#include "platform/sysinfo/Memory.h"
-
-#include <sys/sysinfo.h>
+#include "platform/sysinfo/LinuxFiles.h"
+#include "platform/sysinfo/LinuxSystem.h"
 
 namespace sysapi {
+
 namespace {
 
-class LinuxMemory final : public Memory {
-public:
-    MemoryStatus status() override
-    {
-        struct sysinfo info {};
-        if (sysinfo(&info) != 0)
-            return {};
-        const quint64 unit = info.mem_unit ? info.mem_unit : 1;
-        MemoryStatus s;
-        s.totalPhysical = quint64(info.totalram) * unit;
-        s.totalVirtual = (quint64(info.totalram) + quint64(info.totalswap)) * unit;
-        // Buffers are given back on demand, so they count as free.
-        s.availableVirtual = (quint64(info.freeram) + quint64(info.bufferram) + quint64(info.freeswap)) * unit;
-        return s;
-    }
-};
+// A "kB" figure of /proc/meminfo in bytes; nothing when the line is missing.
+std::optional<quint64> kilobytes(const QString& meminfo, const char* key)
+{
+    const std::optional<QString> value = linuxfs::colonValue(meminfo, QString::fromLatin1(key));
+    if (!value)
+        return std::nullopt;
+    bool ok = false;
+    const quint64 n = value->section(QLatin1Char(' '), 0, 0).toULongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n * 1024;
+}
 
 } // namespace
+
+MemoryStatus LinuxMemory::status()
+{
+    const std::optional<QString> meminfo = linuxfs::readText(root_, QStringLiteral("/proc/meminfo"));
+    if (!meminfo)
+        return {};
+    auto get = [&](const char* key) { return kilobytes(*meminfo, key).value_or(0); };
+    MemoryStatus s;
+    s.totalPhysical = get("MemTotal");
+    s.totalVirtual = s.totalPhysical + get("SwapTotal");
+    // The kernel's own estimate of what it can give without swapping; kernels older
+    // than 3.14 have none, and their free pages and caches come nearest to it.
+    const std::optional<quint64> available = kilobytes(*meminfo, "MemAvailable");
+    const quint64 memory = available ? *available : get("MemFree") + get("Buffers") + get("Cached");
+    s.availableVirtual = memory + get("SwapFree");
+    return s;
+}
 
 template <>
 Memory& realService<Memory>()

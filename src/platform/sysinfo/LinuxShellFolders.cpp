@@ -41,8 +41,9 @@ public:
             path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
             break;
         case folder_id::LocalAppData:
-            // Data that stays on this computer and does not follow the user.
-            path = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+            // No data follows the user from computer to computer here: the user's data
+            // folder is also the local one (the cache is no place for data).
+            path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
             break;
         case folder_id::CommonAppData: {
             const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);

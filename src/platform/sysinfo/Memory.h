@@ -9,7 +9,7 @@ namespace sysapi {
 struct MemoryStatus {
     quint64 totalPhysical = 0;    // installed memory
     quint64 totalVirtual = 0;     // what programs may use at most: memory plus swap
-    quint64 availableVirtual = 0; // of that, what is free now
+    quint64 availableVirtual = 0; // of that, what the system can give a program now
 };
 
 class Memory {

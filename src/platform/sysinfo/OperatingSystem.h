@@ -55,6 +55,11 @@ struct OsVersionRecord {
     quint16 servicePackMinor = 0;
     quint16 suiteMask = 0;
     quint8 productType = 0;
+    // A system of another family names itself: its product name (a distribution's
+    // "Debian GNU/Linux 12 (bookworm)") and its release as it writes it, suffix and
+    // all ("6.1.0-18-amd64"). Both empty when it does not.
+    QString productName;
+    QString releaseText;
 };
 
 struct ProcessorSet {

@@ -3,6 +3,7 @@
 #include "platform/sysinfo/SystemServices.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace sysapi {
@@ -16,6 +17,10 @@ public:
     // cannot be told.
     virtual bool isAdministrator() = 0;
 };
+
+// The account acts as administrator: the superuser, or a member of a group whose
+// members may act as the superuser ("sudo", "wheel").
+bool isAdministratorAccount(quint32 effectiveUserId, const QStringList& groupNames);
 
 template <>
 UserAccount& realService<UserAccount>();

@@ -196,16 +196,22 @@ TEST_F(PageViewFake, PupilAndEndingAndPromotionRowsOfTheCopyTable)
         const char* attributeValue;
         const char* page1[2]; // the other fields of the pair on page 1: 11 and 16, or 18 and nothing
         const char* page2[2]; // on page 2: 16 and 11, or 19 and nothing
+        const QString refusal = QString(); // the check's message for a value not stored
     };
+    // A value the check refuses is not stored: a wrong keystroke (the next word typed
+    // into the one-letter ending after "uczęszczał") must not erase the pupil's sex or
+    // promotion, so everything keeps the "?" it held and the field shows it again.
     const Case cases[] = {
         {1, "a", PersonSex, "K", {"a", "a"}, {"a", "a"}},
         {1, "y", PersonSex, "M", {"y", "-"}, {"-", "y"}},
-        {1, "x", PersonSex, "", {"", ""}, {"", ""}},
+        {1, "x", PersonSex, "?", {"?", "?"}, {"?", "?"}, kBadGenderEnding},
+        {1, "ósmej", PersonSex, "?", {"?", "?"}, {"?", "?"}, kBadGenderEnding},
         {5, "", PersonSex, "M", {"y", "-"}, {"-", "y"}},
         {5, "a", PersonSex, "K", {"a", "a"}, {"a", "a"}},
+        {5, "y", PersonSex, "?", {"?", "?"}, {"?", "?"}, kBadGenderEnding},
         {3, "nie", PersonProm, "nie", {"nie", nullptr}, {"i", nullptr}},
         {3, "-", PersonProm, "tak", {"-", nullptr}, {"ę", nullptr}},
-        {3, "tak", PersonProm, "", {"", nullptr}, {"", nullptr}},
+        {3, "tak", PersonProm, "?", {"?", nullptr}, {"?", nullptr}, kBadPromotionMark},
     };
     for (const Case& c : cases) {
         TCrtvFORM* w = classOfThree();
@@ -222,7 +228,8 @@ TEST_F(PageViewFake, PupilAndEndingAndPromotionRowsOfTheCopyTable)
 
         const QString what = QStringLiteral("field %1 typed '%2'").arg(c.k).arg(QString::fromUtf8(c.typed));
         EXPECT_EQ(w->Document().PersonValue(1, c.attribute), QString::fromUtf8(c.attributeValue)) << qPrintable(what);
-        EXPECT_TRUE(w->FModified()) << qPrintable(what);
+        EXPECT_EQ(w->FModified(), c.refusal.isEmpty()) << qPrintable(what);
+        EXPECT_EQ(messages.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal}) << qPrintable(what);
         const bool ending = c.attribute == PersonSex;
         const int page1[2] = {ending ? 1 : 3, ending ? 5 : -1};
         const int page2[2] = {ending ? 0 : 1, ending ? 3 : -1};
@@ -282,6 +289,38 @@ TEST_F(PageViewFake, ClassWideValueGoesToEveryPupilAtThatPlaceOnly)
     }
 }
 
+TEST_F(PageViewFake, ValueTooLongToBeReadBackIsRefusedWhenEntered)
+{
+    // Pasted text: stored, it would make a file the program could not open again.
+    struct Case {
+        int k;
+        int length;
+        bool stored;
+    } cases[] = {
+        {8, kMaxFieldValueChars, true},
+        {8, kMaxFieldValueChars + 1, false},
+        {0, kMaxFieldValueChars + 1, false}, // the name, with its copies and lists
+    };
+    for (const Case& c : cases) {
+        TCrtvFORM* w = classOfThree();
+        w->SetModified(false);
+        const QString before = stored(w, 0, 0, c.k);
+        FakePageHost* host = show(w, 1);
+        ASSERT_TRUE(host);
+        const MessageRecorder messages;
+        const QString pasted(c.length, u'x');
+        typeAndLeave(*host, c.k, pasted, 3);
+        const QString what = QStringLiteral("field %1, %2 characters").arg(c.k).arg(c.length);
+        EXPECT_EQ(stored(w, 0, 0, c.k), c.stored ? pasted : before) << qPrintable(what);
+        EXPECT_EQ(w->FModified(), c.stored) << qPrintable(what);
+        EXPECT_EQ(messages.texts(), c.stored ? QStringList() : QStringList{kValueTooLong}) << qPrintable(what);
+        if (!c.stored)
+            EXPECT_EQ(host->innerText(pages::FieldElementId(c.k)), plain(before)) << qPrintable(what);
+        windows_.clear();
+        delete w;
+    }
+}
+
 TEST_F(PageViewFake, PassingThroughAFieldStoresNothingButItsCheckStillSpeaks)
 {
     TCrtvFORM* w = classOfThree();
@@ -305,15 +344,6 @@ TEST_F(PageViewFake, PassingThroughAFieldStoresNothingButItsCheckStillSpeaks)
     EXPECT_EQ(stored(w, 0, 0, 4), QStringLiteral("5 marcc"));
     EXPECT_EQ(messages.count(kBadDayMonth), 1);
     EXPECT_EQ(messages.shown().size(), 1u);
-}
-
-TEST_F(PageViewFake, ValueTypedBackToTheStoredOneChangesNothing)
-{
-    TCrtvFORM* w = classOfThree();
-    w->SetModified(false);
-    FakePageHost* host = show(w, 1);
-    typeAndLeave(*host, 0, QStringLiteral("Ala Nowak"), 1);
-    EXPECT_FALSE(w->FModified());
 }
 
 TEST_F(PageViewFake, LeftFieldIsCommittedOnceWhicheverRoadComesFirst)
@@ -342,38 +372,47 @@ TEST_F(PageViewFake, LeftFieldIsCommittedOnceWhicheverRoadComesFirst)
     EXPECT_EQ(stored(w, 0, 0, 4), "5 marcc");
 }
 
-TEST_F(PageViewFake, MultiLineFieldIsStoredAsParagraphWithBoundShortWordsAndItsTextEscaped)
+TEST_F(PageViewFake, OneFieldTypedAndLeftIsStoredAsItsTypeWantsAndShownSo)
 {
-    TCrtvFORM* w = classOfThree();
-    FakePageHost* host = show(w, 1);
-    typeAndLeave(*host, 7, QStringLiteral("Ala w domu\nkot i <b>pies</b> & mysz"), 0);
-    const QString expected = QStringLiteral("Ala w&nbsp;domu<br/>\r\nkot i&nbsp;&lt;b&gt;pies&lt;/b&gt; &amp; mysz");
-    EXPECT_EQ(stored(w, 0, 0, 7), QStringLiteral("<p>") + expected + QStringLiteral("</p>"));
-    // The page shows the bound text at once.
-    EXPECT_EQ(host->innerHtml("itemv8"), expected);
-
-    // Emptied: stored empty, not as an empty paragraph.
-    typeAndLeave(*host, 7, QString(), 0);
-    EXPECT_EQ(stored(w, 0, 0, 7), "");
-}
-
-TEST_F(PageViewFake, OneLineFieldDropsItsLineBreaksAndBlanksAround)
-{
-    TCrtvFORM* w = classOfThree();
-    FakePageHost* host = show(w, 1);
-    typeAndLeave(*host, 8, QStringLiteral("  12/\r\n2024 "), 0);
-    EXPECT_EQ(stored(w, 0, 0, 8), QStringLiteral("12/ 2024"));
-}
-
-TEST_F(PageViewFake, FullBirthDateIsNormalisedStoredAndShown)
-{
-    TCrtvFORM* w = classOfThree();
-    FakePageHost* host = show(w, 1);
-    const MessageRecorder messages;
-    typeAndLeave(*host, 6, QStringLiteral("12 marca 2001 roku"), 0);
-    EXPECT_EQ(stored(w, 0, 0, 6), QStringLiteral("12 marca 2001 r."));
-    EXPECT_EQ(host->innerText("itemv7"), QStringLiteral("12 marca 2001 r."));
-    EXPECT_TRUE(messages.shown().empty());
+    // Page 1 fields: 0 name (10), 6 birth date (73), 7 several lines (1, line height
+    // set), 8 certificate number (17).
+    const QString boundLines = QStringLiteral("Ala w&nbsp;domu<br/>\r\nkot i&nbsp;&lt;b&gt;pies&lt;/b&gt; &amp; mysz");
+    struct Case {
+        const char* what;
+        int k;
+        QString before; // stored before the user comes
+        QString typed;
+        QString stored;
+        bool modified;
+        QString shownHtml; // the field's markup in the page afterwards (null: not checked)
+    };
+    const Case cases[] = {
+        {"a one-line field drops its line breaks and the blanks around", 8, {}, "  12/\r\n2024 ", "12/ 2024", true, {}},
+        {"a full birth date is normalised and shown so", 6, {}, "12 marca 2001 roku", "12 marca 2001 r.", true,
+         "12 marca 2001 r."},
+        {"a value typed back to the stored one changes nothing", 0, {}, "Ala Nowak", "Ala Nowak", false, {}},
+        {"several lines become a paragraph, short words bound and the text escaped", 7, {},
+         "Ala w domu\nkot i <b>pies</b> & mysz", "<p>" + boundLines + "</p>", true, boundLines},
+        {"several lines emptied are stored empty, not as an empty paragraph", 7, "<p>Ala</p>", "", "", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCrtvFORM* w = classOfThree();
+        if (!c.before.isNull())
+            w->Document().Person(0).child(0).child(c.k).setText(c.before);
+        w->SetModified(false);
+        FakePageHost* host = show(w, 1);
+        ASSERT_TRUE(host);
+        const MessageRecorder messages;
+        typeAndLeave(*host, c.k, c.typed, c.k == 0 ? 1 : 0);
+        EXPECT_EQ(stored(w, 0, 0, c.k), c.stored);
+        EXPECT_EQ(w->FModified(), c.modified);
+        if (!c.shownHtml.isNull()) {
+            EXPECT_EQ(host->innerHtml(pages::FieldElementId(c.k)), c.shownHtml);
+        }
+        EXPECT_TRUE(messages.shown().empty());
+        delete w;
+    }
 }
 
 TEST_F(PageViewFake, NavigationCommitsFirstAndBeepsWhenThereIsNowhereToGo)

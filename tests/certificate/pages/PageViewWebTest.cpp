@@ -127,18 +127,41 @@ protected:
     web::WebPageHost* host_ = nullptr;
 };
 
-TEST_F(PageViewWeb, EnterTypeAndLeaveStoresTheValueAndEnterMovesOn)
+TEST_F(PageViewWeb, FieldTypedAndLeftIsStoredAndShownAsStored)
 {
     TCrtvFORM* w = openPage();
     const MessageRecorder messages;
-    enter(1);
-    type(QStringLiteral("12/2024 ąę"));
-    enter(4);
-    ASSERT_TRUE(waitStored(w, 0, 1, QStringLiteral("12/2024 ąę")));
-    EXPECT_TRUE(w->FModified());
+    struct Case {
+        const char* what;
+        int k;
+        QString typed;
+        QString stored; // and shown in the page
+    };
+    const Case cases[] = {
+        {"certificate number, letters beyond ASCII", 1, QStringLiteral("12/2024 ąę"), QStringLiteral("12/2024 ąę")},
+        {"full birth date, normalised and written back", 3, QStringLiteral("12 marca 2001 roku"),
+         QStringLiteral("12 marca 2001 r.")},
+        {"plain text", 4, QStringLiteral("uwagi"), QStringLiteral("uwagi")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->SetModified(false);
+        enter(c.k);
+        type(c.typed);
+        enter(c.k == 0 ? 1 : 0);
+        ASSERT_TRUE(waitStored(w, 0, c.k, c.stored));
+        EXPECT_TRUE(w->FModified());
+        const QString element = pages::FieldElementId(c.k);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return evaluate(element + ".innerText").toString() == c.stored; }, kWaitMs));
+    }
+    EXPECT_TRUE(messages.shown().empty());
+}
 
-    // Enter leaves the field for the next one, and the field left is stored; here the
-    // name, which the page lists follow.
+TEST_F(PageViewWeb, EnterLeavesTheFieldForTheNextOneAndTheFieldLeftIsStored)
+{
+    TCrtvFORM* w = openPage();
+    const MessageRecorder messages;
+    // Here the name, which the page lists follow.
     enter(0);
     selectAll();
     type(QStringLiteral("Alicja Nowak"));
@@ -184,18 +207,6 @@ TEST_F(PageViewWeb, MultiLineValueKeepsItsLinesWithShortWordsBound)
     EXPECT_FALSE(w->FModified());
 }
 
-TEST_F(PageViewWeb, BirthDateIsNormalisedAndWrittenBack)
-{
-    TCrtvFORM* w = openPage();
-    const MessageRecorder messages;
-    enter(3);
-    type(QStringLiteral("12 marca 2001 roku"));
-    enter(4);
-    ASSERT_TRUE(waitStored(w, 0, 3, QStringLiteral("12 marca 2001 r.")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate("itemv4.innerText").toString() == "12 marca 2001 r."; }, kWaitMs));
-    EXPECT_TRUE(messages.shown().empty());
-}
-
 TEST_F(PageViewWeb, FieldLeftWhenTheViewLosesFocusIsStored)
 {
     TCrtvFORM* w = openPage();
@@ -220,6 +231,28 @@ TEST_F(PageViewWeb, SaveRightAfterTypingKeepsTheLastKeystroke)
     EXPECT_EQ(stored(w, 0, 1), QStringLiteral("7/2024/b"));
     EXPECT_FALSE(w->FModified());
     EXPECT_TRUE(QFile::exists(w->FFileName));
+}
+
+TEST_F(PageViewWeb, TextTypedIntoAFieldThePageNeverReportedIsStoredWhenTheTabIsLeft)
+{
+    TCrtvFORM* w = openPage();
+    // The page's reports of entering and leaving this field do not come (as when the page
+    // answered late): only the user's typing tells that the field changed.
+    evaluate("itemv5.removeAttribute('onfocus'); itemv5.removeAttribute('onblur'); 0");
+    const QVariantList box = evaluate("(function(){var r=itemv5.getBoundingClientRect();"
+                                      "return [r.left+r.width-5, r.top+5];})()")
+                                 .toList();
+    ASSERT_EQ(box.size(), 2);
+    QTest::mouseClick(proxy(), Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate("document.activeElement.id").toString() == "itemv5"; }, kWaitMs));
+    type(QStringLiteral("uwagi"));
+    ASSERT_TRUE(host_->flush());
+    ASSERT_EQ(host_->bodyAttribute("edited"), QString());
+    ASSERT_EQ(stored(w, 0, 4), QString());
+
+    w->ShowTab(TCrtvFORM::OsobyTab);
+    EXPECT_EQ(stored(w, 0, 4), QStringLiteral("uwagi"));
+    EXPECT_TRUE(w->FModified());
 }
 
 TEST_F(PageViewWeb, MovingToTheNextPupilStoresTheFieldAndKeepsTheScroll)

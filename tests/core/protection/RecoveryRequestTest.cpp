@@ -140,25 +140,28 @@ TEST_F(RecoveryRequest, SendButtonAgainstEachAnswerOfTheService)
     }
 }
 
-TEST_F(RecoveryRequest, NoAddressNoRequest)
+TEST_F(RecoveryRequest, NoRequestReachesAServiceWithoutAnAddressOrAService)
 {
-    RecoveryTestService service(QStringLiteral("success"), kNs);
-    ASSERT_TRUE(service.started());
-    useService(service.url(), kNs);
-    MessageRecorder messages;
-    runRecovery(QStringLiteral("   "), QStringLiteral("/x.crtv"), QByteArray(4, 'x'),
-                [](THaslo3Form& d) { clickButton(d, "WyslijB"); });
-    EXPECT_EQ(messages.texts(),
-              QStringList({QStringLiteral("Należy podać e-mail, na który przesłany zostanie kod odblokowujący!")}));
-    EXPECT_TRUE(service.requests().isEmpty());
-}
-
-TEST_F(RecoveryRequest, NoServiceAtTheAddressGivesTheConnectionMessage)
-{
-    // Nothing listens on port 1 here: the connection is refused at once.
-    MessageRecorder messages;
-    useService(QStringLiteral("http://127.0.0.1:1/hasla/recoveryservice.asmx"), kNs);
-    runRecovery(QStringLiteral("a@b.pl"), QStringLiteral("/x.crtv"), QByteArray(4, 'x'),
-                [](THaslo3Form& d) { clickButton(d, "WyslijB"); });
-    EXPECT_EQ(messages.texts(), QStringList({kFailed}));
+    const QString noEmail = QStringLiteral("Należy podać e-mail, na który przesłany zostanie kod odblokowujący!");
+    const struct {
+        const char* what;
+        QString email;
+        bool serviceListens; // otherwise nothing listens on port 1 here: refused at once
+        QString message;
+    } rows[] = {
+        {"no e-mail address, no request", QStringLiteral("   "), true, noEmail},
+        {"no service at the address", QStringLiteral("a@b.pl"), false, kFailed},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        RecoveryTestService service(QStringLiteral("success"), kNs);
+        ASSERT_TRUE(service.started());
+        useService(row.serviceListens ? service.url() : QStringLiteral("http://127.0.0.1:1/hasla/recoveryservice.asmx"),
+                   kNs);
+        MessageRecorder messages;
+        EXPECT_FALSE(runRecovery(row.email, QStringLiteral("/x.crtv"), QByteArray(4, 'x'),
+                                 [](THaslo3Form& d) { clickButton(d, "WyslijB"); }));
+        EXPECT_EQ(messages.texts(), QStringList({row.message}));
+        EXPECT_TRUE(service.requests().isEmpty());
+    }
 }

@@ -365,6 +365,43 @@ TEST_F(WebPage, NothingLeavesThePageAndItGoesNowhere)
     EXPECT_EQ(evaluate("p1.naturalWidth"), 4);
 }
 
+TEST_F(WebPage, APageCannotReloadItselfOrLeaveForAnotherAddress)
+{
+    // Each road by which a page script could take the page away. A page that went would
+    // lose what only the page holds (a script variable, text not yet reported), and one
+    // that came back would start again from the program's first text.
+    const struct {
+        const char* road;
+        const char* script;
+    } rows[] = {
+        {"reload", "location.reload()"},
+        {"reload through the history", "history.go(0)"},
+        {"the same address again", "location.href = location.href"},
+        {"another page of the program", "location.assign('certivo://page/999')"},
+        {"back to an earlier page", "history.back()"},
+        {"a link", "var a = document.createElement('a'); a.href = location.href + '?x';"
+                   " document.body.appendChild(a); a.click()"},
+        {"a form", "var f = document.createElement('form'); f.action = location.href; f.method = 'get';"
+                   " document.body.appendChild(f); f.submit()"},
+        {"a remote address", "goAway()"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.road);
+        loadFields();
+        const QUrl address = host().webView()->url();
+        ASSERT_EQ(evaluate("window.certivoMark = 7; itemv2.innerText = 'Nowak'; window.certivoMark"), 7);
+        QSignalSpy finished(host().webView()->page(), &QWebEnginePage::loadFinished);
+        evaluate(QString::fromLatin1(row.script) + QStringLiteral("; 0"));
+        // The engine ends every navigation it starts, the refused ones too: after that
+        // the page is what it is going to be.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, kWaitMs));
+        EXPECT_EQ(host().webView()->url(), address);
+        EXPECT_EQ(evaluate("window.certivoMark"), 7);
+        EXPECT_EQ(evaluate("itemv2.innerText"), QStringLiteral("Nowak"));
+        EXPECT_TRUE(host().flush());
+    }
+}
+
 TEST_F(WebPage, PrintsTheLoadedPageToPdf)
 {
     const QString sheet = QStringLiteral(
