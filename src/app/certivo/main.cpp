@@ -18,6 +18,7 @@
 #include "core/protection/ProtectionStartup.h"
 #include "core/storage/XMLStale.h"
 #include "platform/help/Help.h"
+#include "templates/QX_UstawieniaFormularzy.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ void installCertificateWindows()
     RegisterPageViews();
     RegisterShortWordsDialog();
     RegisterPersonalDataDialog();
+    // The template designer ("Właściwości szablonu ...") with its field properties.
+    RegisterTemplateDesigner();
 }
 
 void installPasswordProtection()

@@ -1,0 +1,472 @@
+#include "templates/QX_UstawieniaFormularzy.h"
+
+#include "certificate/CertificateDocument.h"
+#include "certificate/CertificateHooks.h"
+#include "certificate/QN_Crtv.h"
+#include "certificate/pages/PageMarkup.h"
+#include "core/FolderSet.h"
+#include "core/QN_Czekaj.h"
+#include "core/QN_Uzytkowe.h"
+#include "core/StartupObjects.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/web/WebPageHost.h"
+#include "platform/xml/XmlDocument.h"
+#include "templates/DesignerPage.h"
+#include "templates/DesignerWriteBack.h"
+#include "templates/FieldPropertiesEdit.h"
+#include "templates/QX_Wlasciwosci.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+DesignerPageHostFactory& hostFactory()
+{
+    static DesignerPageHostFactory factory;
+    return factory;
+}
+
+DesignerTestPrint& testPrint()
+{
+    static DesignerTestPrint print;
+    return print;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+enum LayfAttribute { Vis = 0 };
+enum FieldAttribute { FieldId = 0, FieldType };
+
+} // namespace
+
+TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("UstawieniaFormularzyFORM"));
+    setWindowTitle(kDesignerCaption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setMinimumSize(745, 619);
+
+    auto* left = new QWidget(this);
+    left->setObjectName(QStringLiteral("LeftPanel"));
+    left->setMinimumWidth(200);
+    auto* leftLayout = new QVBoxLayout(left);
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(new QLabel(QStringLiteral("Strona:"), left));
+    StrGroup = new QButtonGroup(this);
+    StrGroup->setExclusive(true);
+    for (int i = 0; i < 4; ++i) {
+        Str[i] = new QToolButton(left);
+        Str[i]->setObjectName(QStringLiteral("Str%1").arg(i + 1));
+        Str[i]->setText(QString::number(i + 1));
+        Str[i]->setCheckable(true);
+        StrGroup->addButton(Str[i], i + 1);
+        pages->addWidget(Str[i]);
+        connect(Str[i], &QToolButton::clicked, this, &TUstawieniaFormularzyFORM::Str1Click);
+    }
+    pages->addStretch(1);
+    leftLayout->addLayout(pages);
+    auto* listLabel = new QLabel(QStringLiteral("&Rodzaj formularza:"), left);
+    DrukiLB = new QListWidget(left);
+    DrukiLB->setObjectName(QStringLiteral("DrukiLB"));
+    listLabel->setBuddy(DrukiLB);
+    leftLayout->addWidget(listLabel);
+    leftLayout->addWidget(DrukiLB, 1);
+    // The layout-set operations; they stay off until their commands are installed.
+    AdvGlowButton3 = button(left, "AdvGlowButton3", QStringLiteral("Nowy formularz"));
+    ImportujB = button(left, "ImportujB", QStringLiteral("Importuj"));
+    EksportujB = button(left, "EksportujB", QStringLiteral("Eksportuj"));
+    auto* setButtons = new QHBoxLayout;
+    for (QPushButton* b : {AdvGlowButton3, ImportujB, EksportujB}) {
+        b->setEnabled(false);
+        setButtons->addWidget(b);
+    }
+    leftLayout->addLayout(setButtons);
+    HelpWB = new QTextBrowser(left);
+    HelpWB->setObjectName(QStringLiteral("HelpWB"));
+    HelpWB->setOpenLinks(false);
+    HelpWB->setContextMenuPolicy(Qt::NoContextMenu);
+    HelpWB->setFocusPolicy(Qt::NoFocus);
+    leftLayout->addWidget(HelpWB, 1);
+
+    PagePanel = new QWidget(this);
+    PagePanel->setObjectName(QStringLiteral("PagePanel"));
+    auto* pageRow = new QHBoxLayout(PagePanel);
+    pageRow->setContentsMargins(0, 0, 0, 0);
+    auto* viewBox = new QWidget(PagePanel);
+    pageLayout_ = new QVBoxLayout(viewBox);
+    pageLayout_->setContentsMargins(0, 0, 0, 0);
+    pageRow->addWidget(viewBox, 1);
+    auto* side = new QVBoxLayout;
+    ModyfikujObrazSB = button(PagePanel, "ModyfikujObrazSB", QStringLiteral("Zmiana\ntła"));
+    ModyfikujObrazSB->setFlat(true);
+    ModyfikujObrazSB->setMinimumHeight(120);
+    ModyfikujObrazSB->setEnabled(false);
+    SpeedButton38 = button(PagePanel, "SpeedButton38", QStringLiteral("Nowe pole\ntekstowe"));
+    SpeedButton38->setFlat(true);
+    SpeedButton38->setEnabled(false);
+    side->addWidget(ModyfikujObrazSB);
+    side->addWidget(SpeedButton38);
+    side->addStretch(1);
+    pageRow->addLayout(side);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->addWidget(left);
+    splitter->addWidget(PagePanel);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 545});
+    splitter->setChildrenCollapsible(false);
+
+    DrukujB = button(this, "DrukujB", QStringLiteral("Drukuj"));
+    DrukujB->setDefault(true);
+    PodpowiedzBB = button(this, "PodpowiedzBB", QStringLiteral("Podpowiedz"));
+    Ok2BB = button(this, "Ok2BB", QStringLiteral("Zapisz"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(PodpowiedzBB);
+    buttons->addStretch(1);
+    buttons->addWidget(DrukujB);
+    buttons->addWidget(Ok2BB);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+
+    connect(DrukiLB, &QListWidget::itemClicked, this, &TUstawieniaFormularzyFORM::DrukiLBClick);
+    connect(DrukiLB, &QListWidget::currentRowChanged, this, [this](int row) {
+        // Keys move the selection as a click does.
+        if (row >= 0 && row != FShownLayout && isVisible() && DrukiLB->hasFocus())
+            DrukiLBClick();
+    });
+    connect(DrukujB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::DrukujBClick);
+    connect(PodpowiedzBB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::PodpowiedzBBClick);
+    connect(Ok2BB, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TUstawieniaFormularzyFORM::~TUstawieniaFormularzyFORM() = default;
+
+TCrtvFORM* TUstawieniaFormularzyFORM::FCertificateWindow() const
+{
+    return window_.data();
+}
+
+CertificateDocument* TUstawieniaFormularzyFORM::document() const
+{
+    return window_ ? &window_->Document() : nullptr;
+}
+
+web::PageHost& TUstawieniaFormularzyFORM::ensureHost()
+{
+    if (host_)
+        return *host_;
+    QWidget* parent = pageLayout_->parentWidget();
+    if (hostFactory())
+        host_ = hostFactory()(parent);
+    if (!host_)
+        host_ = std::make_unique<web::WebPageHost>(parent);
+    if (QWidget* view = host_->view()) {
+        view->setObjectName(QStringLiteral("DostosowanieWB"));
+        pageLayout_->addWidget(view);
+    }
+    connect(host_.get(), &web::PageHost::pageEvent, this, [this](const web::PageEvent& event) {
+        // From the program's own loop, once the browser has finished with the mouse:
+        // the command waits for the page and opens a dialog.
+        if (event.kind == web::PageEvent::Kind::ContextMenu)
+            QTimer::singleShot(0, this, &TUstawieniaFormularzyFORM::EditSelectedFieldsProperties);
+    });
+    return *host_;
+}
+
+int TUstawieniaFormularzyFORM::pageOfButtons() const
+{
+    for (int i = 1; i < 4; ++i)
+        if (Str[i]->isChecked())
+            return i;
+    return 0;
+}
+
+void TUstawieniaFormularzyFORM::EditTemplateLayouts(TCrtvFORM& window)
+{
+    window_ = &window;
+    failed_ = false;
+    const int pageCount = window.Document().PageCount();
+    Str[0]->setEnabled(true);
+    for (int i = 1; i < 4; ++i)
+        Str[i]->setEnabled(pageCount > i);
+    Str[0]->setChecked(true);
+    FShownLayout = -1;
+    DrukujB->setEnabled(bool(testPrint()));
+    PodpowiedzBB->setEnabled(bool(CertificateServices().ShowHelpTopic));
+
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    ensureHost();
+    FillLayoutList();
+    if (!FKeyHelpLoaded) {
+        FKeyHelpLoaded = true;
+        QFile help(QStringLiteral(":/templates/klawisze.html"));
+        if (help.open(QIODevice::ReadOnly))
+            HelpWB->setHtml(QString::fromUtf8(help.readAll()));
+    }
+    if (!failed_) {
+        inModal_ = true;
+        ui::runModal(*this);
+        inModal_ = false;
+        // Closing by "Zapisz" or by the close box alike keeps the edits.
+        CommitDesignerEdits();
+    }
+    hide();
+}
+
+void TUstawieniaFormularzyFORM::FillLayoutList()
+{
+    DrukiLB->clear();
+    CertificateDocument* doc = document();
+    if (!doc)
+        return;
+    const xml::XmlNodeList layouts = doc->LayoutList().childElements();
+    for (const xml::XmlNode& layl : layouts) {
+        const int id = StrToIntDefault(layl.attribute(QStringLiteral("id")), 0);
+        if (id > 9) {
+            const xml::XmlNode base = doc->LayoutList().selectSingleNode(
+                QStringLiteral("LAYL[@id=\"%1\"]").arg(CertificateDocument::BaseLayoutOfId(id)));
+            DrukiLB->addItem(layl.text() + QStringLiteral(", ") + base.text());
+        } else {
+            DrukiLB->addItem(QStringLiteral("Kompletne, ") + layl.text());
+        }
+    }
+    if (DrukiLB->count() > 0) {
+        DrukiLB->setCurrentRow(0);
+        BuildDesignerPage();
+    }
+}
+
+QStringList TUstawieniaFormularzyFORM::setPictures(int layout, int page) const
+{
+    QStringList files;
+    const CertificateDocument* doc = document();
+    for (const xml::XmlNode& graph : doc->Page(page).child(1).childElements())
+        if (graph.attributeValue(1) == QLatin1String("0") && graph.child(layout).attributeValue(Vis) == QLatin1String("1"))
+            files << templates::PrintingHousePicturePath(graph.attributeValue(2));
+    return files;
+}
+
+void TUstawieniaFormularzyFORM::BuildDesignerPage()
+{
+    CertificateDocument* doc = document();
+    const int k = DrukiLB->currentRow();
+    if (!doc || k < 0 || failed_)
+        return;
+    const int id = StrToIntDefault(doc->LayoutList().child(k).attribute(QStringLiteral("id")), 0);
+    const bool baseLayout = CertificateDocument::IsBaseLayoutId(id);
+    const int p = pageOfButtons();
+
+    ShowWait(kGeneratingDocument);
+    web::PageHost& host = ensureHost();
+    // The page being left is written back first; its answer brings the scroll position.
+    CommitDesignerEdits();
+    const QPoint scroll = FShownLayout >= 0 || host.isReady() ? host.scrollPosition() : QPoint();
+
+    web::PageOptions options;
+    options.scripted = true;
+    options.pictureFolders = {Folders().GalleryFolder};
+    if (!baseLayout)
+        options.pictureFiles = setPictures(k, p);
+    FShownLayout = -1;
+    FShownPage = -1;
+    host.load(templates::BuildDesignerPageText(*doc, k, p, Folders().GalleryFolder), options);
+    CloseWait();
+    ShowWaitForBrowser(kBuildingPageImage, host.loadState());
+
+    if (!host.isReady()) {
+        // Without its page the designer cannot work; the program and its unsaved
+        // documents stay, the template as it was.
+        ui::showMessage(this, ui::Icon::Error, kDesignerPageFailed);
+        failed_ = true;
+        if (inModal_)
+            reject();
+        return;
+    }
+    if (!scroll.isNull())
+        host.setScrollPosition(scroll);
+    FShownLayout = k;
+    FShownPage = p;
+}
+
+void TUstawieniaFormularzyFORM::CommitDesignerEdits()
+{
+    CertificateDocument* doc = document();
+    if (!doc || !host_ || FShownLayout < 0 || FShownPage < 0)
+        return;
+    templates::CommitDesignerEdits(*host_, *doc, FShownLayout, FShownPage);
+}
+
+void TUstawieniaFormularzyFORM::BuildTestPrintPage()
+{
+    CertificateDocument* doc = document();
+    if (!doc || FShownLayout < 0 || FShownPage < 0 || !testPrint())
+        return;
+    ShowWait(kGeneratingDocument);
+    web::PageOptions options;
+    options.scripted = false;
+    options.pictureFolders = {Folders().GalleryFolder};
+    const int id = StrToIntDefault(doc->LayoutList().child(FShownLayout).attribute(QStringLiteral("id")), 0);
+    if (!CertificateDocument::IsBaseLayoutId(id))
+        options.pictureFiles = setPictures(FShownLayout, FShownPage);
+    const QString text =
+        templates::BuildTestPrintPageText(*doc, FShownLayout, FShownPage, Folders().GalleryFolder);
+    testPrint()(text, options);
+    CloseWait();
+}
+
+void TUstawieniaFormularzyFORM::EditSelectedFieldsProperties()
+{
+    CertificateDocument* doc = document();
+    if (!doc || !host_ || FShownLayout < 0 || FShownPage < 0)
+        return;
+    // The page reports every change of the selection as it happens: no wait here, the
+    // right click may still be on its way through the browser.
+    struct Selected {
+        int k;
+        QString id;
+        templates::StyleText style;
+    };
+    QList<Selected> selected;
+    int type = 0;
+    QStringList templateFonts;
+    const xml::XmlNodeList fields = doc->Page(FShownPage).child(2).children();
+    for (int k = 0; k < fields.size(); ++k) {
+        const xml::XmlNode& field = fields.at(k);
+        const xml::XmlNode layf = field.child(FShownLayout);
+        templateFonts << layf.attribute(QStringLiteral("f"));
+        if (!field.isElement() || layf.attributeValue(Vis) != QLatin1String("1"))
+            continue;
+        const QString id = pages::FieldElementId(k);
+        if (host_->elementAttribute(id, QStringLiteral("selected")) != QLatin1String("true"))
+            continue;
+        selected.append({k, id, templates::StyleText(host_->elementAttribute(id, QStringLiteral("style")))});
+        type = StrToIntDefault(field.attributeValue(FieldType), 0);
+    }
+    if (selected.isEmpty())
+        return;
+
+    QList<templates::StyleText> styles;
+    for (const Selected& s : std::as_const(selected))
+        styles << s.style;
+    FieldProperties values = templates::PropertiesOfSelection(styles);
+    const bool showCommon = selected.size() == 1 && templates::HasCommonPair(type);
+    const bool perPupilBefore = templates::IsPerPupilType(type) || !showCommon;
+    bool perPupil = perPupilBefore;
+    const bool showDelete = selected.size() == 1 && (type == 5 || type == 6);
+
+    templateFonts.removeDuplicates();
+    TWlasciwosciFORM& dialog = WlasciwosciFORM();
+    dialog.FillFontList(templateFonts);
+    const int result = dialog.EditFieldProperties(values, showCommon, perPupil, showDelete);
+
+    if (result == -1) {
+        CommitDesignerEdits();
+        templates::DeleteDataField(*doc, FShownPage, selected.first().k);
+        doc->SetModified(true);
+        FShownLayout = -1;
+        FillLayoutList();
+        return;
+    }
+    if (result != 1)
+        return;
+
+    bool modified = doc->IsModified() || (showCommon && (perPupil != perPupilBefore || type == 3 || type == 6));
+    for (const Selected& s : std::as_const(selected)) {
+        xml::XmlNode field = fields.at(s.k);
+        if (showCommon) {
+            const QString newType = QString::number(templates::PairedType(type, perPupil));
+            if (field.attributeValue(FieldType) != newType)
+                field.setAttributeValue(FieldType, newType);
+        }
+        if (values.knownSize) {
+            // A new size is stored at once: the template changed.
+            xml::XmlNode layf = field.child(FShownLayout);
+            if (layf.attribute(QStringLiteral("s")) != values.size) {
+                layf.setAttribute(QStringLiteral("s"), values.size);
+                modified = true;
+            }
+        }
+        const templates::AppliedProperties applied = templates::ApplyProperties(s.style, values);
+        host_->setElementAttribute(s.id, QStringLiteral("style"), applied.style.toString());
+        if (!applied.he.isEmpty())
+            host_->setElementAttribute(s.id, QStringLiteral("he"), applied.he);
+        host_->setElementAttribute(s.id, QStringLiteral("wy"), applied.wy);
+    }
+    if (modified)
+        doc->SetModified(true);
+}
+
+void TUstawieniaFormularzyFORM::DrukiLBClick()
+{
+    if (DrukiLB->currentRow() >= 0)
+        BuildDesignerPage();
+}
+
+void TUstawieniaFormularzyFORM::Str1Click()
+{
+    BuildDesignerPage();
+}
+
+void TUstawieniaFormularzyFORM::DrukujBClick()
+{
+    CommitDesignerEdits();
+    BuildTestPrintPage();
+}
+
+void TUstawieniaFormularzyFORM::PodpowiedzBBClick()
+{
+    if (CertificateServices().ShowHelpTopic)
+        CertificateServices().ShowHelpTopic(kDesignerHelpTopic);
+}
+
+TUstawieniaFormularzyFORM& UstawieniaFormularzyFORM()
+{
+    static QPointer<TUstawieniaFormularzyFORM> instance;
+    if (!instance)
+        instance = new TUstawieniaFormularzyFORM; // lives until the program ends
+    return *instance;
+}
+
+void SetDesignerPageHostFactory(DesignerPageHostFactory factory)
+{
+    hostFactory() = std::move(factory);
+}
+
+void SetDesignerTestPrint(DesignerTestPrint print)
+{
+    testPrint() = std::move(print);
+}
+
+void RegisterTemplateDesigner()
+{
+    CertificateServices().EditTemplateLayouts = [](TCrtvFORM& window) {
+        UstawieniaFormularzyFORM().EditTemplateLayouts(window);
+    };
+    RegisterStartupObject(4, QStringLiteral("TWlasciwosciFORM"), [] { return &WlasciwosciFORM(); });
+    RegisterStartupObject(33, QStringLiteral("TUstawieniaFormularzyFORM"), [] { return &UstawieniaFormularzyFORM(); });
+}
