@@ -15,6 +15,8 @@
 #include "templates/DesignerPage.h"
 #include "templates/DesignerWriteBack.h"
 #include "templates/FieldPropertiesEdit.h"
+#include "templates/LayoutSets.h"
+#include "templates/QX_Obraz.h"
 #include "templates/QX_Wlasciwosci.h"
 
 #include <QButtonGroup>
@@ -160,6 +162,7 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     connect(DrukujB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::DrukujBClick);
     connect(PodpowiedzBB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::PodpowiedzBBClick);
     connect(Ok2BB, &QPushButton::clicked, this, &QDialog::accept);
+    InstallLayoutSetCommands();
 }
 
 TUstawieniaFormularzyFORM::~TUstawieniaFormularzyFORM() = default;
@@ -244,17 +247,8 @@ void TUstawieniaFormularzyFORM::FillLayoutList()
     CertificateDocument* doc = document();
     if (!doc)
         return;
-    const xml::XmlNodeList layouts = doc->LayoutList().childElements();
-    for (const xml::XmlNode& layl : layouts) {
-        const int id = StrToIntDefault(layl.attribute(QStringLiteral("id")), 0);
-        if (id > 9) {
-            const xml::XmlNode base = doc->LayoutList().selectSingleNode(
-                QStringLiteral("LAYL[@id=\"%1\"]").arg(CertificateDocument::BaseLayoutOfId(id)));
-            DrukiLB->addItem(layl.text() + QStringLiteral(", ") + base.text());
-        } else {
-            DrukiLB->addItem(QStringLiteral("Kompletne, ") + layl.text());
-        }
-    }
+    DrukiLB->addItems(templates::LayoutListItems(*doc));
+    UpdateLayoutSetCommands();
     if (DrukiLB->count() > 0) {
         DrukiLB->setCurrentRow(0);
         BuildDesignerPage();
@@ -311,6 +305,7 @@ void TUstawieniaFormularzyFORM::BuildDesignerPage()
         host.setScrollPosition(scroll);
     FShownLayout = k;
     FShownPage = p;
+    UpdateLayoutSetCommands();
 }
 
 void TUstawieniaFormularzyFORM::CommitDesignerEdits()
@@ -468,5 +463,6 @@ void RegisterTemplateDesigner()
         UstawieniaFormularzyFORM().EditTemplateLayouts(window);
     };
     RegisterStartupObject(4, QStringLiteral("TWlasciwosciFORM"), [] { return &WlasciwosciFORM(); });
+    RegisterStartupObject(7, QStringLiteral("TObrazFORM"), [] { return &ObrazFORM(); });
     RegisterStartupObject(33, QStringLiteral("TUstawieniaFormularzyFORM"), [] { return &UstawieniaFormularzyFORM(); });
 }

@@ -8,12 +8,15 @@
 //
 // One instance lives from start-up to the end of the program.
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+class QAction;
 class QButtonGroup;
+class QMenu;
 class QListWidget;
 class QPushButton;
 class QTextBrowser;
@@ -62,6 +65,24 @@ public:
     void DrukujBClick();
     void PodpowiedzBBClick();
 
+    // Printing-house layout sets, their files, backgrounds and free-text fields
+    // (LayoutSetCommands.cpp).
+    void DodajFormularzClick();
+    void DrukZmienNazweMIClick();
+    void DrukUsunMIClick();
+    void EksportujClick();
+    void ImportujBClick();
+    void ModyfikujObrazSBClick();
+    void SpeedButton38Click();
+    // Right button on the list: the item under the pointer becomes the selected one.
+    void DrukiLBMouseDown(const QPoint& pos);
+    void FormularzePMPopup();
+    // Enables the commands for the document and the shown layout.
+    void UpdateLayoutSetCommands();
+    QMenu* FormularzePM = nullptr;
+    QAction* DrukZmienNazweMI = nullptr;
+    QAction* DrukUsunMI = nullptr;
+
     // The page host of the designer page (null before the first opening).
     web::PageHost* Host() const { return host_.get(); }
     TCrtvFORM* FCertificateWindow() const;
@@ -85,6 +106,7 @@ public:
     QPushButton* Ok2BB = nullptr;
 
 private:
+    void InstallLayoutSetCommands();
     CertificateDocument* document() const;
     web::PageHost& ensureHost();
     int pageOfButtons() const;
