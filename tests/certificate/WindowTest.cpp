@@ -581,6 +581,16 @@ TEST_F(WindowTest, EditAndDesignerCommandsReachTheirDialogs)
     w->Waciwociformularza1->trigger();
     EXPECT_EQ(designs, 1);
     EXPECT_EQ(log, (QStringList{"CommitEdited", "CommitChanged", "RefreshPageView"}));
+
+    // Off the pages the designer runs alone: nothing to commit, no page to rebuild.
+    for (TCrtvFORM::Tab tab : {TCrtvFORM::OsobyTab, TCrtvFORM::OcenyTab}) {
+        w->ShowTab(tab);
+        log.clear();
+        const int before = designs;
+        w->Waciwociformularza1->trigger();
+        EXPECT_EQ(designs, before + 1) << tab;
+        EXPECT_TRUE(log.isEmpty()) << tab << " " << log.join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 TEST(WindowColours, DarkenColorRoundsHalvesToEven)
