@@ -204,7 +204,7 @@ void TSlownikMiejscowosciFORM::UsunBClick()
     const int row = MianLB->currentRow();
     if (row < 0 || MiejLB->currentRow() < 0)
         return;
-    if (ui::showMessage(this, ui::Icon::Question, QStringLiteral("Czy na pewno usunąć?"), ui::Yes | ui::No, ui::Yes)
+    if (ui::showMessage(this, ui::Icon::Question, QStringLiteral("Czy na pewno usunąć?"), ui::Yes | ui::No, ui::No)
         == ui::No)
         return;
     pairs_.remove(row);

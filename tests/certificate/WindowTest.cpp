@@ -423,12 +423,14 @@ TEST_F(WindowTest, WindowLivesInTheMainWindowsMdiArea)
         QMdiArea area;
         QMdiArea* mdiArea() override { return &area; }
     } link;
+    link.area.show();
     SetMainLink(&link);
     TCrtvFORM* w = newWindow();
     ASSERT_EQ(link.area.subWindowList().size(), 1);
     QMdiSubWindow* frame = link.area.subWindowList().first();
     EXPECT_EQ(frame->widget(), w);
-    EXPECT_TRUE(frame->isMaximized());
+    // Shown by the main window once its document is open, not while it is still empty.
+    EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(w->widget(), w);
     w->FBuildingPage = true; // the frame asks the window before it closes
     EXPECT_FALSE(frame->close());

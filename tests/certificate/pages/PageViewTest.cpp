@@ -347,7 +347,8 @@ TEST_F(PageViewFake, MultiLineFieldIsStoredAsParagraphWithBoundShortWordsAndItsT
     TCrtvFORM* w = classOfThree();
     FakePageHost* host = show(w, 1);
     typeAndLeave(*host, 7, QStringLiteral("Ala w domu\nkot i <b>pies</b> & mysz"), 0);
-    const QString expected = QStringLiteral("Ala w&nbsp;domu<br/>\r\nkot i&nbsp;&lt;b&gt;pies&lt;/b&gt; &amp; mysz");
+    // The line break is stored as "<br/>" and LF: the carriage return became the tag.
+    const QString expected = QStringLiteral("Ala w&nbsp;domu<br/>\nkot i&nbsp;&lt;b&gt;pies&lt;/b&gt; &amp; mysz");
     EXPECT_EQ(stored(w, 0, 0, 7), QStringLiteral("<p>") + expected + QStringLiteral("</p>"));
     // The page shows the bound text at once.
     EXPECT_EQ(host->innerHtml("itemv8"), expected);
