@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/QN_Uzytkowe.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -109,6 +110,8 @@ TSlownikMiejscowosciFORM::TSlownikMiejscowosciFORM(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+
+    ui::setTabOrder({UsunB, PodpowiedzBB, Ok2BB, AnulujBB});
 
     connect(DodajB, &QPushButton::clicked, this, &TSlownikMiejscowosciFORM::DodajBClick);
     connect(UsunB, &QPushButton::clicked, this, &TSlownikMiejscowosciFORM::UsunBClick);

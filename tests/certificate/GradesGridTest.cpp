@@ -212,6 +212,25 @@ TEST_F(GradesGridTest, TheGridShowsTheDocument)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
+TEST_F(GradesGridTest, TheCertificateColumnFitsItsTextAndShowsItWhole)
+{
+    TCrtvFORM* w = classWindow();
+    GradesGridPane& g = pane(w);
+    const QString kind = QStringLiteral("świadectwo ukończenia szkoły z wyróżnieniem");
+    w->Document().LayoutList().child(0).setText(kind); // the first base layout, every pupil's
+    g.FillGradesGrid();
+    const int column = g.ColCount() - 1;
+    QTableWidgetItem* cell = g.ZajeciaSG->item(0, column);
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(cell->text(), kind);
+    EXPECT_EQ(cell->toolTip(), kind);
+    EXPECT_GE(g.ZajeciaSG->columnWidth(column), g.ZajeciaSG->fontMetrics().horizontalAdvance(kind));
+    // A short kind keeps the column's usual width.
+    w->Document().LayoutList().child(0).setText(QStringLiteral("Układ 1"));
+    g.FillGradesGrid();
+    EXPECT_EQ(g.ZajeciaSG->columnWidth(column), qRound(80 * w->logicalDpiX() / 96.0));
+}
+
 TEST_F(GradesGridTest, AnEmptyClassHasAnEmptyDisabledGrid)
 {
     TemplateShape shape;
@@ -469,6 +488,7 @@ TEST_F(GradesGridTest, TheSubjectListAddsRenamesMovesAndDeletes)
     messages.answer(ui::Yes);
     g.UsunMI->trigger();
     EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("Czy na pewno usunąć zajęcia \"Język Angielski\"?")));
+    EXPECT_EQ(messages.shown().back().defaultButton, ui::No); // Enter keeps the subject
     EXPECT_EQ(doc.SubjectCount(), 5);
     EXPECT_EQ(doc.Pern(0).text(), QStringLiteral("O O O O1O2"));
     EXPECT_EQ(g.ColCount(), 5 + 1 + 5);
