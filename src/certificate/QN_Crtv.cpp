@@ -18,6 +18,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
 
+#include <QEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -612,11 +613,36 @@ void TCrtvFORM::TogglePeselColumn()
         FPersonColumns.removeFirst();
     }
     buildListColumns();
+    shareListColumns();
+    RefreshPersonList();
+}
+
+void TCrtvFORM::shareListColumns()
+{
+    if (!OsobyLV->isVisible()) {
+        shareColumnsWhenSized_ = true;
+        OsobyLV->viewport()->installEventFilter(this);
+        return;
+    }
     const int columns = OsobyLV->columnCount();
     const int width = OsobyLV->viewport()->width() / columns;
     for (int c = 0; c < columns; ++c)
         OsobyLV->setColumnWidth(c, width);
-    RefreshPersonList();
+}
+
+bool TCrtvFORM::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list takes its final width in steps while the window is laid out: the share
+    // follows each of them until the list is first drawn.
+    if (shareColumnsWhenSized_ && watched == OsobyLV->viewport()) {
+        if (event->type() == QEvent::Resize && OsobyLV->isVisible() && OsobyLV->viewport()->width() > 0) {
+            shareListColumns();
+        } else if (event->type() == QEvent::Paint) {
+            shareColumnsWhenSized_ = false;
+            OsobyLV->viewport()->removeEventFilter(this);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TCrtvFORM::FillPersonRow(int pupil, QTreeWidgetItem* row)

@@ -665,3 +665,33 @@ TEST_F(WindowTest, SelectedPupilStandsOutFromTheStripes)
         << selected.name().toStdString();
     EXPECT_NE(selected, QColor(150, 188, 244));
 }
+
+// The window is filled while still hidden in the MDI area; the list's columns share its
+// width once it has one, not the width of a list never shown.
+TEST_F(WindowTest, PupilColumnsShareTheListsWidthOnceTheWindowIsShown)
+{
+    struct MdiLink : RecordingMainWindow {
+        QMdiArea area;
+        QMdiArea* mdiArea() override { return &area; }
+    } link;
+    link.area.resize(1000, 600);
+    link.area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&link.area));
+    SetMainLink(&link);
+    AppState().settings.ShowPesel = true;
+    TCrtvFORM* w = windowWithPupils(TemplateShape{}, {person("Anna Nowak", "1")});
+    QMdiSubWindow* frame = link.area.subWindowList().first();
+    EXPECT_FALSE(frame->isVisible());
+    frame->showMaximized();
+    QTreeWidget* list = w->OsobyLV;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->width() > 500; }));
+    const int share = list->viewport()->width() / list->columnCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->columnWidth(0) == share; }));
+    // The last column also takes what the division leaves over.
+    for (int c = 0; c + 1 < list->columnCount(); ++c)
+        EXPECT_EQ(list->columnWidth(c), share) << c;
+    EXPECT_GE(list->columnWidth(list->columnCount() - 1), share);
+    delete w->widget();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetMainLink(&main_);
+}
