@@ -10,7 +10,11 @@ namespace {
 QString lastCupsError()
 {
     const char* text = cupsLastErrorString();
-    return text && *text ? QString::fromUtf8(text) : QStringLiteral("nieznany błąd CUPS");
+    QString reason = text && *text ? QString::fromUtf8(text).trimmed() : QStringLiteral("nieznany błąd CUPS");
+    // The messages below end their own sentence.
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason;
 }
 
 struct DestDeleter {
