@@ -199,8 +199,10 @@ int TDrukowanieFORM::ShowPrintDialog(TCrtvFORM& window)
 {
     FillFrom(window.Document());
     OkBB->setFocus();
+    setResult(ResultCancel);
     const int result = ui::runModal(*this);
-    if (result == QDialog::Accepted || result == ResultPrint)
+    // "Drukuj" ends the dialog with its own result; a runner may report it as accepted.
+    if (result == ResultPrint || this->result() == ResultPrint || result == QDialog::Accepted)
         return ResultPrint;
     return ResultCancel;
 }

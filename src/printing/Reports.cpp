@@ -50,8 +50,11 @@ QString fileAndForm(const QString& caption, const QString& formType)
 
 QString TextToHtmlParagraphs(const QString& text)
 {
-    QString out = RegexReplace(text, QStringLiteral("\r\n|\r|\n"), QStringLiteral("<BR/>"),
-                               ReplaceAll | ReplaceIgnoreCase);
+    const int all = ReplaceAll | ReplaceIgnoreCase;
+    // CR LF first, so that its two characters make one line break.
+    QString out = RegexReplace(text, QStringLiteral("\r\n"), QStringLiteral("<BR/>"), all);
+    out = RegexReplace(out, QStringLiteral("\r"), QStringLiteral("<BR/>"), all);
+    out = RegexReplace(out, QStringLiteral("\n"), QStringLiteral("<BR/>"), all);
     return RegexReplace(out, QStringLiteral("     "),
                         QStringLiteral("</P><P align=\"justify\" style=\"text-indent: 10 mm\">"),
                         ReplaceAll | ReplaceIgnoreCase);
