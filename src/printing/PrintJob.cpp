@@ -4,6 +4,7 @@
 #include "core/QN_Uzytkowe.h"
 
 #include <QStringBuilder>
+#include <QStringList>
 #include <cmath>
 
 namespace printing {
@@ -109,22 +110,25 @@ PrintJobText BuildPrintJobText(const CertificateDocument& document, const PrintS
         return job;
     }
 
-    QString html = PrintHead();
+    // The pieces are joined once at the end: a class makes a document of megabytes.
+    QStringList parts;
+    parts.reserve(total * (s.a3 ? 4 : 3) + 2);
+    parts << PrintHead();
     int count = 0;
     const auto sheet = [&](int k, int number) {
         const bool last = ++count == total;
         const int pupil = pupils.at(k);
         if (!s.a3) {
-            html += sheetStart(last, width, height - 5);
-            html += render(pupil, number - 1, s.layoutIndex, s.right, s.down);
+            parts << sheetStart(last, width, height - 5);
+            parts << render(pupil, number - 1, s.layoutIndex, s.right, s.down);
         } else {
-            html += sheetStart(last, 2 * width + s.middle, height - 5);
+            parts << sheetStart(last, 2 * width + s.middle, height - 5);
             const int secondLeft = s.right + width + s.middle;
             const bool outer = number == 1;
-            html += render(pupil, outer ? 3 : 1, s.layoutIndex, s.right, s.down);
-            html += render(pupil, outer ? 0 : 2, s.layoutIndex, secondLeft, s.down);
+            parts << render(pupil, outer ? 3 : 1, s.layoutIndex, s.right, s.down);
+            parts << render(pupil, outer ? 0 : 2, s.layoutIndex, secondLeft, s.down);
         }
-        html += QStringLiteral("</DIV>");
+        parts << QStringLiteral("</DIV>");
     };
     if (s.byCertificate) {
         for (int k = 0; k < items; ++k)
@@ -137,8 +141,8 @@ PrintJobText BuildPrintJobText(const CertificateDocument& document, const PrintS
                 if (s.selected.at(k))
                     sheet(k, n);
     }
-    html += QStringLiteral("</BODY></HTML>");
-    job.html = std::move(html);
+    parts << QStringLiteral("</BODY></HTML>");
+    job.html = parts.join(QString());
     job.sheets = count;
     return job;
 }
