@@ -163,11 +163,14 @@ TEST_F(PrintWindowTest, FailuresAreShownAndLeaveNoPreview)
         host->setPdf(c.pdf);
         web::FakePageHost* fake = host.get();
         form.SetHost(std::move(host));
-        if (c.loads)
-            QTimer::singleShot(0, fake, [fake] { fake->completeLoad(true); });
-        else
-            QTimer::singleShot(0, fake, [fake] { fake->completeLoad(false); });
+        bool secondRefused = false;
+        QTimer::singleShot(0, fake, [&, fake] {
+            // While one print is being made, a second request is refused.
+            secondRefused = !form.PrintHtml(twoSheets(), true);
+            fake->completeLoad(c.loads);
+        });
         EXPECT_FALSE(form.PrintHtml(twoSheets(), true)) << c.name;
+        EXPECT_TRUE(secondRefused) << c.name;
         EXPECT_EQ(messages.count(ui::Icon::Error), 1) << c.name;
         EXPECT_TRUE(!form.Preview() || !form.Preview()->isVisible()) << c.name;
         EXPECT_FALSE(form.Busy());
