@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,9 +61,12 @@ TDrukowanieFORM::TDrukowanieFORM(QWidget* parent)
     A3RB = new QRadioButton(QStringLiteral("A3"), paper);
     A3RB->setObjectName(QStringLiteral("A3RB"));
     A4RB->setChecked(true);
-    auto* paperRow = new QVBoxLayout(paper);
-    paperRow->addWidget(A4RB);
-    paperRow->addWidget(A3RB);
+    FormatI = new QLabel(paper);
+    FormatI->setObjectName(QStringLiteral("FormatI"));
+    auto* paperRow = new QGridLayout(paper);
+    paperRow->addWidget(A4RB, 0, 0);
+    paperRow->addWidget(A3RB, 1, 0);
+    paperRow->addWidget(FormatI, 0, 1, 2, 1);
 
     auto* order = new QGroupBox(QStringLiteral("Kolejność"), this);
     StronRB = new QRadioButton(QStringLiteral("stron"), order);
@@ -70,9 +74,12 @@ TDrukowanieFORM::TDrukowanieFORM(QWidget* parent)
     CrtvectwRB = new QRadioButton(QStringLiteral("świadectw"), order);
     CrtvectwRB->setObjectName(QStringLiteral("CrtvectwRB"));
     StronRB->setChecked(true);
-    auto* orderRow = new QVBoxLayout(order);
-    orderRow->addWidget(StronRB);
-    orderRow->addWidget(CrtvectwRB);
+    SortowanieI = new QLabel(order);
+    SortowanieI->setObjectName(QStringLiteral("SortowanieI"));
+    auto* orderRow = new QGridLayout(order);
+    orderRow->addWidget(StronRB, 0, 0);
+    orderRow->addWidget(CrtvectwRB, 1, 0);
+    orderRow->addWidget(SortowanieI, 0, 1, 2, 1);
 
     auto* range = new QGroupBox(QStringLiteral("Strony:"), this);
     StrOdSE = new QSpinBox(range);
@@ -144,6 +151,7 @@ TDrukowanieFORM::TDrukowanieFORM(QWidget* parent)
     all->addLayout(buttons);
 
     connect(A4RB, &QRadioButton::toggled, this, [this] { A4RBClick(); });
+    connect(StronRB, &QRadioButton::toggled, this, [this] { StronyPosortowaneCBClick(); });
     connect(DrukiLB, &QListWidget::currentRowChanged, this, [this] { FillPrintPupilList(); });
     connect(StrOdSE, &QSpinBox::valueChanged, this, [this] { StrDoSEChange(); });
     connect(StrDoSE, &QSpinBox::valueChanged, this, [this] { StrDoSEChange(); });
@@ -151,7 +159,8 @@ TDrukowanieFORM::TDrukowanieFORM(QWidget* parent)
     connect(AnulujBB, &QPushButton::clicked, this, [this] { done(ResultCancel); });
     connect(PodpowiedzBB, &QPushButton::clicked, this, [this] { PodpowiedzBBClick(); });
     A4RBClick();
-    resize(620, 460);
+    StronyPosortowaneCBClick();
+    resize(640, 480);
 }
 
 void TDrukowanieFORM::FillFrom(const CertificateDocument& document)
@@ -218,9 +227,57 @@ void TDrukowanieFORM::FillPrintPupilList()
     UczniowieLB->selectAll();
 }
 
+QPixmap TDrukowanieFORM::Picture(int index)
+{
+    QPixmap pixmap(72, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    QFont font = p.font();
+    font.setPixelSize(9);
+    p.setFont(font);
+    // A small page with its number.
+    const auto page = [&p](const QRectF& r, const QString& number, const QColor& fill) {
+        p.setBrush(fill);
+        p.drawRect(r);
+        p.drawText(r, Qt::AlignCenter, number);
+    };
+    const QColor white(Qt::white);
+    const QColor tint(225, 235, 250);
+    switch (index) {
+    case 0: // A4: one page a sheet
+        page(QRectF(26.5, 4.5, 28, 39), QStringLiteral("A4"), white);
+        break;
+    case 1: // A3: pages 4 and 1 side by side on one sheet
+        page(QRectF(8.5, 8.5, 27, 32), QStringLiteral("4"), white);
+        page(QRectF(35.5, 8.5, 27, 32), QStringLiteral("1"), tint);
+        break;
+    case 2: // certificate by certificate: 1 2 of one pupil, then 1 2 of the next
+        page(QRectF(2.5, 10.5, 15, 22), QStringLiteral("1"), tint);
+        page(QRectF(19.5, 10.5, 15, 22), QStringLiteral("2"), tint);
+        page(QRectF(37.5, 10.5, 15, 22), QStringLiteral("1"), white);
+        page(QRectF(54.5, 10.5, 15, 22), QStringLiteral("2"), white);
+        break;
+    default: // page by page: every pupil's page 1, then every pupil's page 2
+        page(QRectF(2.5, 10.5, 15, 22), QStringLiteral("1"), tint);
+        page(QRectF(19.5, 10.5, 15, 22), QStringLiteral("1"), white);
+        page(QRectF(37.5, 10.5, 15, 22), QStringLiteral("2"), tint);
+        page(QRectF(54.5, 10.5, 15, 22), QStringLiteral("2"), white);
+        break;
+    }
+    return pixmap;
+}
+
+void TDrukowanieFORM::StronyPosortowaneCBClick()
+{
+    SortowanieI->setPixmap(Picture(StronRB->isChecked() ? 3 : 2));
+}
+
 void TDrukowanieFORM::A4RBClick()
 {
     const bool a3 = A3RB->isChecked();
+    FormatI->setPixmap(Picture(a3 ? 1 : 0));
     MML->setEnabled(a3);
     MMSE->setEnabled(a3);
     const int maximum = a3 ? 2 : qMax(1, pages_);

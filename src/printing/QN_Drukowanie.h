@@ -10,6 +10,7 @@
 #include "printing/PrintJob.h"
 
 #include <QDialog>
+#include <QPixmap>
 
 class CertificateDocument;
 class QCheckBox;
@@ -37,8 +38,13 @@ public:
     // The choices as the print job reads them.
     printing::PrintSettings Settings() const;
 
+    // The dialog's pictures by index: 0 an A4 sheet, 1 an A3 booklet, 2 the sheets
+    // certificate by certificate, 3 page by page.
+    static QPixmap Picture(int index);
+
     // Handlers.
     void FillPrintPupilList();
+    void StronyPosortowaneCBClick();
     void A4RBClick();
     void StrDoSEChange();
     void PodpowiedzBBClick();
@@ -55,6 +61,8 @@ public:
     QSpinBox* MTSE = nullptr;
     QSpinBox* MMSE = nullptr;
     QLabel* MML = nullptr;
+    QLabel* FormatI = nullptr;     // the paper's picture: 0 A4, 1 A3
+    QLabel* SortowanieI = nullptr; // the order's picture: 3 "stron", 2 "świadectw"
     QCheckBox* DuplikatyCB = nullptr;
     QPushButton* OkBB = nullptr;
     QPushButton* AnulujBB = nullptr;

@@ -231,7 +231,8 @@ void TWydrukFORM::PrintFromPreview()
             return;
         }
     }
-    if (print::PrintPdf(preview_, output, pages, PrintJobTitle()) && reportHtml_.isEmpty())
+    // Once the printer took the job the preview has done its work.
+    if (print::PrintPdf(preview_, output, pages, PrintJobTitle()))
         preview_->close();
 }
 

@@ -61,7 +61,7 @@ public:
     bool Busy() const { return busy_; }
 
     // Printing from the preview: the printer dialog, then the PDF to the printer or a
-    // file; a certificate preview closes once printed.
+    // file; the preview closes once printed.
     void PrintFromPreview();
     // The preview's page setup: the margins of reports; a report is laid out again.
     void PageSetupFromPreview();

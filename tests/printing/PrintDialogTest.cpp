@@ -72,12 +72,19 @@ TEST(PrintDialog, RangeRules)
     TDrukowanieFORM dialog;
     Doc d(4);
     dialog.FillFrom(d.doc);
+    // The pictures follow the paper and the order.
+    EXPECT_EQ(dialog.FormatI->pixmap().toImage(), TDrukowanieFORM::Picture(0).toImage());
+    EXPECT_EQ(dialog.SortowanieI->pixmap().toImage(), TDrukowanieFORM::Picture(3).toImage());
+    dialog.CrtvectwRB->setChecked(true);
+    EXPECT_EQ(dialog.SortowanieI->pixmap().toImage(), TDrukowanieFORM::Picture(2).toImage());
+    EXPECT_NE(TDrukowanieFORM::Picture(2).toImage(), TDrukowanieFORM::Picture(3).toImage());
     // A4 3 to 4, then A3: 2 to 2.
     dialog.StrDoSE->setValue(4);
     dialog.StrOdSE->setValue(3);
     dialog.A3RB->setChecked(true);
     EXPECT_EQ(dialog.StrOdSE->value(), 2);
     EXPECT_EQ(dialog.StrDoSE->value(), 2);
+    EXPECT_EQ(dialog.FormatI->pixmap().toImage(), TDrukowanieFORM::Picture(1).toImage());
     // Raising "od" above "do" raises "do".
     dialog.A4RB->setChecked(true);
     dialog.StrOdSE->setValue(1);
