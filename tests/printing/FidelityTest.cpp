@@ -9,6 +9,8 @@
 #include "printing/PrintJob.h"
 
 #include <QDir>
+#include <QFont>
+#include <QRawFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QProcess>
@@ -81,8 +83,18 @@ struct FieldPlace {
     double l, t, i;
     bool leftAligned;
     bool lineHeight;
-    QString font; // family and size: the group a baseline offset is shared by
+    double descentMm; // how far the word box reaches below the baseline
 };
+
+// The descent of a font at a size in millimetres, as the PDF's word boxes have it (the
+// font resolves through fontconfig to the same Liberation font the engine uses).
+double descentMm(const QString& family, double points)
+{
+    QFont font(family);
+    font.setPixelSize(1000);
+    const QRawFont raw = QRawFont::fromFont(font);
+    return raw.isValid() ? raw.descent() / 1000.0 * points / 72.0 * 25.4 : 0;
+}
 
 // "Q" + pupil letter + page digit + field letter(s) + "Z": letters only, one word.
 QString token(int pupil, int page, int k)
@@ -125,7 +137,8 @@ protected:
                         StrToFloatDefault(layf.attribute(QStringLiteral("i")), 0),
                         layf.attribute(QStringLiteral("al")) == QLatin1String("left"),
                         !layf.attribute(QStringLiteral("lh")).isEmpty(),
-                        layf.attribute(QStringLiteral("f")) + QLatin1Char('/') + layf.attribute(QStringLiteral("s"))};
+                        descentMm(layf.attribute(QStringLiteral("f")),
+                                  StrToFloatDefault(layf.attribute(QStringLiteral("s")).section(u'|', 0, 0), 10))};
                 }
             }
         }
@@ -184,7 +197,6 @@ TEST_P(PrintFidelity, TokensLandWhereTheLayoutPutsThem)
     const int W = 210;
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     int n = 0;
-    std::map<QString, QList<double>> baselineOffsets[2]; // [with line height]
     std::map<int, double> leftOfPage[2];                 // booklet side 1: page -> smallest x
     int found = 0;
     for (auto it = words->words.constBegin(); it != words->words.constEnd(); ++it) {
@@ -211,6 +223,9 @@ TEST_P(PrintFidelity, TokensLandWhereTheLayoutPutsThem)
             auto& lp = leftOfPage[f.pupil][f.page];
             lp = lp == 0 ? w.x : qMin(lp, w.x);
         }
+        // The first baseline at t: +-0.25 mm, +-0.35 mm with a line height (Chromium
+        // rounds line heights and text positions to whole CSS pixels).
+        EXPECT_NEAR(w.yMax - f.descentMm, f.t + c.down, f.lineHeight ? 0.35 : 0.25) << text.toStdString();
         if (!f.leftAligned)
             continue;
         const double expected = f.l + offset + f.i;
@@ -220,7 +235,6 @@ TEST_P(PrintFidelity, TokensLandWhereTheLayoutPutsThem)
         sxx += expected * expected;
         sxy += expected * w.x;
         ++n;
-        baselineOffsets[f.lineHeight ? 1 : 0][f.font] << w.yMax - (f.t + c.down);
     }
     // Every token on the paper was found (with +50 mm some leave it at the bottom).
     EXPECT_GT(found, int(places.size()) * (c.down > 0 ? 2 : 3) / 4);
@@ -229,16 +243,6 @@ TEST_P(PrintFidelity, TokensLandWhereTheLayoutPutsThem)
     ASSERT_GT(n, 10);
     const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
     EXPECT_NEAR(slope, 1.0, 0.001);
-
-    // Baselines: within a font, the box bottom keeps one distance from the layout's
-    // baseline (+-0.25 mm, +-0.35 mm with a line height: Chromium rounds line heights).
-    for (int lh = 0; lh < 2; ++lh)
-        for (const auto& [font, offsets] : baselineOffsets[lh]) {
-            const auto [lo, hi] = std::minmax_element(offsets.begin(), offsets.end());
-            EXPECT_LE(*hi - *lo, lh ? 0.7 : 0.5) << font.toStdString() << (lh ? " with line height" : "");
-            EXPECT_GT(*lo, 0.0) << font.toStdString();
-            EXPECT_LT(*hi, 3.0) << font.toStdString();
-        }
 
     // Booklet side 1: page 4 on the left half, page 1 on the right.
     if (c.a3)
