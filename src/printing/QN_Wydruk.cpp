@@ -225,7 +225,9 @@ void TWydrukFORM::PrintFromPreview()
     if (!footer_.isEmpty()) {
         // The footer is not part of the engine's PDF: the report's pages are painted
         // again with it, by the routine the preview draws it with.
+        ShowWait(kWaitText);
         output = printing::PdfWithFooter(*preview_->document(), footer_);
+        CloseWait();
         if (output.isEmpty()) {
             showError(QStringLiteral("Nie udało się przygotować wydruku raportu."));
             return;

@@ -5,6 +5,7 @@
 #include "platform/print/PrintOutput.h"
 #include "platform/web/FakePageHost.h"
 #include "printing/QN_Wydruk.h"
+#include "core/FolderSet.h"
 #include "printing/Reports.h"
 #include "support/PrivateCups.h"
 #include "support/UiDoubles.h"
@@ -183,6 +184,35 @@ TEST_F(PrintWindowTest, FailuresAreShownAndLeaveNoPreview)
             EXPECT_FALSE(fake->loadedOptions().scripted);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The page-setup margins of reports are kept in the settings and lay the report out.
+TEST_F(PrintWindowTest, ReportMarginsAreRememberedAndUsed)
+{
+    QTemporaryDir dir;
+    FolderSet folders;
+    folders.UserDataFolder = dir.path() + QLatin1Char('/');
+    SetFolders(folders);
+    {
+        TWydrukFORM form;
+        EXPECT_EQ(form.ReportMargins(), QMarginsF(10, 10, 10, 10));
+        form.SetReportMargins(QMarginsF(40, 25, 15, 20));
+    }
+    TWydrukFORM form;
+    EXPECT_EQ(form.ReportMargins(), QMarginsF(40, 25, 15, 20));
+    ASSERT_TRUE(form.PrintTextAsHtml(QStringLiteral("<P>Lewy margines</P>")));
+    Pdf pdf(form.LastPdf());
+    ASSERT_EQ(pdf.doc.pageCount(), 1);
+    const QRectF text = pdf.doc.getAllText(0).boundingRectangle();
+    // Inside the 40 mm margin, by the body's own margin of 8 CSS pixels (2.1 mm).
+    EXPECT_NEAR(text.left(), (40 + 2.1) / 25.4 * 72, 1.0);
+    EXPECT_GT(text.top(), 25 / 25.4 * 72 - 1);
+    form.Preview()->close();
+    SetFolders(FolderSet{});
 }
 
 } // namespace
