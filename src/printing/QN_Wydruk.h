@@ -79,7 +79,8 @@ private:
     QString reportHtml_; // the report shown, for a new layout after the page setup
     QString footer_;
     bool busy_ = false;
-    QMarginsF margins_{10, 10, 10, 10};
+    // The bottom margin leaves room for the footer (0.30 inch up, about 4.5 mm high).
+    QMarginsF margins_{10, 10, 10, 15};
 };
 
 // The single print window, made on first use (start-up object 19).

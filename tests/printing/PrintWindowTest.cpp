@@ -199,7 +199,7 @@ TEST_F(PrintWindowTest, ReportMarginsAreRememberedAndUsed)
     SetFolders(folders);
     {
         TWydrukFORM form;
-        EXPECT_EQ(form.ReportMargins(), QMarginsF(10, 10, 10, 10));
+        EXPECT_EQ(form.ReportMargins(), QMarginsF(10, 10, 10, 15));
         form.SetReportMargins(QMarginsF(40, 25, 15, 20));
     }
     TWydrukFORM form;
