@@ -24,6 +24,9 @@ const char* const kMarginKeys[] = {"MarginesLewy", "MarginesGorny", "MarginesPra
 // The longest a PDF may take before the print is given up (a class of 40 pupils takes a
 // few seconds).
 constexpr int kPdfTimeoutMs = 300000;
+// A print document of a whole class with its pictures loads in seconds; a page that has
+// not loaded in two minutes will not.
+constexpr int kLoadTimeoutMs = 120000;
 
 QPointer<TWydrukFORM> g_form;
 
@@ -111,7 +114,7 @@ bool TWydrukFORM::load(const QString& html, bool wholeSheets)
     host->load(html, options);
     // The caller's wait window gives way to the wait for the page.
     CloseWait();
-    ShowWaitForBrowser(kWaitText, host->loadState());
+    ShowWaitForBrowser(kWaitText, host->loadState(), kLoadTimeoutMs);
     CloseWait();
     if (!host->isComplete() || !host->isReady()) {
         showError(QStringLiteral("Nie udało się przygotować wydruku: strona do druku nie została wczytana."));
