@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 #include "support/UiDoubles.h"
 
+#include <QMenu>
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
@@ -355,6 +356,10 @@ TEST(MainWindow, CascadeWithoutWindowsDoesNothingAndRestoresTheFirstOne)
     TMainFORM w;
     w.resize(1000, 700);
     w.show();
+    // The view menu ends with the cascade: the program has no other window arrangement.
+    ASSERT_FALSE(w.WidokMenu->actions().isEmpty());
+    EXPECT_EQ(w.WidokMenu->actions().last(), w.Kaskada2);
+    EXPECT_EQ(w.Kaskada2->text(), QStringLiteral("Kaskada"));
     w.Kaskada2Click(); // nothing to do, nothing fails
     w.NowySBClick();
     w.NowySBClick();
