@@ -22,6 +22,7 @@
 #include <QButtonGroup>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -97,11 +98,13 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     AdvGlowButton3 = button(left, "AdvGlowButton3", QStringLiteral("Nowy formularz"));
     ImportujB = button(left, "ImportujB", QStringLiteral("Importuj"));
     EksportujB = button(left, "EksportujB", QStringLiteral("Eksportuj"));
-    auto* setButtons = new QHBoxLayout;
-    for (QPushButton* b : {AdvGlowButton3, ImportujB, EksportujB}) {
+    // Two rows: three captions side by side do not fit the list's narrow column.
+    auto* setButtons = new QGridLayout;
+    setButtons->addWidget(AdvGlowButton3, 0, 0, 1, 2);
+    setButtons->addWidget(ImportujB, 1, 0);
+    setButtons->addWidget(EksportujB, 1, 1);
+    for (QPushButton* b : {AdvGlowButton3, ImportujB, EksportujB})
         b->setEnabled(false);
-        setButtons->addWidget(b);
-    }
     leftLayout->addLayout(setButtons);
     HelpWB = new QTextBrowser(left);
     HelpWB->setObjectName(QStringLiteral("HelpWB"));
