@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -423,4 +424,22 @@ TEST_F(LayoutSetsTest, FreeTextFieldGoesToEveryLayoutAndEveryPupilByPosition)
     const OpenResult opened = LoadCertificateFile(back, file);
     ASSERT_EQ(opened.outcome, OpenOutcome::Opened);
     EXPECT_EQ(back.Page(1).selectSingleNode(QStringLiteral("VARIABLE")).childElements().size(), 2);
+}
+
+TEST_F(LayoutSetsTest, ExportThatCannotBeWrittenSaysSo)
+{
+    lt::AddLayoutSet(doc, QStringLiteral("Drukarnia A"));
+    // A folder that is a plain file: no one, root included, can write beneath it.
+    const QString blocker = path(QStringLiteral("plik"));
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    const QByteArray before = doc.dom().toBytes();
+    EXPECT_FALSE(lt::ExportLayoutSet(doc, 2, blocker + QStringLiteral("/a.formularz")));
+    EXPECT_FALSE(lt::ExportTemplate(doc, blocker + QStringLiteral("/a.szablon")));
+    EXPECT_EQ(messages.count(QStringLiteral("Błąd zapisu pliku!")), 2);
+    EXPECT_EQ(doc.dom().toBytes(), before);
+
+    EXPECT_FALSE(QFileInfo::exists(blocker + QStringLiteral("/a.formularz")));
 }
