@@ -215,7 +215,7 @@ TEST_F(LayoutSetDialogTest, ExportCommitsThePageAndImportMakesASetInTheNextYears
         templates::StyleText style(e.attributes.value(QStringLiteral("style")));
         style.set(QStringLiteral("left"), QStringLiteral("77mm"));
         e.attributes[QStringLiteral("style")] = style.toString();
-        host_->setPageElements({e, designerfixture::browserElement(doc, 3, 0, 1)});
+        host_->pageSetsElement(e);
         files.answer(setFile);
         f.EksportujB->click();
         ASSERT_EQ(files.requests().size(), 1u);
@@ -341,4 +341,33 @@ TEST_F(LayoutSetDialogTest, FreeTextFieldLandsOnThePageOfTheButtonThatIsDown)
     EXPECT_EQ(variable.lastChild().attribute(QStringLiteral("content")), templates::kFreeTextContent);
     EXPECT_EQ(doc.Page(0).selectSingleNode(QStringLiteral("VARIABLE")).childElements().size(), 2);
     EXPECT_TRUE(doc.BindingProblem().isEmpty()) << doc.BindingProblem().toStdString();
+}
+
+TEST_F(LayoutSetDialogTest, DeletingAnotherSetKeepsTheEditsOfTheShownPage)
+{
+    TCrtvFORM* w = window();
+    CertificateDocument& doc = w->Document();
+    script.then([&](QDialog&) {
+        TUstawieniaFormularzyFORM& f = designer();
+        prompt(QStringLiteral("Drukarnia A"));
+        f.AdvGlowButton3->click();
+        prompt(QStringLiteral("Drukarnia B"));
+        f.AdvGlowButton3->click();
+        ASSERT_EQ(f.FShownLayout, 5);
+        // Moved on the page of set B and not yet written back.
+        web::PageElement e = designerfixture::browserElement(doc, 5, 0, 0);
+        templates::StyleText style(e.attributes.value(QStringLiteral("style")));
+        style.set(QStringLiteral("left"), QStringLiteral("66mm"));
+        e.attributes[QStringLiteral("style")] = style.toString();
+        host_->pageSetsElement(e);
+        f.DrukiLB->setCurrentRow(2);
+        messages.answer(ui::Yes);
+        f.DrukUsunMI->trigger();
+        f.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_EQ(ids(doc), (QStringList{"1", "2", "21", "22"}));
+    const xml::XmlNode field = doc.Page(0).selectSingleNode(QStringLiteral("VARIABLE")).firstChild();
+    EXPECT_EQ(field.child(3).attribute(QStringLiteral("l")), QStringLiteral("66"));
+    EXPECT_EQ(field.child(2).attribute(QStringLiteral("l")), QStringLiteral("30"));
 }
