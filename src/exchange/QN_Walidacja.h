@@ -24,9 +24,9 @@ class XmlSchema;
 }
 
 // Files above this size are refused before they are read: parsing and validating keep
-// the whole tree in memory, several times the file's size. A school of 20 000 pupils
-// writes about 90 MB.
-constexpr qint64 SouFileSizeLimit = 160LL * 1024 * 1024;
+// the whole tree in memory, about 15 times the file's size (a 20 000-pupil file of
+// 72 MB peaks at 1.1 GB). A school of 20 000 pupils writes 70 to 90 MB.
+constexpr qint64 SouFileSizeLimit = 100LL * 1024 * 1024;
 // From this size on, reading a file shows the wait window.
 constexpr qint64 SouWaitWindowSize = 2LL * 1024 * 1024;
 
