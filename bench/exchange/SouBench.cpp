@@ -1,9 +1,9 @@
 // Pupil exchange files of a large school.
 //
-// LoadSou: the program's read of a file held in memory (parse, type-declaration check,
-// schema validation, binding) beside Floor: libxml2 parsing the same bytes and
-// validating them with xmlSchemaValidateDoc against the same compiled schema. The read
-// should stay within 1.2x of the floor.
+// LoadSou: the program's read of a file (reading it, parse, type-declaration check,
+// schema validation, binding, the stamp a later save over it checks) beside Floor:
+// libxml2 reading and parsing the same file and validating it with xmlSchemaValidateDoc
+// against the same compiled schema. The read should stay within 1.2x of the floor.
 // Reorder: ReorderSouElements over 2000 pupils whose schools were appended last.
 // PeakMemory: the memory a read of a 20 000-pupil file takes at its peak, measured in a
 // child process (VmHWM less the resident size before the read); it sets the size limit.
@@ -17,6 +17,7 @@
 #include <libxml/xmlschemas.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <malloc.h>
 #include <map>
@@ -172,6 +173,21 @@ const QByteArray& fileOf(int pupils)
     return it->second;
 }
 
+// The file of `pupils` pupils on disk.
+QString pathOf(int pupils)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("%1.sou").arg(pupils));
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(fileOf(pupils)) != fileOf(pupils).size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+    }
+    return path;
+}
+
 void coldStart(benchmark::State& state)
 {
     state.PauseTiming();
@@ -182,6 +198,7 @@ void coldStart(benchmark::State& state)
 void Floor(benchmark::State& state)
 {
     const QByteArray& bytes = fileOf(int(state.range(0)));
+    const QByteArray path = pathOf(int(state.range(0))).toLocal8Bit();
     xmlSchemaPtr schema = nullptr;
     {
         const QByteArray text = SouSchemaText();
@@ -191,7 +208,12 @@ void Floor(benchmark::State& state)
     }
     for (auto _ : state) {
         coldStart(state);
-        xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
+        // Read as the program reads (the refusing entity loader would refuse xmlReadFile too).
+        QFile file(QString::fromLocal8Bit(path));
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot read");
+        const QByteArray read = file.readAll();
+        xmlDocPtr doc = xmlReadMemory(read.constData(), int(read.size()), nullptr, nullptr,
                                       XML_PARSE_NONET | XML_PARSE_NOBLANKS);
         xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema);
         if (xmlSchemaValidateDoc(v, doc) != 0)
@@ -209,10 +231,11 @@ void Floor(benchmark::State& state)
 void LoadSou(benchmark::State& state)
 {
     const QByteArray& bytes = fileOf(int(state.range(0)));
+    const QString path = pathOf(int(state.range(0)));
     SouSchema(); // compiled once per program, not per file
     for (auto _ : state) {
         coldStart(state);
-        SouCheck check = CheckSouBytes(bytes);
+        SouCheck check = CheckSouFile(path);
         if (!check.valid)
             state.SkipWithError("not valid");
         benchmark::DoNotOptimize(check.dane->Get_UCZEN()->Count());

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <zlib.h>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -115,6 +117,17 @@ TXMLNode* SouDocument::NodeFor(_xmlNode* element)
     TXMLNode* result = node.get();
     nodes_.emplace(element, std::move(node));
     return result;
+}
+
+SouDocument::FileStamp SouDocument::StampOf(const QByteArray& bytes)
+{
+    FileStamp stamp;
+    stamp.known = true;
+    stamp.size = bytes.size();
+    uLong crc = crc32_z(0L, Z_NULL, 0);
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size()));
+    stamp.crc = quint32(crc);
+    return stamp;
 }
 
 quint64 SouDocument::ChildListVersion(const _xmlNode* element) const
@@ -383,14 +396,25 @@ IXMLDANE BindDANE(xml::XmlDocument&& dom, const QString& fileName)
 
 IXMLDANE LoadDANE(const QString& path, QString* reason)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = QStringLiteral("Nie można odczytać pliku: %1").arg(path);
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
     xml::XmlDocument dom;
-    if (!dom.load(path)) {
+    if (!dom.loadXml(bytes)) {
         if (reason)
             *reason = dom.parseError().reason;
         return {};
     }
     IXMLDANE dane = BindDANE(std::move(dom), path);
-    if (!dane && reason)
-        *reason = QStringLiteral("Głównym elementem pliku nie jest DANE.");
+    if (!dane) {
+        if (reason)
+            *reason = QStringLiteral("Głównym elementem pliku nie jest DANE.");
+        return {};
+    }
+    dane->OwnerDocument().SetLoadedStamp(SouDocument::StampOf(bytes));
     return dane;
 }

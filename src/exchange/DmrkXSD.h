@@ -53,6 +53,18 @@ public:
     const QString& FileName() const { return fileName_; }
     void SetFileName(const QString& path) { fileName_ = path; }
 
+    // What the file held when it was read (or last written): its size and CRC-32, so a
+    // save over it can tell whether another program changed it in the meantime.
+    struct FileStamp {
+        bool known = false;
+        qint64 size = 0;
+        quint32 crc = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const QByteArray& bytes);
+    const FileStamp& LoadedStamp() const { return stamp_; }
+    void SetLoadedStamp(const FileStamp& stamp) { stamp_ = stamp; }
+
     // The node object of an element of this document: made on first use, of the class
     // its name is bound to (a plain TXMLNode for a name the schema does not know).
     TXMLNode* NodeFor(_xmlNode* element);
@@ -65,6 +77,7 @@ public:
 private:
     xml::XmlDocument dom_; // declared first: the node objects go before the DOM
     QString fileName_;
+    FileStamp stamp_;
     std::unordered_map<const _xmlNode*, quint64> versions_;
     std::unordered_map<const _xmlNode*, std::unique_ptr<TXMLNode>> nodes_;
 };

@@ -124,6 +124,8 @@ SouCheck CheckSouBytes(const QByteArray& bytes, const QString& fileName)
         check.reason = QStringLiteral("Głównym elementem pliku nie jest DANE.");
         return check;
     }
+    if (!fileName.isEmpty())
+        check.dane->OwnerDocument().SetLoadedStamp(SouDocument::StampOf(bytes));
     check.valid = true;
     return check;
 }
@@ -201,8 +203,37 @@ QByteArray SouFileBytes(const IXMLDANE& dane)
     return dane ? dane->OwnerDocument().DOM().toBytes() : QByteArray();
 }
 
+namespace {
+
+bool samePath(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    return ca.isEmpty() || cb.isEmpty() ? QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath() : ca == cb;
+}
+
+// The file a document was read from may be written back only while it still holds what
+// was read: another program's changes in between are not overwritten unseen.
+bool stillAsLoaded(const SouDocument& document, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false; // gone or unreadable: not the file that was read
+    return SouDocument::StampOf(file.readAll()) == document.LoadedStamp();
+}
+
+} // namespace
+
 bool SaveSouFile(const IXMLDANE& dane, const QString& path, QString* reason)
 {
+    if (!dane) {
+        if (reason)
+            *reason = QStringLiteral("Brak dokumentu do zapisania.");
+        return false;
+    }
+    SouDocument& document = dane->OwnerDocument();
     const QByteArray bytes = SouFileBytes(dane);
     const SouCheck check = CheckSouBytes(bytes);
     if (!check.valid) {
@@ -210,10 +241,18 @@ bool SaveSouFile(const IXMLDANE& dane, const QString& path, QString* reason)
             *reason = check.reason;
         return false;
     }
+    const bool overItsSource = document.LoadedStamp().known && samePath(document.FileName(), path);
+    if (overItsSource && !stillAsLoaded(document, path)) {
+        if (reason)
+            *reason = QStringLiteral("Plik %1 został zmieniony lub usunięty po wczytaniu; nie został zastąpiony.").arg(path);
+        return false;
+    }
     if (!files::writeWhole(path, bytes)) {
         if (reason)
             *reason = QStringLiteral("Nie można zapisać pliku: %1").arg(path);
         return false;
     }
+    if (overItsSource)
+        document.SetLoadedStamp(SouDocument::StampOf(bytes));
     return true;
 }

@@ -68,7 +68,8 @@ void ReorderSouElements(const IXMLDANE& dane);
 // Characters the declared encoding lacks are written as character references.
 QByteArray SouFileBytes(const IXMLDANE& dane);
 // Writes SouFileBytes to path after reading those bytes back and checking them
-// against the schema. The target is replaced only as a whole and only by a valid file;
-// false, with the reason, when the document does not conform or the file cannot be
-// written.
+// against the schema. The target is replaced only as a whole and only by a valid file.
+// A document saved over the file it was read from replaces it only while that file
+// still holds what was read. False, with the reason, when the document does not
+// conform, the file it was read from changed, or the file cannot be written.
 bool SaveSouFile(const IXMLDANE& dane, const QString& path, QString* reason = nullptr);

@@ -1,9 +1,11 @@
 #include "SouFixtures.h"
+#include "core/QN_Czekaj.h"
 #include "exchange/QN_Walidacja.h"
 #include "platform/xml/XmlSchema.h"
 #include "support/UiDoubles.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -246,6 +248,34 @@ TEST(SouSchemaText, DeclaresWindows1250AndItsBytesAreCodePage1250)
     EXPECT_FALSE(text.contains("xs:import"));
     EXPECT_FALSE(text.contains("targetNamespace"));
     EXPECT_NE(SouSchema(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A large file keeps the wait window up while it is read; a small one does not show it.
+TEST(SouValidationFiles, LargeFileShowsTheWaitWindow)
+{
+    QByteArray bytes = readFixture("valid.sou");
+    const qsizetype start = bytes.indexOf("<UCZEN ");
+    const qsizetype end = bytes.indexOf("</DANE>");
+    const QByteArray pupils = bytes.mid(start, end - start);
+    bytes.insert(end, pupils.repeated(int(SouWaitWindowSize / pupils.size()) + 1));
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("duzy.sou"));
+    ASSERT_TRUE(writeBytes(big, bytes));
+
+    CloseWait();
+    ASSERT_FALSE(CzekajFORM().isVisible());
+    ASSERT_TRUE(ValidateAndLoadDANE(fixturePath("valid.sou")));
+    EXPECT_FALSE(CzekajFORM().isVisible());
+    IXMLDANE dane = ValidateAndLoadDANE(big);
+    ASSERT_TRUE(dane);
+    EXPECT_TRUE(CzekajFORM().isVisible());
+    EXPECT_EQ(CzekajFORM().TekstL->text(), QStringLiteral("Sprawdzanie pliku SOU ..."));
+    EXPECT_GT(dane->Get_UCZEN()->Count(), 3);
+    CloseWait();
 }
 
 } // namespace

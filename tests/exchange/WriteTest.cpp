@@ -140,4 +140,35 @@ TEST(SouWrite, NothingIsReplacedWhenTheDocumentOrTheTargetFails)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"stary.sou"})) << "no scratch file left";
 }
 
+// Completing writes over the file that was read, and only while it still holds what was read.
+TEST(SouWrite, FileChangedSinceItWasReadIsNotOverwritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plik.sou"));
+    ASSERT_TRUE(writeBytes(path, readFixture("valid.sou")));
+    IXMLDANE dane = ValidateAndLoadDANE(path);
+    ASSERT_TRUE(dane);
+    dane->Get_UCZEN()->Items(0)->Set_imie(QStringLiteral("Zosia"));
+
+    const QByteArray theirs = readFixture("valid-utf8.sou");
+    ASSERT_TRUE(writeBytes(path, theirs)); // another program saves the file meanwhile
+    QString reason;
+    EXPECT_FALSE(SaveSouFile(dane, path, &reason));
+    EXPECT_TRUE(reason.contains(QStringLiteral("zmieniony"))) << reason.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), theirs);
+    f.close();
+
+    // Saved under another name it is written; the document read anew saves twice over itself.
+    EXPECT_TRUE(SaveSouFile(dane, dir.filePath(QStringLiteral("kopia.sou")), &reason)) << reason.toStdString();
+    IXMLDANE fresh = ValidateAndLoadDANE(path);
+    ASSERT_TRUE(fresh);
+    fresh->Get_UCZEN()->Items(0)->Set_imie(QStringLiteral("Zosia"));
+    EXPECT_TRUE(SaveSouFile(fresh, path, &reason)) << reason.toStdString();
+    fresh->Get_UCZEN()->Items(0)->Set_imie(QStringLiteral("Zofia"));
+    EXPECT_TRUE(SaveSouFile(fresh, path, &reason)) << reason.toStdString();
+    EXPECT_EQ(ValidateAndLoadDANE(path)->Get_UCZEN()->Items(0)->Get_imie(), QStringLiteral("Zofia"));
+}
+
 } // namespace
