@@ -54,6 +54,9 @@ QByteArray deepNesting(int depth)
 const Row kRows[] = {
     {"code page 1250 file", true, {}, {}, {}, {}, "valid.sou"},
     {"UTF-8 copy", true, {}, {}},
+    {"ISO-8859-2 copy", true, {}, {}, {}, {}, "valid-iso8859-2.sou"},
+    {"code page 1250 bytes declared UTF-8", false, "encoding=\"windows-1250\"", "encoding=\"UTF-8\"", {}, {},
+     "valid.sou"},
     // The version: only the text "1.00".
     {"wersja_xsd 1.0", false, "wersja_xsd=\"1.00\"", "wersja_xsd=\"1.0\"", {}, {}, "valid-utf8.sou", "1.0"},
     {"wersja_xsd 1", false, "wersja_xsd=\"1.00\"", "wersja_xsd=\"1\""},
