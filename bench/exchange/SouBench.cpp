@@ -5,6 +5,8 @@
 // libxml2 reading and parsing the same file and validating it with xmlSchemaValidateDoc
 // against the same compiled schema. The read should stay within 1.2x of the floor.
 // Reorder: ReorderSouElements over 2000 pupils whose schools were appended last.
+// WalkPupils: what the import does with a loaded file, pupil by pupil through Items(i):
+// linear in the pupils (the collections keep their item lists between calls).
 // PeakMemory: the memory a read of a 20 000-pupil file takes at its peak, measured in a
 // child process (VmHWM less the resident size before the read); it sets the size limit.
 #include "exchange/DmrkXSD.h"
@@ -265,6 +267,26 @@ void Reorder(benchmark::State& state)
         state.SkipWithError("not valid after reorder");
 }
 
+void WalkPupils(benchmark::State& state)
+{
+    IXMLDANE dane = CheckSouBytes(fileOf(int(state.range(0)))).dane;
+    for (auto _ : state) {
+        IXMLUCZENLista pupils = dane->Get_UCZEN();
+        qsizetype chars = 0;
+        for (int i = 0; i < pupils->Count(); ++i) {
+            IXMLUCZEN u = pupils->Items(i);
+            chars += u->Get_imie().size() + u->Get_nazwisko().size() + u->Get_data_ur().size();
+            if (u->Has_SZKOLA() && u->Get_SZKOLA()->Has_ARKUSZ_OCEN()) {
+                IXMLOCENALista grades = u->Get_SZKOLA()->Get_ARKUSZ_OCEN()->Get_OCENA();
+                for (int g = 0; g < grades->Count(); ++g)
+                    chars += grades->Items(g)->Get_nazwa_zajec().size() + grades->Items(g)->Get_wartosc().size();
+            }
+        }
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 long statusKb(const char* field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -314,6 +336,7 @@ void PeakMemory(benchmark::State& state)
 BENCHMARK(Floor)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadSou)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Reorder)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkPupils)->Arg(500)->Arg(2000)->Arg(8000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(PeakMemory)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
