@@ -175,7 +175,7 @@ public:
     // A new empty item appended after all children of the owner, items or not.
     Item* Add() { return static_cast<Item*>(addNode()); }
     // A new empty item at position index of the owner's child list, counting all its
-    // children (index at or past the end appends).
+    // children (an index at or past the end, or -1, appends).
     Item* Insert(int index) { return static_cast<Item*>(insertNode(index)); }
     // The item at position index among the items; throws std::out_of_range outside
     // 0 to Count() - 1.

@@ -151,7 +151,9 @@ SouCheck CheckSouFile(const QString& path)
         check.reason = QStringLiteral("Nie można odczytać pliku: %1").arg(path);
         return check;
     }
-    const QByteArray bytes = file.readAll();
+    // At most one byte over the limit: a file that grew since it was measured is still refused
+    // without reading all of it.
+    const QByteArray bytes = file.read(SouFileSizeLimit + 1);
     if (file.error() != QFileDevice::NoError) {
         check.reason = QStringLiteral("Nie można odczytać pliku: %1").arg(path);
         return check;
