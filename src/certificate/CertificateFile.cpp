@@ -12,7 +12,7 @@ OpenResult LoadCertificateFile(CertificateDocument& document, const QString& pat
     switch (DetectContainerKind(path)) {
     case ContainerPlain:
         if (!LoadDocumentFile(loaded, path)) {
-            r.outcome = OpenOutcome::Damaged;
+            r.outcome = LastUnpackTooLarge() ? OpenOutcome::TooLarge : OpenOutcome::Damaged;
             return r;
         }
         break;
@@ -23,7 +23,9 @@ OpenResult LoadCertificateFile(CertificateDocument& document, const QString& pat
         }
         const ProtectedUnpackResult u = LoadProtectedDocumentFile(loaded, path, r.recoveryEmail, r.unlockCode);
         if (u != ProtectedUnpacked) {
-            r.outcome = u == ProtectedCancelled ? OpenOutcome::Cancelled : OpenOutcome::Damaged;
+            r.outcome = u == ProtectedCancelled ? OpenOutcome::Cancelled
+                        : LastUnpackTooLarge()     ? OpenOutcome::TooLarge
+                                                   : OpenOutcome::Damaged;
             return r;
         }
         r.isProtected = true;
@@ -56,7 +58,7 @@ TemplateOutcome LoadTemplateFile(CertificateDocument& document, const QString& p
 {
     CertificateDocument probe;
     if (!LoadDocumentFile(probe.dom(), path))
-        return TemplateOutcome::Unreadable;
+        return LastUnpackTooLarge() ? TemplateOutcome::TooLarge : TemplateOutcome::Unreadable;
     switch (probe.MakeFromTemplate()) {
     case CertificateDocument::TemplateResult::Invalid: return TemplateOutcome::Invalid;
     case CertificateDocument::TemplateResult::NoLayouts: return TemplateOutcome::NoLayouts;

@@ -12,6 +12,7 @@ enum class OpenOutcome {
     CryptUnavailable,  // protected, but the cryptographic services are missing
     Cancelled,         // the user cancelled the password prompt
     Damaged,           // the container or its XML text could not be read
+    TooLarge,          // the file or its XML text is over the program's limit
     InvalidContent,    // no version's grammar accepts it, or its values are not bound
 };
 
@@ -29,7 +30,7 @@ struct OpenResult {
 // was before.
 OpenResult LoadCertificateFile(CertificateDocument& document, const QString& path);
 
-enum class TemplateOutcome { Ok, Unreadable, Invalid, NoLayouts };
+enum class TemplateOutcome { Ok, Unreadable, TooLarge, Invalid, NoLayouts };
 // Reads a template file and turns it into an empty certificate document.
 TemplateOutcome LoadTemplateFile(CertificateDocument& document, const QString& path);
 

@@ -138,7 +138,7 @@ FieldCheckResult CheckFieldValueText(int type, QString& value, const QString& st
 }
 
 bool CheckFieldValue(CertificateDocument& document, int pupil, int type, QString& value, const QString& stored,
-                     QWidget* parent)
+                     QWidget* parent, bool* passed)
 {
     const QString before = value;
     PupilGradeWord word = [&](QChar code) -> QString {
@@ -149,6 +149,8 @@ bool CheckFieldValue(CertificateDocument& document, int pupil, int type, QString
         return value == boy ? boy : GradeWordForSex(code, false);
     };
     const FieldCheckResult result = CheckFieldValueText(type, value, stored, word);
+    if (passed)
+        *passed = result.message.isEmpty();
     if (!result.message.isEmpty()) {
         if (result.information)
             ui::showMessage(parent, ui::Icon::Information, result.message);

@@ -55,6 +55,19 @@ FieldCheckResult CheckFieldValueText(int type, QString& value, const QString& st
 // CheckFieldValueText for a pupil of the document, showing its message (the shared error
 // box, or an information box for the voivodeship). The pupil's words come from
 // GradeWordForPupil, which may ask for his sex; pupil -1 accepts either form. Returns
-// true when value was normalised, so that the caller writes it back into the page.
+// true when value was normalised, so that the caller writes it back into the page;
+// passed, when given, tells whether the value passed the test.
 bool CheckFieldValue(CertificateDocument& document, int pupil, int type, QString& value, const QString& stored,
-                     QWidget* parent = nullptr);
+                     QWidget* parent = nullptr, bool* passed = nullptr);
+
+// The field types whose value also sets the pupil's sex (11, 16) or promotion (18, 19)
+// and the same field on every page: a value their test refuses is not stored, so that a
+// mistyped letter cannot erase what the pupil's record holds.
+inline bool IsRefusedWhenInvalid(int type) { return type == 11 || type == 16 || type == 18 || type == 19; }
+
+// The longest value a field takes (characters). Far beyond any certificate text, and
+// well below the XML parser's limit of a single text even when every character has to
+// be written as a character reference, so a file holding it can always be read back.
+inline constexpr int kMaxFieldValueChars = 1000000;
+inline const QString kValueTooLong =
+    QStringLiteral("Wartość jest zbyt długa: pole może zawierać najwyżej 1 000 000 znaków. Nie zapisano jej.");

@@ -10,6 +10,7 @@
 #include "certificate/PupilList.h"
 #include "certificate/PupilSummary.h"
 #include "certificate/QN_SlowMiejsc.h"
+#include "core/storage/DocumentContainer.h"
 #include "core/FolderSet.h"
 #include "core/ProgramState.h"
 #include "core/QN_Uzytkowe.h"
@@ -306,6 +307,7 @@ bool TCrtvFORM::NewFromTemplate(const QString& templatePath, bool importSou, con
     case TemplateOutcome::Unreadable:
     case TemplateOutcome::Invalid: ShowError(kDamagedTemplate); return failOpen();
     case TemplateOutcome::NoLayouts: ShowError(kEmptyTemplate); return failOpen();
+    case TemplateOutcome::TooLarge: ShowError(kDocumentTooLarge); return failOpen();
     }
     ConfigurePersonColumns();
     DodajPESELMI->setChecked(AppState().settings.ShowPesel);
@@ -342,6 +344,7 @@ bool TCrtvFORM::OpenDocument(const QString& path)
     case OpenOutcome::Opened: break;
     case OpenOutcome::NotAContainer:
     case OpenOutcome::Damaged: ShowError(kDamagedFile); return failOpen();
+    case OpenOutcome::TooLarge: ShowError(kDocumentTooLarge); return failOpen();
     case OpenOutcome::CryptUnavailable: ShowError(kNoCrypto); return failOpen();
     case OpenOutcome::InvalidContent: ShowError(kBadContent); return failOpen();
     case OpenOutcome::Cancelled: return failOpen();
@@ -779,9 +782,9 @@ QString TCrtvFORM::GradeWordForPupil(QChar code, int pupil)
     return ::GradeWordForPupil(*document_, code, pupil, this);
 }
 
-bool TCrtvFORM::CheckFieldValue(int type, QString& value, const QString& stored)
+bool TCrtvFORM::CheckFieldValue(int type, QString& value, const QString& stored, bool* passed)
 {
-    return ::CheckFieldValue(*document_, FCurrentPerson, type, value, stored, this);
+    return ::CheckFieldValue(*document_, FCurrentPerson, type, value, stored, this, passed);
 }
 
 double TCrtvFORM::TextWidthMm(const QString& text, const QString& fontName, int size, bool bold, bool italic,

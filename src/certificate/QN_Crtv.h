@@ -121,7 +121,7 @@ public:
     // The check of a value typed into a page field of the current pupil (FCurrentPerson);
     // shows its message. True when the value was normalised (a full birth date), so
     // that the page shows the stored form.
-    bool CheckFieldValue(int type, QString& value, const QString& stored);
+    bool CheckFieldValue(int type, QString& value, const QString& stored, bool* passed = nullptr);
     double TextWidthMm(const QString& text, const QString& fontName, int size, bool bold, bool italic,
                        bool underline) const;
 

@@ -116,5 +116,9 @@ QString TextClipPiece(const QString& w, const QString& h, const QString& al);
 QString TextStylePiece(const xml::XmlNode& layf, int fontHeightPx, bool dataField, PageForm form);
 // The picture element's image, its source escaped for the attribute.
 QString PictureImagePiece(const QString& path);
+// The file of a picture a page names (GRAPH's content): a picture of a document is a
+// file name inside the gallery folder. Empty, so that the picture counts as missing, for
+// a name with a folder separator, "." or "..", or when no such file is there.
+QString GalleryPicturePath(const QString& galleryFolder, const QString& name);
 
 } // namespace pages

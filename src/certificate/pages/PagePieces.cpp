@@ -5,6 +5,8 @@
 #include "core/QN_Uzytkowe.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 
@@ -144,6 +146,15 @@ QString TextStylePiece(const xml::XmlNode& layf, int fontHeightPx, bool dataFiel
 QString PictureImagePiece(const QString& path)
 {
     return QStringLiteral("><img src=\"file://") + attr(path) + QStringLiteral("\" height=\"100%\" width=\"100%\"/>");
+}
+
+QString GalleryPicturePath(const QString& galleryFolder, const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/')
+        || name.contains(u'\\') || name.contains(QChar(0)))
+        return {};
+    const QString path = galleryFolder + name;
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 } // namespace pages

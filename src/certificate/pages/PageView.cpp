@@ -1,6 +1,7 @@
 #include "certificate/pages/PageView.h"
 
 #include "certificate/CertificateDocument.h"
+#include "certificate/FieldChecks.h"
 #include "certificate/QN_Crtv.h"
 #include "certificate/pages/PageMarkup.h"
 #include "core/FolderSet.h"
@@ -541,10 +542,23 @@ void PageViewPane::commitValue(int tag, int k, const QString& id, bool onlyUserC
     QString value = storedValue;
     if (changedByUser)
         value = !lh.isEmpty() || type == 61 ? ReadFieldAsHtml(tag - 1, k) : ReadFieldAsText(tag - 1, k);
-    const bool normalised = window_.CheckFieldValue(type, value, storedValue);
+    if (changedByUser && value.size() > kMaxFieldValueChars) {
+        // Stored, it would make a file the program could not open again.
+        t.storedEdits.insert(id, edits);
+        ShowError(kValueTooLong);
+        ShowFieldValue(tag - 1, k, storedValue);
+        return;
+    }
+    bool passed = true;
+    const bool normalised = window_.CheckFieldValue(type, value, storedValue, &passed);
     if (!changedByUser)
         return;
     t.storedEdits.insert(id, edits);
+    if (!passed && IsRefusedWhenInvalid(type)) {
+        // The field shows its stored value again; the pupil's sex or promotion stays.
+        ShowFieldValue(tag - 1, k, storedValue);
+        return;
+    }
     if (normalised)
         WriteFieldText(tag - 1, k, value);
     if (value == storedValue)

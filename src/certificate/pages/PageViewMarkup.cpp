@@ -223,8 +223,8 @@ QString BuildPageViewText(const CertificateDocument& document, int person, int p
         if (graph.attributeValue(1) != QLatin1String("0")) {
             body += frameElement(graph, layg);
         } else {
-            const QString path = galleryFolder + graph.attributeValue(2);
-            if (QFileInfo(path).isFile())
+            const QString path = GalleryPicturePath(galleryFolder, graph.attributeValue(2));
+            if (!path.isEmpty())
                 body += pictureElement(layg, path);
         }
     }

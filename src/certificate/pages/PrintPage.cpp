@@ -115,8 +115,8 @@ QString RenderPageHtml(const CertificateDocument& document, int person, int page
             const QString geometry = GeometryPiece(number(layg.attributeValue(L), leftOffset),
                                                    number(layg.attributeValue(T), topOffset), w, h);
             if (graph.attributeValue(1) == QLatin1String("0")) {
-                const QString path = options.galleryFolder + graph.attributeValue(2);
-                if (QFileInfo(path).isFile())
+                const QString path = GalleryPicturePath(options.galleryFolder, graph.attributeValue(2));
+                if (!path.isEmpty())
                     html += Start + geometry + PictureClipPiece(w, h) + PictureImagePiece(path)
                         + QStringLiteral("</div>") + CrLf;
             } else {

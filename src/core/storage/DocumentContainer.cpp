@@ -27,6 +27,8 @@ constexpr int kStandardUnlockCodeBytes = 34;            // 32 base64 characters 
 
 const QString kWrongPassword = QStringLiteral("Hasło nieprawidłowe lub plik uszkodzony!");
 
+thread_local bool lastUnpackTooLarge = false;
+
 bool hasMagic(QByteArrayView data, const char* magic)
 {
     return data.size() >= ContainerMagicSize && data.first(ContainerMagicSize) == QByteArrayView(magic, ContainerMagicSize);
@@ -40,7 +42,7 @@ const Bytef* zin(QByteArrayView v)
 // One zlib stream at level 9 after `prefix` bytes already in out.
 bool deflateInto(QByteArrayView xml, QByteArray& out, qsizetype prefix)
 {
-    if (xml.size() > MaxContainerBytes)
+    if (xml.size() > MaxDocumentTextBytes)
         return false;
     uLongf length = compressBound(uLong(xml.size()));
     out.resize(prefix + qsizetype(length));
@@ -50,22 +52,29 @@ bool deflateInto(QByteArrayView xml, QByteArray& out, qsizetype prefix)
     return true;
 }
 
-// Inflates one zlib stream; what follows its end is ignored. The output is bounded so
-// that a small damaged or hostile file cannot exhaust memory.
-bool inflateAll(QByteArrayView stream, QByteArray& out)
+enum class Inflated { Done, Damaged, TooLarge };
+
+// Inflates one zlib stream; what follows its end is ignored. The output is bounded by
+// MaxDocumentTextBytes so that a small damaged or hostile file cannot exhaust memory.
+Inflated inflateStream(QByteArrayView stream, QByteArray& out)
 {
-    if (stream.isEmpty() || stream.size() > MaxContainerBytes)
-        return false;
+    if (stream.size() > MaxContainerBytes)
+        return Inflated::TooLarge;
+    if (stream.isEmpty())
+        return Inflated::Damaged;
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
-        return false;
+        return Inflated::Damaged;
     zs.next_in = const_cast<Bytef*>(zin(stream));
     zs.avail_in = uInt(stream.size());
     // XML text packs to about a tenth of its size. Room for twice that costs nothing
     // while unwritten, saves growing the buffer in nearly every case, and is trimmed to
-    // the text at the end.
-    QByteArray buffer(std::clamp<qint64>(stream.size() * 20, 64 * 1024, MaxContainerBytes), Qt::Uninitialized);
+    // the text at the end. One byte more than the limit tells a text at the limit from
+    // a longer one.
+    constexpr qint64 room = MaxDocumentTextBytes + 1;
+    QByteArray buffer(std::clamp<qint64>(stream.size() * 20, 64 * 1024, room), Qt::Uninitialized);
     bool ok = false;
+    bool tooLarge = false;
     for (;;) {
         zs.next_out = reinterpret_cast<Bytef*>(buffer.data()) + zs.total_out;
         zs.avail_out = uInt(std::min<qint64>(buffer.size() - qint64(zs.total_out), UINT_MAX));
@@ -78,18 +87,22 @@ bool inflateAll(QByteArrayView stream, QByteArray& out)
             break; // damaged data
         if (zs.avail_out != 0)
             break; // the input ran out before the stream ended
-        if (buffer.size() >= MaxContainerBytes)
+        if (buffer.size() >= room) {
+            tooLarge = true;
             break;
-        buffer.resize(std::min<qint64>(buffer.size() * 2, MaxContainerBytes));
+        }
+        buffer.resize(std::min<qint64>(buffer.size() * 2, room));
     }
     const qsizetype produced = qsizetype(zs.total_out);
     inflateEnd(&zs);
+    if (tooLarge || produced > MaxDocumentTextBytes)
+        return Inflated::TooLarge;
     if (!ok)
-        return false;
+        return Inflated::Damaged;
     buffer.truncate(produced);
     buffer.squeeze();
     out = std::move(buffer);
-    return true;
+    return Inflated::Done;
 }
 
 QByteArray recoveryKeyMaterial(bool* ok)
@@ -126,6 +139,8 @@ bool readWhole(const QString& path, QByteArray& data)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const qint64 size = file.size();
+    if (size > MaxContainerBytes)
+        lastUnpackTooLarge = true;
     if (size < 0 || size > MaxContainerBytes)
         return false;
     data = file.read(size);
@@ -179,9 +194,17 @@ bool PackContainerBytes(QByteArrayView xml, QByteArray& container)
 
 bool UnpackContainerBytes(QByteArrayView container, QByteArray& xml)
 {
+    lastUnpackTooLarge = false;
     if (!hasMagic(container, ContainerMagicPlain))
         return false;
-    return inflateAll(container.sliced(ContainerMagicSize), xml);
+    const Inflated r = inflateStream(container.sliced(ContainerMagicSize), xml);
+    lastUnpackTooLarge = r == Inflated::TooLarge;
+    return r == Inflated::Done;
+}
+
+bool LastUnpackTooLarge()
+{
+    return lastUnpackTooLarge;
 }
 
 bool PackProtectedContainerBytes(QByteArrayView xml, const QByteArray& unlockCode, const QString& recoveryEmail,
@@ -216,7 +239,12 @@ ProtectedUnpackResult UnpackProtectedContainerBytes(QByteArrayView container, co
 {
     // Lengths come from the file: they are checked in 64-bit arithmetic, so no sum of
     // them can wrap around and point outside the file.
+    lastUnpackTooLarge = false;
     const qint64 size = container.size();
+    if (size > MaxContainerBytes) {
+        lastUnpackTooLarge = true;
+        return ProtectedFailed;
+    }
     if (size < kBlocksOffset + 1 || !hasMagic(container, ContainerMagicProtected))
         return ProtectedFailed;
     const qint64 a = qFromLittleEndian<quint32>(container.data() + kLengthsOffset);
@@ -244,8 +272,15 @@ ProtectedUnpackResult UnpackProtectedContainerBytes(QByteArrayView container, co
         // A code that does not decode, or decodes too short, is just a wrong password; so
         // is a body that passes the padding check by chance but does not inflate.
         QByteArray bodyKey, deflated, text, keyBytes, canonical;
-        if (bodyKeyMaterial(code, bodyKey) && crypto::DesDecrypt(body, bodyKey, deflated)
-            && inflateAll(deflated, text) && crypto::Base64ToBytes(code, keyBytes)
+        Inflated inflated = Inflated::Damaged;
+        if (bodyKeyMaterial(code, bodyKey) && crypto::DesDecrypt(body, bodyKey, deflated))
+            inflated = inflateStream(deflated, text);
+        if (inflated == Inflated::TooLarge) {
+            // The right password: asking again would not make the text any shorter.
+            lastUnpackTooLarge = true;
+            return ProtectedFailed;
+        }
+        if (inflated == Inflated::Done && crypto::Base64ToBytes(code, keyBytes)
             && crypto::BytesToBase64(keyBytes, canonical)) {
             xml = std::move(text);
             recoveryEmail = email;
@@ -271,6 +306,7 @@ bool PackProtectedContainer(QByteArrayView xml, const QString& target, const QBy
 
 bool UnpackContainer(const QString& source, QByteArray& xml)
 {
+    lastUnpackTooLarge = false;
     QByteArray container;
     return readWhole(source, container) && UnpackContainerBytes(container, xml);
 }
@@ -278,6 +314,7 @@ bool UnpackContainer(const QString& source, QByteArray& xml)
 ProtectedUnpackResult UnpackProtectedContainer(const QString& source, QByteArray& xml, QString& recoveryEmail,
                                                QByteArray& unlockCode)
 {
+    lastUnpackTooLarge = false;
     QByteArray container;
     if (!readWhole(source, container))
         return ProtectedFailed;

@@ -28,8 +28,21 @@ inline constexpr int ContainerMagicSize = 10;
 inline constexpr char ContainerMagicPlain[ContainerMagicSize + 1] = "ZHT+DY|\x86}{";
 inline constexpr char ContainerMagicProtected[ContainerMagicSize + 1] = "ZHT+DY|\x86}}";
 
-// Neither file nor inflated XML text may exceed this; a larger one is refused as damaged.
-inline constexpr qint64 MaxContainerBytes = qint64(1) << 30;
+// The longest XML text a document may hold. A real class file holds about 40 KB of XML,
+// so this is room for some two thousand pupils; a small hostile file that inflates to
+// hundreds of megabytes would otherwise take gigabytes to open and draw.
+inline constexpr qint64 MaxDocumentTextBytes = qint64(64) << 20;
+// No larger file is read: a text at the limit packed at worst, with the headers.
+inline constexpr qint64 MaxContainerBytes = MaxDocumentTextBytes + (MaxDocumentTextBytes >> 8) + 4096;
+
+// What the user is told when a file or its text is over the limits (files are neither
+// written nor opened past them).
+inline const QString kDocumentTooLarge =
+    QStringLiteral("Plik jest zbyt duży: treść dokumentu może mieć najwyżej 64 MB.");
+// What the user is told when a document holds a value so long that the program could not
+// read back the file it would write (the XML parser's limit of a single text).
+inline const QString kValueTooLongToSave =
+    QStringLiteral("Nie można zapisać pliku: jedna z wartości w dokumencie jest zbyt długa.");
 
 enum ContainerKind : int {
     ContainerUnknown = -1, // shorter than the magic, another magic, unreadable
@@ -54,6 +67,10 @@ ContainerKind ContainerKindOf(QByteArrayView head);
 bool PackContainerBytes(QByteArrayView xml, QByteArray& container);
 // False for another magic, a damaged or truncated stream, or an oversized text.
 bool UnpackContainerBytes(QByteArrayView container, QByteArray& xml);
+
+// Whether the last unpacking or load on this thread failed because the file or its
+// inflated text is over the limits above, rather than because it is damaged.
+bool LastUnpackTooLarge();
 
 // False when any step fails, among them an UnlockCode that does not decode to at least
 // 20 bytes and an address too long for the recovery block (see RecoveryEmailProblem).
@@ -82,7 +99,9 @@ ProtectedUnpackResult UnpackProtectedContainer(const QString& source, QByteArray
 
 // Show the wait window "Zapisywanie pliku ...", take the document's XML text as the
 // document writes it, pack it and replace target. On failure "Błąd zapisu pliku!" in the
-// error box, and target keeps its previous content.
+// error box, and target keeps its previous content. A text the program could not open
+// again (over MaxDocumentTextBytes, or one the parser refuses, such as a value above its
+// limit of a single text) is not written: kDocumentTooLarge or kValueTooLongToSave.
 bool SaveDocumentFile(const xml::XmlDocument& dom, const QString& target);
 // The same with the protected container. An address the recovery block cannot hold is
 // refused first with its own message (RecoveryEmailProblem), before anything is written.
@@ -90,7 +109,9 @@ bool SaveProtectedDocumentFile(const xml::XmlDocument& dom, const QString& targe
                                const QString& recoveryEmail);
 
 // True when source is a plain container and the document accepted its XML text; on false
-// the document keeps what it held.
+// the document keeps what it held. A document type declaration in the text is dropped:
+// saved documents carry only what the program writes itself. A text that uses entities
+// declared there is refused, since without the declaration it would not be well formed.
 bool LoadDocumentFile(xml::XmlDocument& dom, const QString& source);
 // As UnpackProtectedContainer, then the document loads the text; a text the document
 // rejects gives ProtectedFailed. recoveryEmail and unlockCode are set on success only.

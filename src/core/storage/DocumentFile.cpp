@@ -9,13 +9,54 @@ namespace {
 
 const QString kWriteFailed = QStringLiteral("Błąd zapisu pliku!");
 
+// A file is written only when the program can open it again: a text over the size
+// limit, or one the parser refuses (a single value above its limit of a text), would
+// be saved and then refused as damaged. Empty when the text may be written.
+QString unreadableTextProblem(const QByteArray& text)
+{
+    if (text.size() > MaxDocumentTextBytes)
+        return kDocumentTooLarge;
+    xml::XmlDocument back;
+    if (!back.loadXml(text))
+        return kValueTooLongToSave;
+    return QString();
+}
+
+// The document's text, or empty with the user told why it may not be written.
+QByteArray textToWrite(const xml::XmlDocument& dom)
+{
+    QByteArray text = dom.toBytes();
+    if (text.isEmpty()) {
+        ShowError(kWriteFailed);
+        return text;
+    }
+    const QString problem = unreadableTextProblem(text);
+    if (!problem.isEmpty()) {
+        ShowError(problem);
+        return QByteArray();
+    }
+    return text;
+}
+
+// The text into the document, without any document type declaration it carries.
+bool loadText(xml::XmlDocument& dom, const QByteArray& text)
+{
+    xml::XmlDocument loaded;
+    if (!loaded.loadXml(text) || !loaded.dropDocumentType())
+        return false;
+    dom = std::move(loaded);
+    return true;
+}
+
 } // namespace
 
 bool SaveDocumentFile(const xml::XmlDocument& dom, const QString& target)
 {
     ShowWait(QStringLiteral("Zapisywanie pliku ..."));
-    const QByteArray text = dom.toBytes();
-    if (text.isEmpty() || !PackContainer(text, target)) {
+    const QByteArray text = textToWrite(dom);
+    if (text.isEmpty())
+        return false;
+    if (!PackContainer(text, target)) {
         ShowError(kWriteFailed);
         return false;
     }
@@ -31,8 +72,10 @@ bool SaveProtectedDocumentFile(const xml::XmlDocument& dom, const QString& targe
         return false;
     }
     ShowWait(QStringLiteral("Zapisywanie pliku ..."));
-    const QByteArray text = dom.toBytes();
-    if (text.isEmpty() || !PackProtectedContainer(text, target, unlockCode, recoveryEmail)) {
+    const QByteArray text = textToWrite(dom);
+    if (text.isEmpty())
+        return false;
+    if (!PackProtectedContainer(text, target, unlockCode, recoveryEmail)) {
         ShowError(kWriteFailed);
         return false;
     }
@@ -42,7 +85,7 @@ bool SaveProtectedDocumentFile(const xml::XmlDocument& dom, const QString& targe
 bool LoadDocumentFile(xml::XmlDocument& dom, const QString& source)
 {
     QByteArray text;
-    return UnpackContainer(source, text) && dom.loadXml(text);
+    return UnpackContainer(source, text) && loadText(dom, text);
 }
 
 ProtectedUnpackResult LoadProtectedDocumentFile(xml::XmlDocument& dom, const QString& source, QString& recoveryEmail,
@@ -53,7 +96,7 @@ ProtectedUnpackResult LoadProtectedDocumentFile(xml::XmlDocument& dom, const QSt
     const ProtectedUnpackResult r = UnpackProtectedContainer(source, text, email, code);
     if (r != ProtectedUnpacked)
         return r;
-    if (!dom.loadXml(text))
+    if (!loadText(dom, text))
         return ProtectedFailed;
     recoveryEmail = email;
     unlockCode = code;

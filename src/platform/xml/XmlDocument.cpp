@@ -332,6 +332,44 @@ bool XmlDocument::loadXmlValidating(const QByteArray& bytes)
     return false;
 }
 
+namespace {
+
+bool refersToEntities(xmlNodePtr node)
+{
+    for (xmlNodePtr n = node; n; n = n->next) {
+        if (n->type == XML_ENTITY_REF_NODE)
+            return true;
+        if (n->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr a = n->properties; a; a = a->next)
+                if (refersToEntities(a->children))
+                    return true;
+            if (refersToEntities(n->children))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool XmlDocument::dropDocumentType()
+{
+    if (!doc_ || (!doc_->intSubset && !doc_->extSubset))
+        return true;
+    if (refersToEntities(doc_->children))
+        return false;
+    xmlDtdPtr external = doc_->extSubset;
+    xmlDtdPtr internal = doc_->intSubset;
+    for (xmlDtdPtr dtd : {external != internal ? external : nullptr, internal}) {
+        if (!dtd)
+            continue;
+        xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(dtd));
+        xmlFreeDtd(dtd);
+    }
+    doc_->intSubset = doc_->extSubset = nullptr;
+    return true;
+}
+
 namespace detail {
 
 QByteArray serializeNode(xmlDocPtr doc, xmlNodePtr node)

@@ -124,6 +124,11 @@ public:
 
     const XmlParseError& parseError() const { return error_; }
 
+    // Removes the document type declaration, so that saving the document does not pass
+    // on a grammar or an external reference the program did not write. False, with the
+    // document unchanged, when the tree refers to entities the declaration defines.
+    bool dropDocumentType();
+
     // The document as bytes: its XML declaration on a line of its own, then the tree
     // without added white space and a final line end, in UTF-8 unless the document
     // declares another encoding.

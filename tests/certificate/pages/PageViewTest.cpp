@@ -196,16 +196,22 @@ TEST_F(PageViewFake, PupilAndEndingAndPromotionRowsOfTheCopyTable)
         const char* attributeValue;
         const char* page1[2]; // the other fields of the pair on page 1: 11 and 16, or 18 and nothing
         const char* page2[2]; // on page 2: 16 and 11, or 19 and nothing
+        const QString refusal = QString(); // the check's message for a value not stored
     };
+    // A value the check refuses is not stored: a wrong keystroke (the next word typed
+    // into the one-letter ending after "uczęszczał") must not erase the pupil's sex or
+    // promotion, so everything keeps the "?" it held and the field shows it again.
     const Case cases[] = {
         {1, "a", PersonSex, "K", {"a", "a"}, {"a", "a"}},
         {1, "y", PersonSex, "M", {"y", "-"}, {"-", "y"}},
-        {1, "x", PersonSex, "", {"", ""}, {"", ""}},
+        {1, "x", PersonSex, "?", {"?", "?"}, {"?", "?"}, kBadGenderEnding},
+        {1, "ósmej", PersonSex, "?", {"?", "?"}, {"?", "?"}, kBadGenderEnding},
         {5, "", PersonSex, "M", {"y", "-"}, {"-", "y"}},
         {5, "a", PersonSex, "K", {"a", "a"}, {"a", "a"}},
+        {5, "y", PersonSex, "?", {"?", "?"}, {"?", "?"}, kBadGenderEnding},
         {3, "nie", PersonProm, "nie", {"nie", nullptr}, {"i", nullptr}},
         {3, "-", PersonProm, "tak", {"-", nullptr}, {"ę", nullptr}},
-        {3, "tak", PersonProm, "", {"", nullptr}, {"", nullptr}},
+        {3, "tak", PersonProm, "?", {"?", nullptr}, {"?", nullptr}, kBadPromotionMark},
     };
     for (const Case& c : cases) {
         TCrtvFORM* w = classOfThree();
@@ -222,7 +228,8 @@ TEST_F(PageViewFake, PupilAndEndingAndPromotionRowsOfTheCopyTable)
 
         const QString what = QStringLiteral("field %1 typed '%2'").arg(c.k).arg(QString::fromUtf8(c.typed));
         EXPECT_EQ(w->Document().PersonValue(1, c.attribute), QString::fromUtf8(c.attributeValue)) << qPrintable(what);
-        EXPECT_TRUE(w->FModified()) << qPrintable(what);
+        EXPECT_EQ(w->FModified(), c.refusal.isEmpty()) << qPrintable(what);
+        EXPECT_EQ(messages.texts(), c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal}) << qPrintable(what);
         const bool ending = c.attribute == PersonSex;
         const int page1[2] = {ending ? 1 : 3, ending ? 5 : -1};
         const int page2[2] = {ending ? 0 : 1, ending ? 3 : -1};
@@ -279,6 +286,38 @@ TEST_F(PageViewFake, ClassWideValueGoesToEveryPupilAtThatPlaceOnly)
     for (int pupil = 0; pupil < 3; ++pupil) {
         EXPECT_EQ(stored(w, pupil, 0, 2), "2023/2024") << pupil;
         EXPECT_EQ(stored(w, pupil, 1, 4), "") << pupil; // the same type on page 2
+    }
+}
+
+TEST_F(PageViewFake, ValueTooLongToBeReadBackIsRefusedWhenEntered)
+{
+    // Pasted text: stored, it would make a file the program could not open again.
+    struct Case {
+        int k;
+        int length;
+        bool stored;
+    } cases[] = {
+        {8, kMaxFieldValueChars, true},
+        {8, kMaxFieldValueChars + 1, false},
+        {0, kMaxFieldValueChars + 1, false}, // the name, with its copies and lists
+    };
+    for (const Case& c : cases) {
+        TCrtvFORM* w = classOfThree();
+        w->SetModified(false);
+        const QString before = stored(w, 0, 0, c.k);
+        FakePageHost* host = show(w, 1);
+        ASSERT_TRUE(host);
+        const MessageRecorder messages;
+        const QString pasted(c.length, u'x');
+        typeAndLeave(*host, c.k, pasted, 3);
+        const QString what = QStringLiteral("field %1, %2 characters").arg(c.k).arg(c.length);
+        EXPECT_EQ(stored(w, 0, 0, c.k), c.stored ? pasted : before) << qPrintable(what);
+        EXPECT_EQ(w->FModified(), c.stored) << qPrintable(what);
+        EXPECT_EQ(messages.texts(), c.stored ? QStringList() : QStringList{kValueTooLong}) << qPrintable(what);
+        if (!c.stored)
+            EXPECT_EQ(host->innerText(pages::FieldElementId(c.k)), plain(before)) << qPrintable(what);
+        windows_.clear();
+        delete w;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "certificate/CertificateDocument.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QDir>
+
 using namespace pagefixture;
 
 namespace {
@@ -326,4 +328,46 @@ TEST(ShortWords, ReplacingCharacters)
     EXPECT_EQ(pages::ReplaceCharAt(QStringLiteral("abc"), 3, 5, QStringLiteral("X")), QStringLiteral("abX"));
     EXPECT_EQ(pages::ReplaceCharAt(QStringLiteral("abc"), 1, 0, QStringLiteral("X")), QStringLiteral("Xabc"));
     EXPECT_EQ(pages::ReplaceCharAt(QStringLiteral("abc"), 9, 1, QStringLiteral("X")), QStringLiteral("abc"));
+}
+
+TEST_F(PrintPage, PicturesAreFileNamesInsideTheGalleryInBothForms)
+{
+    // The gallery is a folder below the test folder; files of the same names lie beside
+    // it and below it, so a name that leaves the gallery would find one.
+    const QString galeria = gallery + QStringLiteral("Galeria/");
+    ASSERT_TRUE(QDir().mkpath(galeria + QStringLiteral("pod")));
+    for (const QString& file : {galeria + QStringLiteral("logo.png"), galeria + QStringLiteral("pod/logo.png")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("picture");
+    }
+    struct Case {
+        QString name;
+        bool shown;
+    } cases[] = {
+        {QStringLiteral("logo.png"), true},
+        {QStringLiteral("../logo.png"), false},
+        {QStringLiteral("../../../../../../../../etc/hostname"), false},
+        {gallery + QStringLiteral("logo.png"), false}, // an absolute path
+        {QStringLiteral("pod/logo.png"), false},
+        {QStringLiteral("..\\logo.png"), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("."), false},
+    };
+    for (const Case& c : cases) {
+        make({QStringLiteral("1")}, c.name);
+        pages::RenderOptions options;
+        options.galleryFolder = galeria;
+        const QString printed = pages::RenderPageHtml(doc, 0, 0, 0, 0, 0, options);
+        const QString viewed = pages::BuildPageViewText(doc, 0, 1, 0, galeria);
+        for (const QString& html : {printed, viewed}) {
+            EXPECT_EQ(html.contains(QStringLiteral("<img src=\"file://")), c.shown) << c.name.toStdString();
+            EXPECT_FALSE(html.contains(QStringLiteral("Galeria/.."))) << c.name.toStdString();
+            EXPECT_FALSE(html.contains(QStringLiteral("/etc/"))) << c.name.toStdString();
+        }
+        if (c.shown) {
+            EXPECT_TRUE(printed.contains(QStringLiteral("<img src=\"file://") + galeria.toHtmlEscaped()
+                                         + QStringLiteral("logo.png\"")));
+        }
+    }
 }

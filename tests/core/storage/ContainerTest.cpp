@@ -456,3 +456,78 @@ TEST_F(Container, RecoveryAddressMustFitTheRecoveryBlock)
         EXPECT_EQ(PackProtectedContainerBytes("<XML/>", unlockCodeOf("x"), c.email, container), c.problem.isEmpty());
     }
 }
+
+TEST_F(Container, InflatedTextIsLimitedTo64MegabytesPlainAndProtected)
+{
+    // A text that packs to almost nothing, exactly `size` bytes long.
+    auto textOf = [](qint64 size) {
+        QByteArray xml(size, 'a');
+        xml.replace(0, 3, "<a>");
+        xml.replace(size - 4, 4, "</a>");
+        return xml;
+    };
+    const QByteArray code = unlockCodeOf(QStringLiteral("hasło"));
+    struct Row {
+        const char* name;
+        qint64 size;
+        bool opens;
+    } rows[] = {
+        {"at the limit", MaxDocumentTextBytes, true},
+        {"one byte past it", MaxDocumentTextBytes + 1, false},
+    };
+    for (const Row& r : rows) {
+        const QByteArray text = textOf(r.size);
+        // The packed stream is written by zlib directly: the program's own packer
+        // refuses a text past the limit.
+        QByteArray plain = QByteArray(ContainerMagicPlain, ContainerMagicSize) + zlib9(text);
+        QByteArray back;
+        EXPECT_EQ(UnpackContainer(write("duzy.crtv", plain), back), r.opens) << r.name;
+        EXPECT_EQ(LastUnpackTooLarge(), !r.opens) << r.name;
+        EXPECT_EQ(back.size(), r.opens ? r.size : 0) << r.name;
+        plain.clear();
+        back.clear();
+
+        QByteArray packed;
+        EXPECT_EQ(PackContainerBytes(text, packed), r.opens) << r.name;
+
+        // The protected form: the right password opens the body, and a text past the
+        // limit ends the prompt instead of calling the password wrong again and again.
+        QByteArray sealed;
+        ASSERT_TRUE(PackProtectedContainerBytes("<a/>", code, "a@b.pl", sealed));
+        if (r.opens)
+            ASSERT_TRUE(PackProtectedContainerBytes(text, code, "a@b.pl", sealed));
+        else {
+            // Rebuild the body around the oversized stream with the same blocks.
+            const qint64 a = qFromLittleEndian<quint32>(sealed.constData() + 10);
+            const qint64 b = qFromLittleEndian<quint32>(sealed.constData() + 14);
+            QByteArray key, encrypted;
+            ASSERT_TRUE(crypto::Base64ToBytes(code, key));
+            ASSERT_TRUE(crypto::DesEncrypt(zlib9(text), key.left(20), encrypted));
+            sealed = sealed.left(18 + a + b) + encrypted;
+        }
+        PromptScript prompt;
+        prompt.answers = {code};
+        MessageRecorder boxes;
+        QString email;
+        QByteArray unlock;
+        EXPECT_EQ(UnpackProtectedContainer(write("duzy.crtv", sealed), back, email, unlock),
+                  r.opens ? ProtectedUnpacked : ProtectedFailed)
+            << r.name;
+        EXPECT_EQ(LastUnpackTooLarge(), !r.opens) << r.name;
+        EXPECT_EQ(prompt.calls.size(), 1u) << r.name;
+        EXPECT_TRUE(boxes.shown().empty()) << r.name;
+        EXPECT_EQ(back.size(), r.opens ? r.size : 0) << r.name;
+    }
+    // A file larger than any container of a text at the limit is not even read.
+    QFile huge(path("ogromny.crtv"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(ContainerMagicPlain, ContainerMagicSize);
+    ASSERT_TRUE(huge.resize(MaxContainerBytes + 1));
+    huge.close();
+    QByteArray back;
+    EXPECT_FALSE(UnpackContainer(huge.fileName(), back));
+    EXPECT_TRUE(LastUnpackTooLarge());
+    // And a damaged file is not called too large.
+    EXPECT_FALSE(UnpackContainer(write("zly.crtv", QByteArray(ContainerMagicPlain, ContainerMagicSize) + "xyz"), back));
+    EXPECT_FALSE(LastUnpackTooLarge());
+}

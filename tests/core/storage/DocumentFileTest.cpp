@@ -3,6 +3,7 @@
 #include "core/storage/FilePasswordPrompt.h"
 #include "platform/crypto/Crypt.h"
 #include "platform/xml/XmlDocument.h"
+#include "support/SmallDisk.h"
 #include "support/UiDoubles.h"
 
 #include <QDir>
@@ -175,5 +176,147 @@ TEST_F(DocumentFile, FailedSavesSayWhyAndKeepTheOldFile)
         EXPECT_EQ(boxes.shown()[0].text, c.message) << c.name;
         EXPECT_EQ(readFile(c.target), old) << c.name;
         EXPECT_EQ(entries(), (QStringList{"istniejacy.crtv", "tylko-odczyt.crtv"})) << c.name;
+    }
+}
+
+TEST_F(DocumentFile, SaveOntoADiskWithoutRoomSaysSoAndKeepsTheOldFile)
+{
+    testing_support::SmallDisk disk;
+    ASSERT_TRUE(disk.valid());
+    // A large document: pupils' texts that pack poorly, well past the writer's buffer.
+    QByteArray large = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DOCUMENT>";
+    quint32 seed = 12345;
+    for (int i = 0; i < 6000; ++i) {
+        large += "<P v=\"";
+        for (int k = 0; k < 8; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            large += QByteArray::number(seed, 36);
+        }
+        large += "\"/>";
+    }
+    large += "</DOCUMENT>";
+    xml::XmlDocument big;
+    ASSERT_TRUE(big.loadXml(large));
+    const xml::XmlDocument small = certificate();
+    const QByteArray code = unlockCodeOf("x");
+
+    struct Case {
+        const char* name;
+        const xml::XmlDocument& doc;
+        bool isProtected;
+        qint64 room;
+    } cases[] = {
+        {"small document, full disk", small, false, 0},
+        {"small protected document, full disk", small, true, 0},
+        {"large document, some room left", big, false, 64 * 1024},
+        {"large protected document, some room left", big, true, 64 * 1024},
+    };
+    const QString target = disk.filePath(QStringLiteral("3a.crtv"));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SaveDocumentFile(small, target)) << c.name;
+        const QByteArray old = readFile(target);
+        MessageRecorder boxes;
+        {
+            auto shortage = disk.leaveOnly(c.room);
+            EXPECT_FALSE(c.isProtected ? SaveProtectedDocumentFile(c.doc, target, code, "a@b.pl")
+                                       : SaveDocumentFile(c.doc, target))
+                << c.name;
+        }
+        EXPECT_EQ(boxes.texts(), QStringList{kWriteFailed}) << c.name;
+        EXPECT_TRUE(readFile(target) == old) << c.name << ": the old file changed";
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"3a.crtv"}) << c.name;
+    }
+    // With the room back the same saves succeed, so the refusals came from the disk.
+    ASSERT_TRUE(SaveDocumentFile(big, target));
+    xml::XmlDocument back;
+    ASSERT_TRUE(LoadDocumentFile(back, target));
+    EXPECT_EQ(back.toBytes(), big.toBytes());
+}
+
+TEST_F(DocumentFile, TextTheProgramCouldNotOpenAgainIsNeverWritten)
+{
+    const QString target = path("klasa.crtv");
+    ASSERT_TRUE(SaveDocumentFile(certificate(), target));
+    const QByteArray old = readFile(target);
+    const QByteArray code = unlockCodeOf("x");
+
+    // One pasted value past the parser's limit of a single text, and a document whose
+    // values are each within it but which together pass the size limit.
+    xml::XmlDocument longValue;
+    ASSERT_TRUE(longValue.loadXml(QByteArray("<XML><A/></XML>")));
+    longValue.documentElement().child(0).setAttribute(QStringLiteral("v"), QString(10'000'001, u'x'));
+    xml::XmlDocument tooLarge;
+    ASSERT_TRUE(tooLarge.loadXml(QByteArray("<XML/>")));
+    for (int i = 0; i < 8; ++i) {
+        xml::XmlNode a = tooLarge.createElement(QStringLiteral("A"));
+        a.setAttribute(QStringLiteral("v"), QString(9'000'000, u'x'));
+        tooLarge.documentElement().appendChild(a);
+    }
+    struct Case {
+        const char* name;
+        const xml::XmlDocument& doc;
+        bool isProtected;
+        QString message;
+    } cases[] = {
+        {"a value past the parser's limit", longValue, false, kValueTooLongToSave},
+        {"the same, protected", longValue, true, kValueTooLongToSave},
+        {"a text past the size limit", tooLarge, false, kDocumentTooLarge},
+    };
+    for (const Case& c : cases) {
+        MessageRecorder boxes;
+        EXPECT_FALSE(c.isProtected ? SaveProtectedDocumentFile(c.doc, target, code, "a@b.pl")
+                                   : SaveDocumentFile(c.doc, target))
+            << c.name;
+        EXPECT_EQ(boxes.texts(), QStringList{c.message}) << c.name;
+        EXPECT_TRUE(readFile(target) == old) << c.name << ": the old file changed";
+    }
+    // A value just within the parser's limit is written and opens again.
+    xml::XmlDocument within;
+    ASSERT_TRUE(within.loadXml(QByteArray("<XML><A/></XML>")));
+    within.documentElement().child(0).setAttribute(QStringLiteral("v"), QString(9'000'000, u'x'));
+    ASSERT_TRUE(SaveDocumentFile(within, target));
+    xml::XmlDocument back;
+    ASSERT_TRUE(LoadDocumentFile(back, target));
+    EXPECT_EQ(back.documentElement().child(0).attribute(QStringLiteral("v")).size(), 9'000'000);
+}
+
+TEST_F(DocumentFile, ForeignDocumentTypeDeclarationsAreDroppedOnLoad)
+{
+    const QByteArray body = "<XML ver=\"3\"><A v=\"1\">tekst</A></XML>";
+    struct Case {
+        const char* name;
+        QByteArray doctype;
+        bool opens;
+    } cases[] = {
+        {"external system identifier", "<!DOCTYPE XML SYSTEM \"file:///etc/hostname\">", true},
+        {"public identifier with a URL", "<!DOCTYPE XML PUBLIC \"-//X//Y\" \"http://example.invalid/x.dtd\">", true},
+        {"parameter entity", "<!DOCTYPE XML [<!ENTITY % p SYSTEM \"file:///etc/hostname\"> %p;]>", true},
+        {"internal grammar", "<!DOCTYPE XML [<!ELEMENT XML ANY><!ATTLIST A v CDATA #IMPLIED>]>", true},
+        // Without the declaration the reference could not be written back well formed.
+        {"entity used in the text", "<!DOCTYPE XML [<!ENTITY e \"ee\">]>", false},
+    };
+    for (const Case& c : cases) {
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + c.doctype + body;
+        if (!c.opens)
+            text.replace("tekst", "&e;");
+        QByteArray container;
+        ASSERT_TRUE(PackContainerBytes(text, container)) << c.name;
+        QFile f(path("obcy.crtv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(container);
+        f.close();
+
+        xml::XmlDocument doc;
+        ASSERT_EQ(LoadDocumentFile(doc, f.fileName()), c.opens) << c.name;
+        if (!c.opens) {
+            EXPECT_TRUE(doc.isEmpty()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(SaveDocumentFile(doc, path("zapisany.crtv"))) << c.name;
+        QByteArray saved;
+        ASSERT_TRUE(UnpackContainer(path("zapisany.crtv"), saved)) << c.name;
+        EXPECT_FALSE(saved.contains("DOCTYPE")) << c.name << saved.constData();
+        EXPECT_FALSE(saved.contains("ENTITY")) << c.name;
+        EXPECT_TRUE(saved.contains(body)) << c.name << saved.constData();
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/ini/IniFile.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,4 +107,24 @@ TEST(IniFile, UnreadableFileIsNeverReplaced)
     ini.writeString("Ogolne", "ZachowanieMin", "4");
     EXPECT_FALSE(ini.save());
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+TEST(IniFile, SaveOntoAFullDiskIsRefusedAndKeepsTheOldSettings)
+{
+    testing_support::SmallDisk disk;
+    ASSERT_TRUE(disk.valid());
+    const QString path = disk.filePath(QStringLiteral("Ustawienia.ini"));
+    ASSERT_TRUE(QFile::copy(kFixture, path));
+    const QByteArray old = readBytes(path);
+
+    IniFile ini;
+    ASSERT_TRUE(ini.load(path));
+    ini.writeString("Ogolne", "SredniaMin", "5,10");
+    {
+        auto shortage = disk.leaveOnly(0);
+        EXPECT_FALSE(ini.save());
+    }
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_TRUE(ini.save()); // with the room back
+    EXPECT_NE(readBytes(path), old);
 }
