@@ -1,6 +1,7 @@
 #include "SouFixtures.h"
 #include "exchange/QN_Walidacja.h"
 #include "platform/codepage/Cp1250.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,6 +139,38 @@ TEST(SouWrite, NothingIsReplacedWhenTheDocumentOrTheTargetFails)
     EXPECT_TRUE(SaveSouFile(dane, path, &reason)) << reason.toStdString();
     EXPECT_FALSE(unchanged());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"stary.sou"})) << "no scratch file left";
+}
+
+// A disk that fills up part way through a completed file: the file read stays as it was.
+TEST(SouWrite, FullDiskLeavesTheFileAsItWas)
+{
+    testing_support::SmallDisk disk;
+    ASSERT_TRUE(disk.valid()) << disk.why().toStdString();
+    const QString path = disk.filePath(QStringLiteral("klasa.sou"));
+    const QByteArray old = readFixture("valid.sou");
+    ASSERT_TRUE(writeBytes(path, old));
+    IXMLDANE dane = ValidateAndLoadDANE(path);
+    ASSERT_TRUE(dane);
+    IXMLOSIAGNIECIELista list = dane->Get_UCZEN()->Items(1)->Get_OSIAGNIECIE();
+    for (int i = 0; i < 200; ++i) {
+        IXMLOSIAGNIECIE a = list->Add();
+        a->Set_data(QStringLiteral("2024-06-01"));
+        a->Set_rodzaj(QStringLiteral("konkurs"));
+        a->Set_opis(QStringLiteral("Wyróżnienie w konkursie numer %1").arg(i));
+    }
+    ASSERT_GT(SouFileBytes(dane).size(), 16 * 1024);
+    QString reason;
+    {
+        auto shortage = disk.leaveOnly(8 * 1024);
+        EXPECT_FALSE(SaveSouFile(dane, path, &reason));
+    }
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("Nie można zapisać pliku"))) << reason.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    f.close();
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList({"klasa.sou"})) << "no scratch file left";
+    EXPECT_TRUE(SaveSouFile(dane, path, &reason)) << "with room again: " << reason.toStdString();
 }
 
 // Completing writes over the file that was read, and only while it still holds what was read.
