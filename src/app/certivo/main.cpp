@@ -17,6 +17,7 @@
 #include "core/protection/PasswordProtection.h"
 #include "core/protection/ProtectionStartup.h"
 #include "core/storage/XMLStale.h"
+#include "exchange/QN_Import.h"
 #include "platform/help/Help.h"
 
 namespace {
@@ -44,6 +45,8 @@ void installCertificateWindows()
     RegisterPageViews();
     RegisterShortWordsDialog();
     RegisterPersonalDataDialog();
+    // "Importuj" and a pupil file named on the command line.
+    RegisterPupilImport();
 }
 
 void installPasswordProtection()
