@@ -124,7 +124,7 @@ PersonData SouPersonData(TCrtvFORM& window, TXMLUCZEN& u)
     // A second name of blanks only is no second name: it would leave a double space.
     d.name = TrimBlanksAndControls(second).isEmpty() ? first + QLatin1Char(' ') + u.Get_nazwisko()
                                                      : first + QLatin1Char(' ') + second + QLatin1Char(' ') + u.Get_nazwisko();
-    d.sex = CollapseBlanks(u.Get_plec()) == QLatin1String("męska") ? QStringLiteral("M") : QStringLiteral("K");
+    d.sex = CollapseBlanks(u.Get_plec()) == QStringLiteral("męska") ? QStringLiteral("M") : QStringLiteral("K");
     SplitIsoDate(CollapseBlanks(u.Get_data_ur()), d.dayMonth, d.year);
     d.birthPlace = window.FHasNominativePlace ? u.Get_msc_ur() : u.Get_msc_ur_m();
     d.voivodeship = u.Get_woj_ur();
