@@ -22,6 +22,8 @@ public:
         box.setWindowTitle(r.caption.isEmpty() ? standardCaption(r.icon) : r.caption);
         // Texts keep the CR LF line breaks of the program's messages; the box shows LF.
         box.setText(QString(r.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        // Texts often carry names from files and users: never read them as markup.
+        box.setTextFormat(Qt::PlainText);
 
         struct Def { Button b; const char* text; QMessageBox::ButtonRole role; };
         static const Def defs[] = {

@@ -6,7 +6,12 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -53,4 +58,23 @@ TEST(UiSeams, QtOwnDialogTextsArePolish)
     ASSERT_TRUE(ui::installPolishTranslations(*QCoreApplication::instance()));
     // The file dialog's own buttons and labels come from Qt's translation.
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Otwórz"));
+}
+
+TEST(UiSeams, RealMessageBoxShowsMarkupAsTyped)
+{
+    const QString text = QStringLiteral("Czy zajęcia \"<b>x</b>\" są obowiązkowe?");
+    Qt::TextFormat format = Qt::RichText;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        shown = box->text();
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::YesRole)
+                b->click();
+    });
+    ui::showMessage(nullptr, ui::Icon::Question, text, ui::Yes | ui::No, ui::Yes);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, text);
 }
