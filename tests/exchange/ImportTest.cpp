@@ -615,3 +615,35 @@ TEST_F(SouImportTest, StartWithASouFileFillsTheNewDocument)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SouImportTest, HiddenImportButtonRunsTheImportCommand)
+{
+    RegisterPupilImport();
+    TCrtvFORM* w = certificate();
+    ASSERT_NE(w->ImportOsobB, nullptr);
+    EXPECT_FALSE(w->ImportOsobB->isVisible());
+    EXPECT_TRUE(w->offers(DocumentWindow::Command::Import));
+    testing_support::FileDialogScript dialogs;
+    dialogs.answer(sou({Pupil{}}));
+    w->ImportOsobB->click();
+    EXPECT_EQ(w->Document().PupilCount(), 1);
+}
+
+TEST_F(SouImportTest, TemplateWithoutBaseLayoutStopsAndRemovesWhatWasAdded)
+{
+    fixtures::TemplateShape shape = certificateShape();
+    shape.layoutIds = {QStringLiteral("11")};
+    TCrtvFORM* w = newWindow();
+    if (!w->NewFromTemplate(packTemplate(shape, QStringLiteral("nobase.szablon")), false, {}))
+        GTEST_SKIP() << "a template without a base layout is refused before any import";
+    messages_.clear();
+    const QString before = w->FDocument().documentElement().xml();
+    ImportSou(*w, sou({Pupil{}, Pupil{}}));
+    EXPECT_EQ(w->Document().PupilCount(), 0);
+    EXPECT_EQ(w->FDocument().documentElement().xml(), before);
+    EXPECT_EQ(messages_.count(kPupilNotAdded), 1);
+}
+
+} // namespace
