@@ -143,15 +143,37 @@ PersonData SouPersonData(TCrtvFORM& window, TXMLUCZEN& u)
     return d;
 }
 
+// Field values are stored as the page's markup text (the page writes back what the user
+// typed with "&", "<" and ">" escaped): a text from the file must stay text there.
+QString AsFieldText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void SetFileText(TCrtvFORM& window, int pupil, int code, const QString& text)
+{
+    window.SetFieldValue(pupil, code, AsFieldText(text));
+}
+
 void WriteClassData(TCrtvFORM& window, int pupil, TXMLUCZEN& u)
 {
     TXMLSZKOLA* school = u.Get_SZKOLA();
-    window.SetFieldValue(pupil, 26, school->Get_numer());
+    SetFileText(window, pupil, 26, school->Get_numer());
     if (school->Has_ADRES_S()) {
         TXMLT_ADRES* address = school->Get_ADRES_S();
-        window.SetFieldValue(pupil, 24, address->Get_msc_m());
-        window.SetFieldValue(pupil, 25, address->Get_woj());
-        window.SetFieldValue(pupil, 23, school->Get_patron());
+        SetFileText(window, pupil, 24, address->Get_msc_m());
+        SetFileText(window, pupil, 25, address->Get_woj());
+        SetFileText(window, pupil, 23, school->Get_patron());
     }
     if (school->Has_MIEJSCE()) {
         TXMLT_MIEJSCE* place = school->Get_MIEJSCE();
@@ -177,9 +199,9 @@ void WriteClassData(TCrtvFORM& window, int pupil, TXMLUCZEN& u)
             TXMLITEMTYPE* item = items->Items(i);
             const QString key = item->Get_key();
             if (key == QLatin1String("ProjektEdukacyjnyNazwa"))
-                window.SetFieldValue(pupil, 96, item->Get_value());
+                SetFileText(window, pupil, 96, item->Get_value());
             else if (key == QLatin1String("ProjektEdukacyjnyRok"))
-                window.SetFieldValue(pupil, 95, item->Get_value());
+                SetFileText(window, pupil, 95, item->Get_value());
         }
     }
     TXMLOSIAGNIECIELista* achievements = u.Get_OSIAGNIECIE();
@@ -191,7 +213,7 @@ void WriteClassData(TCrtvFORM& window, int pupil, TXMLUCZEN& u)
                 one += QLatin1Char('.');
             text += one + QLatin1Char(' ');
         }
-        window.SetFieldValue(pupil, 92, text);
+        SetFileText(window, pupil, 92, text);
     }
 }
 
@@ -224,7 +246,7 @@ void ReadDescriptiveGradesAndNames(SouRun& run, int pupil, TXMLARKUSZ_OCEN& shee
             if (text.isEmpty() || text == kNotGraded)
                 continue;
             if (category == kBehaviourCategory) {
-                run.window.SetFieldValue(pupil, 90, text);
+                SetFileText(run.window, pupil, 90, text);
             } else if (category == kGeneralCategory) {
                 const QString subject = g->Get_nazwa_zajec();
                 bool isMandatory = false;
@@ -237,7 +259,7 @@ void ReadDescriptiveGradesAndNames(SouRun& run, int pupil, TXMLARKUSZ_OCEN& shee
                     isMandatory = true;
                     run.mandatory = subject;
                 }
-                run.window.SetFieldValue(pupil, isMandatory ? 91 : 93, text);
+                SetFileText(run.window, pupil, isMandatory ? 91 : 93, text);
             }
         } else if (way == kScaleGrade && category != kReligionCategory) {
             QString name = g->Get_nazwa_zajec();

@@ -3,6 +3,7 @@
 #include "ImportFixture.h"
 
 #include "certificate/GradeStrings.h"
+#include "certificate/pages/PageMarkup.h"
 #include "exchange/QN_UzgadnianieZajec.h"
 #include "exchange/QN_WyborOddzialu.h"
 
@@ -396,19 +397,26 @@ TEST_F(SouImportTest, MandatoryCaptionNeedsNoQuestion)
     EXPECT_EQ(w->GetFieldValue(1, 93), QStringLiteral("B"));
 }
 
-TEST_F(SouImportTest, HostileTextsAreStoredAsTyped)
+TEST_F(SouImportTest, HostileTextsReachThePageAsText)
 {
     TCrtvFORM* w = certificate();
     const QString img = QStringLiteral("<img src=x onerror=alert(1)>");
     Pupil p;
-    p.nazwisko = QStringLiteral("<script>x</script>");
+    p.patron = QStringLiteral("A & B");
     p.grades = {descriptive(QStringLiteral("zachowanie"), QStringLiteral("zachowanie"), img)};
-    p.achievements = {QStringLiteral("&lt;b&gt; & <i>")};
+    p.achievements = {QStringLiteral("&lt;b&gt; <i>")};
+    p.items = {{QStringLiteral("ProjektEdukacyjnyNazwa"), QStringLiteral("<script>x</script>")}};
     ImportSou(*w, sou({p}));
     ASSERT_EQ(w->Document().PupilCount(), 1);
-    EXPECT_EQ(w->GetFieldValue(0, 90), img);
-    EXPECT_EQ(w->GetFieldValue(0, 92), QStringLiteral("&lt;b&gt; & <i>. "));
-    EXPECT_EQ(w->Document().PersonValue(0, PersonDesc), QStringLiteral("Anna <script>x</script>"));
+    // Stored as the page's markup text, so the page shows exactly the file's text.
+    EXPECT_EQ(w->GetFieldValue(0, 90), QStringLiteral("&lt;img src=x onerror=alert(1)&gt;"));
+    EXPECT_EQ(w->GetFieldValue(0, 92), QStringLiteral("&amp;lt;b&amp;gt; &lt;i&gt;. "));
+    EXPECT_EQ(w->GetFieldValue(0, 96), QStringLiteral("&lt;script&gt;x&lt;/script&gt;"));
+    EXPECT_EQ(w->GetFieldValue(0, 23), QStringLiteral("A &amp; B"));
+    const QString html = pages::RenderPageHtml(w->Document(), 0, 0, 0, 0, 0, pages::RenderOptions{});
+    EXPECT_FALSE(html.contains(QStringLiteral("<img"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("<script"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;img src=x onerror=alert(1)&gt;")));
 }
 
 // --- Language names ------------------------------------------------------------------
