@@ -53,7 +53,7 @@ TSzkolaIOddzialFORM::TSzkolaIOddzialFORM(QWidget* parent)
     SzkolyLV->setSelectionMode(QAbstractItemView::SingleSelection);
     SzkolyLV->setHeaderLabels({QStringLiteral("Nazwa szkoły"), QStringLiteral("Skrót szkoły"), QStringLiteral("Klasa"),
                                QStringLiteral("Rok szkolny")});
-    SzkolyLV->setMinimumSize(520, 180);
+    SzkolyLV->setMinimumSize(640, 180);
     layout->addWidget(SzkolyLV);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -75,6 +75,8 @@ TSzkolaIOddzialFORM::TSzkolaIOddzialFORM(QWidget* parent)
 void TSzkolaIOddzialFORM::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The list has its real width only now: the school's name gets the widest column.
+    FitListViewColumns(*SzkolyLV);
     SzkolyLV->setFocus();
 }
 
