@@ -222,7 +222,11 @@ bool TUzgadnianieZajecFORM::MatchSubjects(const xml::XmlNodeList& subjects, cons
     if (pool.isEmpty())
         return true;
 
-    ZajeciaSG->setCurrentCell(1, 1);
+    // The first row that can take a name is current, so a double click on the pool pairs there.
+    int first = 1;
+    while (first < ZajeciaSG->rowCount() - 1 && !ZajeciaSGDragOver(first, 1))
+        ++first;
+    ZajeciaSG->setCurrentCell(first, 1);
     PulaSG->setCurrentCell(1, 0);
     return ui::runModal(*this) == QDialog::Accepted;
 }

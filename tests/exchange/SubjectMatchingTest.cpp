@@ -95,6 +95,7 @@ TEST_F(SubjectMatchingTest, DoubleClicksPairRowAfterRowAndLockedRowsRefuse)
         EXPECT_EQ(cellText(subjectsGrid, 1, 1), QStringLiteral("ocena zachowania"));
         EXPECT_EQ(cellText(subjectsGrid, 3, 1), QStringLiteral("fizyka"));
         EXPECT_EQ(poolGrid->rowCount(), 4);
+        EXPECT_EQ(subjectsGrid->currentRow(), 2); // the first row that takes a name
         // The conduct row takes no drop and gives no drag.
         EXPECT_FALSE(form_.ZajeciaSGDragOver(1, 1));
         EXPECT_FALSE(form_.CanDragFromSubject(1, 1));
