@@ -19,6 +19,7 @@
 #include "core/storage/XMLStale.h"
 #include "exchange/QN_Import.h"
 #include "platform/help/Help.h"
+#include "printing/PrintCommand.h"
 
 namespace {
 
@@ -62,5 +63,6 @@ int main(int argc, char* argv[])
     installCoreHooks();
     installCertificateWindows();
     installPasswordProtection();
+    printing::RegisterPrinting();
     return ProgramStartup(argc, argv);
 }

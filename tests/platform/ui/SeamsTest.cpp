@@ -6,13 +6,11 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
+#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <QAbstractButton>
-#include <QApplication>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -60,21 +58,22 @@ TEST(UiSeams, QtOwnDialogTextsArePolish)
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Otwórz"));
 }
 
-TEST(UiSeams, RealMessageBoxShowsMarkupAsTyped)
+// A pupil's name or a file's value in a box is text: "<b>" stays "<b>", no markup.
+TEST(UiSeams, RealMessageBoxShowsPlainText)
 {
-    const QString text = QStringLiteral("Czy zajęcia \"<b>x</b>\" są obowiązkowe?");
-    Qt::TextFormat format = Qt::RichText;
-    QString shown;
+    const QString text = QStringLiteral("Uczeń <b>Ala</b> & <i>Ola</i>\r\nwiersz");
+    QString shownText;
+    Qt::TextFormat format = Qt::AutoText;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        format = box->textFormat();
-        shown = box->text();
-        for (QAbstractButton* b : box->buttons())
-            if (box->buttonRole(b) == QMessageBox::YesRole)
-                b->click();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                shownText = box->text();
+                format = box->textFormat();
+                box->accept();
+            }
+        }
     });
-    ui::showMessage(nullptr, ui::Icon::Question, text, ui::Yes | ui::No, ui::Yes);
+    ui::showMessage(nullptr, ui::Icon::Information, text);
     EXPECT_EQ(format, Qt::PlainText);
-    EXPECT_EQ(shown, text);
+    EXPECT_EQ(shownText, QStringLiteral("Uczeń <b>Ala</b> & <i>Ola</i>\nwiersz"));
 }
