@@ -145,6 +145,38 @@ TEST_F(PrintWindowTest, ReportsGetTheirFooterOnEveryPrintedPage)
     form.Preview()->close();
 }
 
+// The grades report's header names the subjects in vertical writing, as the grid does:
+// each name runs down its narrow column instead of widening it.
+TEST_F(PrintWindowTest, GradesReportHeadersStandUpright)
+{
+    const QStringList header = {QStringLiteral("Nr"), QStringLiteral("Imiona"), QStringLiteral("matematyka"),
+                                QStringLiteral("wychowaniefizyczne"), QStringLiteral("Średnia"),
+                                QStringLiteral("Promocja"), QStringLiteral("Świadectwo")};
+    printing::GradesTableInput in;
+    in.caption = QStringLiteral("klasa");
+    in.formType = QStringLiteral("MEN-I/1");
+    in.columns = int(header.size());
+    in.pupils = 1;
+    in.cell = [&](int c, int r) { return r == 0 ? header.at(c) : QStringLiteral("1"); };
+    in.subjects = 2;
+    in.grade = [](int, int) { return QLatin1Char('5'); };
+
+    TWydrukFORM form;
+    ASSERT_TRUE(form.PrintTextAsHtml(printing::GradesTableText(in))) << messages.texts().join('|').toStdString();
+    Pdf pdf(form.LastPdf());
+    ASSERT_GE(pdf.doc.pageCount(), 1);
+    const QString text = pdf.doc.getAllText(0).text();
+    for (const QString& word : {QStringLiteral("matematyka"), QStringLiteral("wychowaniefizyczne"),
+                                QStringLiteral("Zajęcia")}) {
+        const int at = int(text.indexOf(word));
+        ASSERT_GE(at, 0) << word.toStdString() << " in " << text.toStdString();
+        const QRectF box = pdf.doc.getSelectionAtIndex(0, at, int(word.size())).boundingRectangle();
+        EXPECT_GT(box.height(), 2 * box.width()) << word.toStdString() << ": " << box.width() << " x "
+                                                 << box.height();
+    }
+    form.Preview()->close();
+}
+
 TEST_F(PrintWindowTest, FailuresAreShownAndLeaveNoPreview)
 {
     const struct {
