@@ -221,9 +221,17 @@ QByteArray PdfWithFooter(QPdfDocument& document, const QString& footer, int dpi)
             return {};
         }
         const QSize pixels((points * dpi / 72.0).toSize());
-        const QImage image = document.render(i, pixels);
-        if (image.isNull())
+        const QImage rendered = document.render(i, pixels);
+        if (rendered.isNull())
             return {};
+        // The engine leaves unpainted parts of the page transparent; a picture with a
+        // transparency mask prints the mask's edge as a grey outline. Paper is white.
+        QImage image(rendered.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter onWhite(&image);
+            onWhite.drawImage(0, 0, rendered);
+        }
         const QRectF page(QPointF(0, 0), QSizeF(pixels));
         painter.drawImage(page, image);
         print::PaintFooter(painter, page, dpi, footer);

@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QTemporaryDir>
@@ -141,6 +142,34 @@ TEST_F(PrintWindowTest, ReportsGetTheirFooterOnEveryPrintedPage)
         EXPECT_TRUE(text.text().contains(footer)) << "page " << i;
         // The footer lies in the page's last inch.
         EXPECT_GT(text.boundingRectangle().top(), 842 - 72) << "page " << i;
+    }
+    form.Preview()->close();
+}
+
+// Where the report has nothing, the printed page is white paper: no outline of the part
+// the engine painted shows around the text.
+TEST_F(PrintWindowTest, PrintedReportPagesAreBlankWhereTheReportIsEmpty)
+{
+    TWydrukFORM form;
+    const QString body = QStringLiteral("<P>Raport</P>") + printing::ReportPageBreak() + QStringLiteral("<P>Drugi</P>");
+    ASSERT_TRUE(form.PrintTextAsHtml(body));
+    const QByteArray printed = printing::PdfWithFooter(*form.Preview()->document(), QStringLiteral("stopka"), 100);
+    Pdf pdf(printed);
+    ASSERT_EQ(pdf.doc.pageCount(), 2);
+    for (int i = 0; i < pdf.doc.pageCount(); ++i) {
+        // Paper is white: the page is laid on it as a printer lays it.
+        const QImage rendered = pdf.doc.render(i, QSize(595, 842));
+        ASSERT_FALSE(rendered.isNull());
+        QImage page(rendered.size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter(&page).drawImage(0, 0, rendered);
+        // Below the one line of text and above the footer.
+        int marked = 0;
+        for (int y = 150; y < 760; ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 235)
+                    ++marked;
+        EXPECT_EQ(marked, 0) << "page " << i;
     }
     form.Preview()->close();
 }
