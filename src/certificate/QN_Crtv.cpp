@@ -455,6 +455,11 @@ bool TCrtvFORM::ConfirmSaveChanges()
     StronyPCChanging(false);
     if (!document_->IsModified() || document_->PupilCount() == 0)
         return true;
+    // The question names no file: with several files open, the one it asks about comes to
+    // the front first, its name in the main window's title.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (QMdiArea* area = frame->mdiArea())
+            area->setActiveSubWindow(frame);
     switch (ui::showMessage(this, ui::Icon::Question, kSaveQuestion, ui::Yes | ui::No | ui::Cancel, ui::Yes)) {
     case ui::Cancel: return false;
     case ui::Yes: return SaveDocument();
