@@ -208,9 +208,12 @@ QString DesignerElements(const CertificateDocument& document, int layout, int pa
             graphics += frame(k + 1, graph, layg);
             continue;
         }
+        // A base layout's picture is a file of the gallery; a printing-house layout's
+        // background is the full path the user chose for it.
         const QString content = graph.attributeValue(GraphContent);
-        const QString path = baseLayout ? galleryFolder + content : PrintingHousePicturePath(content);
-        if (!content.isEmpty() && QFileInfo(path).isFile())
+        const QString path = baseLayout ? pages::GalleryPicturePath(galleryFolder, content)
+                                        : PrintingHousePicturePath(content);
+        if (!content.isEmpty() && !path.isEmpty() && QFileInfo(path).isFile())
             graphics += picture(k + 1, layg, path, baseLayout, form);
     }
 

@@ -95,7 +95,7 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     AdvGlowButton3 = button(left, "AdvGlowButton3", QStringLiteral("Nowy formularz"));
     ImportujB = button(left, "ImportujB", QStringLiteral("Importuj"));
     EksportujB = button(left, "EksportujB", QStringLiteral("Eksportuj"));
-    auto* setButtons = new QHBoxLayout;
+    auto* setButtons = new QVBoxLayout;
     for (QPushButton* b : {AdvGlowButton3, ImportujB, EksportujB}) {
         b->setEnabled(false);
         setButtons->addWidget(b);
@@ -217,8 +217,13 @@ void TUstawieniaFormularzyFORM::EditTemplateLayouts(TCrtvFORM& window)
     DrukujB->setEnabled(bool(testPrint()));
     PodpowiedzBB->setEnabled(bool(CertificateServices().ShowHelpTopic));
 
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // The page wants room: most of the screen, centred.
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (!isVisible())
+            resize(qBound(minimumWidth(), area.width() * 9 / 10, 1400), qBound(minimumHeight(), area.height() * 9 / 10, 1000));
+        move(area.center() - rect().center());
+    }
     show();
     ensureHost();
     FillLayoutList();

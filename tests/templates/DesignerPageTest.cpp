@@ -188,3 +188,13 @@ TEST_F(DesignerPageTest, PagesAndLayoutsOutOfRangeGiveNothing)
     EXPECT_TRUE(page.contains(QStringLiteral("id=\"itemv1\"")));
     EXPECT_TRUE(templates::DesignerHead().contains(QStringLiteral("function SelectObject")));
 }
+
+TEST_F(DesignerPageTest, GalleryPicturesStayInTheGallery)
+{
+    make();
+    // A picture name that climbs out of the gallery counts as missing.
+    doc.Page(0).child(1).child(1).setAttribute(QStringLiteral("content"), QStringLiteral("../tło.png"));
+    const QString page = templates::DesignerElements(doc, 0, 0, gallery, DesignerForm::Designer);
+    EXPECT_FALSE(page.contains(QStringLiteral("id=\"itemg2\"")));
+    EXPECT_TRUE(page.contains(QStringLiteral("id=\"itemg1\"")));
+}
