@@ -15,6 +15,7 @@
 #include "templates/DesignerPage.h"
 #include "templates/DesignerWriteBack.h"
 #include "templates/FieldPropertiesEdit.h"
+#include "templates/FreeTextField.h"
 #include "templates/QX_Wlasciwosci.h"
 
 #include <QButtonGroup>
@@ -123,7 +124,7 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     ModyfikujObrazSB->setEnabled(false);
     SpeedButton38 = button(PagePanel, "SpeedButton38", QStringLiteral("Nowe pole\ntekstowe"));
     SpeedButton38->setFlat(true);
-    SpeedButton38->setEnabled(false);
+    SpeedButton38->setToolTip(QStringLiteral("Nowe pole tekstowe"));
     side->addWidget(ModyfikujObrazSB);
     side->addWidget(SpeedButton38);
     side->addStretch(1);
@@ -157,6 +158,7 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
         if (row >= 0 && row != FShownLayout && isVisible() && DrukiLB->hasFocus())
             DrukiLBClick();
     });
+    connect(SpeedButton38, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::SpeedButton38Click);
     connect(DrukujB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::DrukujBClick);
     connect(PodpowiedzBB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::PodpowiedzBBClick);
     connect(Ok2BB, &QPushButton::clicked, this, &QDialog::accept);
@@ -435,6 +437,17 @@ void TUstawieniaFormularzyFORM::DrukiLBClick()
 void TUstawieniaFormularzyFORM::Str1Click()
 {
     BuildDesignerPage();
+}
+
+void TUstawieniaFormularzyFORM::SpeedButton38Click()
+{
+    CertificateDocument* doc = document();
+    if (!doc || DrukiLB->currentRow() < 0)
+        return;
+    CommitDesignerEdits();
+    FShownLayout = -1;
+    if (templates::AddFreeTextField(*doc, pageOfButtons()))
+        FillLayoutList();
 }
 
 void TUstawieniaFormularzyFORM::DrukujBClick()

@@ -60,6 +60,8 @@ public:
     void DrukiLBClick();
     void Str1Click();
     void DrukujBClick();
+    // "Nowe pole tekstowe": a free-text field on the page shown.
+    void SpeedButton38Click();
     void PodpowiedzBBClick();
 
     // The page host of the designer page (null before the first opening).

@@ -350,3 +350,43 @@ TEST_F(DesignerDialogTest, TestPrintGoesWithTheEditsOfThePage)
     EXPECT_TRUE(printed.contains(QStringLiteral(">imię i nazwisko</div>")));
     EXPECT_FALSE(printedOptions.scripted);
 }
+
+TEST_F(DesignerDialogTest, NewFreeTextFieldGetsAValueForEveryPupil)
+{
+    TCrtvFORM* w = window(2);
+    CertificateDocument& doc = w->Document();
+    for (int pupil = 0; pupil < 2; ++pupil)
+        doc.Person(pupil).child(1).setAttribute(QStringLiteral("number"), QStringLiteral("9"));
+    w->SetModified(false);
+    willShow(doc, 0, 0);
+    script.then([&](QDialog& d) {
+        auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+        willShow(doc, 0, 1);
+        f.Str[1]->click();
+        clickButton(d, "SpeedButton38");
+        EXPECT_EQ(f.FShownPage, 1);
+        EXPECT_EQ(f.FShownLayout, 0);
+        EXPECT_TRUE(host_->loadedPage().contains(QStringLiteral("id=\"itemv2\"")));
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_TRUE(w->FModified());
+    const xml::XmlNode field = doc.Page(1).child(2).child(1);
+    EXPECT_EQ(field.xml(),
+              QStringLiteral("<FIELD id=\"\" type=\"6\" to=\"0\" content=\"Dopisek\">")
+                  + QStringLiteral("<LAYF vis=\"1\" l=\"10\" t=\"10.00\" w=\"20\" h=\"4\" i=\"0\" lh=\"\" al=\"left\" "
+                                   "f=\"Arial\" s=\"10\" at=\"\"/>")
+                        .repeated(3)
+                  + QStringLiteral("</FIELD>"));
+    for (int pupil = 0; pupil < 2; ++pupil)
+        EXPECT_EQ(doc.Person(pupil).child(1).childCount(), 2) << pupil;
+    EXPECT_TRUE(doc.BindingProblem().isEmpty()) << doc.BindingProblem().toStdString();
+
+    FileDialogScript files;
+    const QString saved = path(QStringLiteral("dopisek.swi"));
+    files.answer(saved);
+    ASSERT_TRUE(w->SaveDocumentAs());
+    TCrtvFORM* again = newWindow();
+    ASSERT_TRUE(again->OpenDocument(saved));
+    EXPECT_EQ(again->Document().Page(1).child(2).childCount(), 2);
+}
