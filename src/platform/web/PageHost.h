@@ -12,7 +12,7 @@
 //
 // WebPageHost is the real host (Qt WebEngine, one web channel per page); FakePageHost
 // stands in for it in logic tests.
-#include "core/QN_Czekaj.h"
+#include "platform/web/PageLoadState.h"
 
 #include <QHash>
 #include <QJsonArray>
