@@ -5,11 +5,13 @@
 #include "certificate/QN_Crtv.h"
 #include "certificate/pages/PageMarkup.h"
 #include "core/FolderSet.h"
+#include "core/HelpTopics.h"
 #include "core/QN_Czekaj.h"
 #include "core/QN_Uzytkowe.h"
 #include "core/StartupObjects.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/web/WebPageHost.h"
 #include "platform/xml/XmlDocument.h"
 #include "templates/DesignerPage.h"
@@ -140,7 +142,8 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
 
     DrukujB = button(this, "DrukujB", QStringLiteral("Drukuj"));
     DrukujB->setDefault(true);
-    PodpowiedzBB = button(this, "PodpowiedzBB", QStringLiteral("Podpowiedz"));
+    PodpowiedzBB = button(this, "PodpowiedzBB", QStringLiteral("Pomoc"));
+    PodpowiedzBB->setToolTip(QStringLiteral("Podpowiedz"));
     Ok2BB = button(this, "Ok2BB", QStringLiteral("Zapisz"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(PodpowiedzBB);
@@ -162,6 +165,8 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     connect(DrukujB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::DrukujBClick);
     connect(PodpowiedzBB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::PodpowiedzBBClick);
     connect(Ok2BB, &QPushButton::clicked, this, &QDialog::accept);
+    ui::setTabOrder({Str[0], Str[1], Str[2], Str[3], DrukiLB, AdvGlowButton3, ImportujB, EksportujB, ModyfikujObrazSB,
+                     SpeedButton38, PodpowiedzBB, DrukujB, Ok2BB});
 }
 
 TUstawieniaFormularzyFORM::~TUstawieniaFormularzyFORM() = default;
@@ -459,7 +464,7 @@ void TUstawieniaFormularzyFORM::DrukujBClick()
 void TUstawieniaFormularzyFORM::PodpowiedzBBClick()
 {
     if (CertificateServices().ShowHelpTopic)
-        CertificateServices().ShowHelpTopic(kDesignerHelpTopic);
+        CertificateServices().ShowHelpTopic(kHelpTopicDesigner);
 }
 
 TUstawieniaFormularzyFORM& UstawieniaFormularzyFORM()

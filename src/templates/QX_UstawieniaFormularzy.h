@@ -34,7 +34,6 @@ inline const QString kBuildingPageImage = QStringLiteral("Budowanie obrazu stron
 // documents stay.
 inline const QString kDesignerPageFailed =
     QStringLiteral("Błąd wewnętrzny (281).\r\nOkno \"Właściwości szablonu\" zostanie zamknięte.");
-inline const QString kDesignerHelpTopic = QStringLiteral("::/Przystosowywanie_formularzy/zmiana_cech.htm");
 
 class TUstawieniaFormularzyFORM : public QDialog {
     Q_OBJECT

@@ -390,3 +390,17 @@ TEST_F(DesignerDialogTest, NewFreeTextFieldGetsAValueForEveryPupil)
     ASSERT_TRUE(again->OpenDocument(saved));
     EXPECT_EQ(again->Document().Page(1).child(2).childCount(), 2);
 }
+
+TEST_F(DesignerDialogTest, HelpButtonOpensTheDesignersTopic)
+{
+    TCrtvFORM* w = window();
+    QStringList topics;
+    CertificateServices().ShowHelpTopic = [&](const QString& topic) { topics << topic; };
+    willShow(w->Document(), 0, 0);
+    script.then([&](QDialog& d) {
+        clickButton(d, "PodpowiedzBB");
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_EQ(topics, QStringList{QStringLiteral("::/Przystosowywanie_formularzy/zmiana_cech.htm")});
+}
