@@ -14,6 +14,7 @@
 #include "platform/ui/TabOrder.h"
 #include "platform/web/WebPageHost.h"
 #include "platform/xml/XmlDocument.h"
+#include "printing/QN_Wydruk.h"
 #include "templates/DesignerPage.h"
 #include "templates/DesignerWriteBack.h"
 #include "templates/FieldPropertiesEdit.h"
@@ -487,6 +488,8 @@ void SetDesignerTestPrint(DesignerTestPrint print)
 
 void RegisterTemplateDesigner()
 {
+    // The test page goes through the print window's preview, from where it can be printed.
+    SetDesignerTestPrint([](const QString& html, const web::PageOptions&) { WydrukFORM().ShowSheetPreview(html); });
     CertificateServices().EditTemplateLayouts = [](TCrtvFORM& window) {
         UstawieniaFormularzyFORM().EditTemplateLayouts(window);
     };

@@ -3,6 +3,7 @@
 // kept inert.
 #include "DesignerFixture.h"
 
+#include "printing/PrintJob.h"
 #include "templates/DesignerPage.h"
 
 using namespace designerfixture;
@@ -165,8 +166,10 @@ TEST_F(DesignerPageTest, TestPrintHasNoHooksAndFillsCaptions)
 {
     make();
     const QString page = templates::BuildTestPrintPageText(doc, 0, 0, gallery);
-    EXPECT_TRUE(page.startsWith(templates::PrintHead()));
-    EXPECT_TRUE(page.endsWith(QStringLiteral("</BODY></HTML>")));
+    EXPECT_TRUE(page.startsWith(printing::PrintHead()
+                                + QStringLiteral("<DIV style=\"position: relative; left: 0mm; top: 0mm; width:210mm; "
+                                                 "height:292mm\">")));
+    EXPECT_TRUE(page.endsWith(QStringLiteral("</DIV></BODY></HTML>")));
     EXPECT_FALSE(page.contains(QStringLiteral("onMouseDown")));
     EXPECT_FALSE(page.contains(QStringLiteral("<script")));
     // The picture's image follows its clip at once.

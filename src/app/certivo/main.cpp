@@ -18,6 +18,7 @@
 #include "core/protection/ProtectionStartup.h"
 #include "core/storage/XMLStale.h"
 #include "platform/help/Help.h"
+#include "printing/PrintCommand.h"
 #include "templates/QX_UstawieniaFormularzy.h"
 
 namespace {
@@ -62,5 +63,6 @@ int main(int argc, char* argv[])
     installCoreHooks();
     installCertificateWindows();
     installPasswordProtection();
+    printing::RegisterPrinting();
     return ProgramStartup(argc, argv);
 }

@@ -20,7 +20,9 @@ public:
         case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
         }
         box.setWindowTitle(r.caption.isEmpty() ? standardCaption(r.icon) : r.caption);
-        // Texts keep the CR LF line breaks of the program's messages; the box shows LF.
+        // Texts often carry a name or a value from a file: shown as they are, never as
+        // markup. They keep the CR LF line breaks of the program's messages; the box shows LF.
+        box.setTextFormat(Qt::PlainText);
         box.setText(QString(r.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
         struct Def { Button b; const char* text; QMessageBox::ButtonRole role; };
