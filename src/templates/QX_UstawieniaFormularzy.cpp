@@ -156,10 +156,9 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
 
-    connect(DrukiLB, &QListWidget::itemClicked, this, &TUstawieniaFormularzyFORM::DrukiLBClick);
+    // A click or a key that chooses another layout shows it.
     connect(DrukiLB, &QListWidget::currentRowChanged, this, [this](int row) {
-        // Keys move the selection as a click does.
-        if (row >= 0 && row != FShownLayout && isVisible() && DrukiLB->hasFocus())
+        if (row >= 0 && row != FShownLayout && isVisible())
             DrukiLBClick();
     });
     connect(SpeedButton38, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::SpeedButton38Click);
@@ -253,25 +252,28 @@ void TUstawieniaFormularzyFORM::EditTemplateLayouts(TCrtvFORM& window)
 
 void TUstawieniaFormularzyFORM::FillLayoutList()
 {
-    DrukiLB->clear();
-    CertificateDocument* doc = document();
-    if (!doc)
-        return;
-    const xml::XmlNodeList layouts = doc->LayoutList().childElements();
-    for (const xml::XmlNode& layl : layouts) {
-        const int id = StrToIntDefault(layl.attribute(QStringLiteral("id")), 0);
-        if (id > 9) {
-            const xml::XmlNode base = doc->LayoutList().selectSingleNode(
-                QStringLiteral("LAYL[@id=\"%1\"]").arg(CertificateDocument::BaseLayoutOfId(id)));
-            DrukiLB->addItem(layl.text() + QStringLiteral(", ") + base.text());
-        } else {
-            DrukiLB->addItem(QStringLiteral("Kompletne, ") + layl.text());
+    {
+        // Filled quietly: the page is built once, below.
+        const QSignalBlocker quiet(DrukiLB);
+        DrukiLB->clear();
+        CertificateDocument* doc = document();
+        if (!doc)
+            return;
+        for (const xml::XmlNode& layl : doc->LayoutList().childElements()) {
+            const int id = StrToIntDefault(layl.attribute(QStringLiteral("id")), 0);
+            if (id > 9) {
+                const xml::XmlNode base = doc->LayoutList().selectSingleNode(
+                    QStringLiteral("LAYL[@id=\"%1\"]").arg(CertificateDocument::BaseLayoutOfId(id)));
+                DrukiLB->addItem(layl.text() + QStringLiteral(", ") + base.text());
+            } else {
+                DrukiLB->addItem(QStringLiteral("Kompletne, ") + layl.text());
+            }
         }
+        if (DrukiLB->count() > 0)
+            DrukiLB->setCurrentRow(0);
     }
-    if (DrukiLB->count() > 0) {
-        DrukiLB->setCurrentRow(0);
+    if (DrukiLB->count() > 0)
         BuildDesignerPage();
-    }
 }
 
 QStringList TUstawieniaFormularzyFORM::setPictures(int layout, int page) const
