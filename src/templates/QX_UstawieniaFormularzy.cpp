@@ -19,6 +19,8 @@
 #include "templates/DesignerWriteBack.h"
 #include "templates/FieldPropertiesEdit.h"
 #include "templates/FreeTextField.h"
+#include "templates/LayoutSets.h"
+#include "core/QN_Tekst.h"
 #include "templates/QX_Wlasciwosci.h"
 
 #include <QButtonGroup>
@@ -27,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -100,6 +103,7 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     ImportujB = button(left, "ImportujB", QStringLiteral("Importuj"));
     EksportujB = button(left, "EksportujB", QStringLiteral("Eksportuj"));
     auto* setButtons = new QVBoxLayout;
+    AdvGlowButton3->setToolTip(QStringLiteral("Nowy formularz"));
     for (QPushButton* b : {AdvGlowButton3, ImportujB, EksportujB}) {
         b->setEnabled(false);
         setButtons->addWidget(b);
@@ -161,6 +165,17 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
         if (row >= 0 && row != FShownLayout && isVisible())
             DrukiLBClick();
     });
+    FormularzePM = new QMenu(DrukiLB);
+    FormularzePM->setObjectName(QStringLiteral("FormularzePM"));
+    DrukZmienNazweMI = FormularzePM->addAction(QStringLiteral("Zmień nazwę"));
+    DrukZmienNazweMI->setObjectName(QStringLiteral("DrukZmienNazweMI"));
+    DrukUsunMI = FormularzePM->addAction(QStringLiteral("Usuń"));
+    DrukUsunMI->setObjectName(QStringLiteral("DrukUsunMI"));
+    DrukiLB->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DrukiLB, &QWidget::customContextMenuRequested, this, &TUstawieniaFormularzyFORM::FormularzePMPopup);
+    connect(DrukZmienNazweMI, &QAction::triggered, this, &TUstawieniaFormularzyFORM::DrukZmienNazweMIClick);
+    connect(DrukUsunMI, &QAction::triggered, this, &TUstawieniaFormularzyFORM::DrukUsunMIClick);
+    connect(AdvGlowButton3, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::DodajFormularzClick);
     connect(SpeedButton38, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::SpeedButton38Click);
     connect(DrukujB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::DrukujBClick);
     connect(PodpowiedzBB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::PodpowiedzBBClick);
@@ -250,28 +265,33 @@ void TUstawieniaFormularzyFORM::EditTemplateLayouts(TCrtvFORM& window)
     hide();
 }
 
+void TUstawieniaFormularzyFORM::fillItems(int select)
+{
+    // Filled quietly: the caller builds the page once.
+    const QSignalBlocker quiet(DrukiLB);
+    DrukiLB->clear();
+    CertificateDocument* doc = document();
+    if (!doc)
+        return;
+    for (const xml::XmlNode& layl : doc->LayoutList().childElements()) {
+        const int id = StrToIntDefault(layl.attribute(QStringLiteral("id")), 0);
+        if (id > 9) {
+            const xml::XmlNode base = doc->LayoutList().selectSingleNode(
+                QStringLiteral("LAYL[@id=\"%1\"]").arg(CertificateDocument::BaseLayoutOfId(id)));
+            DrukiLB->addItem(layl.text() + QStringLiteral(", ") + base.text());
+        } else {
+            DrukiLB->addItem(QStringLiteral("Kompletne, ") + layl.text());
+        }
+    }
+    if (select >= 0 && select < DrukiLB->count())
+        DrukiLB->setCurrentRow(select);
+    const bool sets = templates::BaseLayoutCount(*doc) > 0;
+    AdvGlowButton3->setEnabled(sets);
+}
+
 void TUstawieniaFormularzyFORM::FillLayoutList()
 {
-    {
-        // Filled quietly: the page is built once, below.
-        const QSignalBlocker quiet(DrukiLB);
-        DrukiLB->clear();
-        CertificateDocument* doc = document();
-        if (!doc)
-            return;
-        for (const xml::XmlNode& layl : doc->LayoutList().childElements()) {
-            const int id = StrToIntDefault(layl.attribute(QStringLiteral("id")), 0);
-            if (id > 9) {
-                const xml::XmlNode base = doc->LayoutList().selectSingleNode(
-                    QStringLiteral("LAYL[@id=\"%1\"]").arg(CertificateDocument::BaseLayoutOfId(id)));
-                DrukiLB->addItem(layl.text() + QStringLiteral(", ") + base.text());
-            } else {
-                DrukiLB->addItem(QStringLiteral("Kompletne, ") + layl.text());
-            }
-        }
-        if (DrukiLB->count() > 0)
-            DrukiLB->setCurrentRow(0);
-    }
+    fillItems(0);
     if (DrukiLB->count() > 0)
         BuildDesignerPage();
 }
@@ -445,6 +465,68 @@ void TUstawieniaFormularzyFORM::DrukiLBClick()
 void TUstawieniaFormularzyFORM::Str1Click()
 {
     BuildDesignerPage();
+}
+
+void TUstawieniaFormularzyFORM::DodajFormularzClick()
+{
+    CertificateDocument* doc = document();
+    if (!doc)
+        return;
+    CommitDesignerEdits();
+    if (templates::BaseLayoutCount(*doc) == 0)
+        return;
+    QString name;
+    if (!AskText(kPrintingHouseCaption, name, true))
+        return;
+    templates::AddLayoutSet(*doc, name);
+    fillItems(doc->LayoutCount() - 1);
+    BuildDesignerPage();
+}
+
+void TUstawieniaFormularzyFORM::FormularzePMPopup(const QPoint& position)
+{
+    // The right button chooses the item under it; nothing is rebuilt.
+    {
+        const QSignalBlocker quiet(DrukiLB);
+        QListWidgetItem* item = DrukiLB->itemAt(position);
+        DrukiLB->setCurrentRow(item ? DrukiLB->row(item) : -1);
+    }
+    const CertificateDocument* doc = document();
+    const int b = doc ? templates::BaseLayoutCount(*doc) : 0;
+    const bool set = b > 0 && DrukiLB->currentRow() >= b;
+    DrukZmienNazweMI->setEnabled(set);
+    DrukUsunMI->setEnabled(set);
+    FormularzePM->popup(DrukiLB->viewport()->mapToGlobal(position));
+}
+
+void TUstawieniaFormularzyFORM::DrukZmienNazweMIClick()
+{
+    CertificateDocument* doc = document();
+    const int p = DrukiLB->currentRow();
+    if (!doc || templates::BaseLayoutCount(*doc) == 0 || p < templates::BaseLayoutCount(*doc) || p >= doc->LayoutCount())
+        return;
+    QString name = doc->LayoutList().child(p).text();
+    if (!AskText(kPrintingHouseCaption, name, true))
+        return;
+    templates::RenameLayoutSet(*doc, p, name);
+    fillItems(p);
+}
+
+void TUstawieniaFormularzyFORM::DrukUsunMIClick()
+{
+    CertificateDocument* doc = document();
+    const int p = DrukiLB->currentRow();
+    if (!doc || templates::BaseLayoutCount(*doc) == 0 || p < templates::BaseLayoutCount(*doc) || p >= doc->LayoutCount())
+        return;
+    const QString name = doc->LayoutList().child(p).text();
+    if (ui::showMessage(this, ui::Icon::Question, kDeleteSetQuestion.arg(name), ui::Yes | ui::No, ui::No) != ui::Yes)
+        return;
+    // What the page shows is stored first, so deleting another set never drops it.
+    CommitDesignerEdits();
+    templates::DeleteLayoutSet(*doc, p);
+    FShownLayout = -1;
+    FShownPage = -1;
+    FillLayoutList();
 }
 
 void TUstawieniaFormularzyFORM::SpeedButton38Click()

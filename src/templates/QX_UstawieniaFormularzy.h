@@ -13,7 +13,10 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QButtonGroup;
+class QMenu;
+class QPoint;
 class QListWidget;
 class QPushButton;
 class QTextBrowser;
@@ -32,6 +35,8 @@ inline const QString kGeneratingDocument = QStringLiteral("Generowanie dokumentu
 inline const QString kBuildingPageImage = QStringLiteral("Budowanie obrazu strony ...");
 // The designer page could not be shown: the designer closes, the program and its
 // documents stay.
+inline const QString kPrintingHouseCaption = QStringLiteral("Nazwa drukarni");
+inline const QString kDeleteSetQuestion = QStringLiteral("Czy na pewno usunąć wszystkie formularze z drukarni %1?");
 inline const QString kDesignerPageFailed =
     QStringLiteral("Błąd wewnętrzny (281).\r\nOkno \"Właściwości szablonu\" zostanie zamknięte.");
 
@@ -61,6 +66,12 @@ public:
     void DrukujBClick();
     // "Nowe pole tekstowe": a free-text field on the page shown.
     void SpeedButton38Click();
+    // "Nowy formularz": a printing-house set, named by the user.
+    void DodajFormularzClick();
+    // The list's menu (rename, delete: printing-house sets only) at a point of the list.
+    void FormularzePMPopup(const QPoint& position);
+    void DrukZmienNazweMIClick();
+    void DrukUsunMIClick();
     void PodpowiedzBBClick();
 
     // The page host of the designer page (null before the first opening).
@@ -77,6 +88,9 @@ public:
     QPushButton* AdvGlowButton3 = nullptr; // "Nowy formularz"
     QPushButton* ImportujB = nullptr;
     QPushButton* EksportujB = nullptr;
+    QMenu* FormularzePM = nullptr;
+    QAction* DrukZmienNazweMI = nullptr;
+    QAction* DrukUsunMI = nullptr;
     QTextBrowser* HelpWB = nullptr;
     QWidget* PagePanel = nullptr;
     QPushButton* ModyfikujObrazSB = nullptr; // "Zmiana tła"
@@ -89,6 +103,8 @@ private:
     CertificateDocument* document() const;
     web::PageHost& ensureHost();
     int pageOfButtons() const;
+    // Refills DrukiLB from LAYOUTLIST without building, selecting `select`.
+    void fillItems(int select);
     // The picture files of printing-house layouts that the page may show.
     QStringList setPictures(int layout, int page) const;
 
