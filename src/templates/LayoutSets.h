@@ -5,6 +5,9 @@
 #include <QString>
 
 class CertificateDocument;
+namespace xml {
+class XmlDocument;
+}
 
 namespace templates {
 
@@ -19,5 +22,26 @@ bool AddLayoutSet(CertificateDocument& document, const QString& name);
 bool RenameLayoutSet(CertificateDocument& document, int position, const QString& name);
 // Removes the set holding `position` with its LAYF and LAYG; false for a base layout.
 bool DeleteLayoutSet(CertificateDocument& document, int position);
+
+// The layout-set file text of the set holding `position`: XML with DOCUMENT (type,
+// lname) and one LAYE per base layout (PERM and VAR: the set's LAYF of every fixed text
+// and data field, GRAPH empty). False for a base layout.
+bool BuildLayoutSetFile(const CertificateDocument& document, int position, xml::XmlDocument& file);
+// Writes it to path (the whole file or nothing; errors shown by the container).
+bool ExportLayoutSet(const CertificateDocument& document, int position, const QString& path);
+
+// The base layouts as a new template: DOCUMENT and CLASSES of the document, without the
+// pictures that no base layout shows.
+bool BuildTemplateFile(const CertificateDocument& document, xml::XmlDocument& file);
+bool ExportTemplate(const CertificateDocument& document, const QString& path);
+
+inline const QString kImportNotPossible = QStringLiteral("Import z wybranego źródła nie był możliwy!");
+// Adds the set of a layout-set file as a new set. A file that is not a container, does
+// not parse or fails the layout-set grammar, is of another form type or does not match
+// the template's layouts and fields is refused with a message, and nothing is added.
+bool ImportLayoutSet(CertificateDocument& document, const QString& path);
+
+// A proposed file name: "/", "\" and ":" become "-", so no name leaves its folder.
+QString SanitizeFileName(const QString& name);
 
 } // namespace templates

@@ -9,6 +9,7 @@
 #include "core/QN_Czekaj.h"
 #include "core/QN_Uzytkowe.h"
 #include "core/StartupObjects.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/TabOrder.h"
@@ -175,6 +176,8 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     connect(DrukiLB, &QWidget::customContextMenuRequested, this, &TUstawieniaFormularzyFORM::FormularzePMPopup);
     connect(DrukZmienNazweMI, &QAction::triggered, this, &TUstawieniaFormularzyFORM::DrukZmienNazweMIClick);
     connect(DrukUsunMI, &QAction::triggered, this, &TUstawieniaFormularzyFORM::DrukUsunMIClick);
+    connect(EksportujB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::EksportujClick);
+    connect(ImportujB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::ImportujBClick);
     connect(AdvGlowButton3, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::DodajFormularzClick);
     connect(SpeedButton38, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::SpeedButton38Click);
     connect(DrukujB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::DrukujBClick);
@@ -285,8 +288,11 @@ void TUstawieniaFormularzyFORM::fillItems(int select)
     }
     if (select >= 0 && select < DrukiLB->count())
         DrukiLB->setCurrentRow(select);
+    // Without base layouts there are no sets to make, import or export.
     const bool sets = templates::BaseLayoutCount(*doc) > 0;
     AdvGlowButton3->setEnabled(sets);
+    ImportujB->setEnabled(sets);
+    EksportujB->setEnabled(sets);
 }
 
 void TUstawieniaFormularzyFORM::FillLayoutList()
@@ -527,6 +533,56 @@ void TUstawieniaFormularzyFORM::DrukUsunMIClick()
     FShownLayout = -1;
     FShownPage = -1;
     FillLayoutList();
+}
+
+void TUstawieniaFormularzyFORM::EksportujClick()
+{
+    CertificateDocument* doc = document();
+    const int p = DrukiLB->currentRow();
+    if (!doc || p < 0 || p >= doc->LayoutCount())
+        return;
+    // The file holds what the page shows.
+    CommitDesignerEdits();
+    const int id = StrToIntDefault(doc->LayoutList().child(p).attribute(QStringLiteral("id")), 0);
+    ui::FileDialogRequest request;
+    request.directory = Folders().DocumentsFolder;
+    if (id > 9) {
+        const int b = templates::BaseLayoutCount(*doc);
+        request.caption = QStringLiteral("Eksport formularzy");
+        request.filter = QStringLiteral("Pliki formularzy (*.formularz)");
+        request.defaultSuffix = QStringLiteral("formularz");
+        request.fileName = templates::SanitizeFileName(doc->DocumentNode().attributeValue(0) + QStringLiteral(" - ")
+                                                       + doc->LayoutList().child(p / b * b).text());
+        const QString path = ui::fileDialogs().saveFile(this, request);
+        if (!path.isEmpty())
+            templates::ExportLayoutSet(*doc, p, path);
+        return;
+    }
+    if (ui::showMessage(this, ui::Icon::Question, kExportTemplateQuestion, ui::Yes | ui::No, ui::Yes) != ui::Yes)
+        return;
+    request.caption = QStringLiteral("Eksport szablonu");
+    request.filter = QStringLiteral("Plik szablonu (*.szablon)");
+    request.defaultSuffix = QStringLiteral("szablon");
+    const QString path = ui::fileDialogs().saveFile(this, request);
+    if (!path.isEmpty())
+        templates::ExportTemplate(*doc, path);
+}
+
+void TUstawieniaFormularzyFORM::ImportujBClick()
+{
+    CertificateDocument* doc = document();
+    if (!doc || templates::BaseLayoutCount(*doc) == 0)
+        return;
+    CommitDesignerEdits();
+    ui::FileDialogRequest request;
+    request.caption = QStringLiteral("Import formularzy");
+    request.filter = QStringLiteral("Pliki formularzy (*.formularz)");
+    request.defaultSuffix = QStringLiteral("formularz");
+    const QString path = ui::fileDialogs().openFile(this, request);
+    if (path.isEmpty() || !templates::ImportLayoutSet(*doc, path))
+        return;
+    fillItems(doc->LayoutCount() - 1);
+    BuildDesignerPage();
 }
 
 void TUstawieniaFormularzyFORM::SpeedButton38Click()

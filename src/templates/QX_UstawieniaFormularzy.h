@@ -37,6 +37,8 @@ inline const QString kBuildingPageImage = QStringLiteral("Budowanie obrazu stron
 // documents stay.
 inline const QString kPrintingHouseCaption = QStringLiteral("Nazwa drukarni");
 inline const QString kDeleteSetQuestion = QStringLiteral("Czy na pewno usunąć wszystkie formularze z drukarni %1?");
+inline const QString kExportTemplateQuestion = QStringLiteral(
+    "Uwaga! Eksport kompletnych formularzy jest eksportem do nowego szablonu. Czy kontynuować?");
 inline const QString kDesignerPageFailed =
     QStringLiteral("Błąd wewnętrzny (281).\r\nOkno \"Właściwości szablonu\" zostanie zamknięte.");
 
@@ -72,6 +74,10 @@ public:
     void FormularzePMPopup(const QPoint& position);
     void DrukZmienNazweMIClick();
     void DrukUsunMIClick();
+    // "Eksportuj": the selected set as "*.formularz", or the base layouts as a template.
+    void EksportujClick();
+    // "Importuj": a "*.formularz" file as a new set.
+    void ImportujBClick();
     void PodpowiedzBBClick();
 
     // The page host of the designer page (null before the first opening).

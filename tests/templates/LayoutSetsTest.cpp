@@ -4,6 +4,7 @@
 #include "certificate/WindowFixture.h"
 
 #include "core/QN_Tekst.h"
+#include "core/storage/QN_DTD.h"
 #include "platform/web/FakePageHost.h"
 #include "templates/LayoutSets.h"
 #include "templates/QX_UstawieniaFormularzy.h"
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <functional>
 
 using namespace designerfixture;
 using testing_support::clickButton;
@@ -154,4 +156,138 @@ TEST_F(LayoutSetCommands, NewRenameDeleteThroughTheDialog)
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Czy na pewno usunąć wszystkie formularze z drukarni Drukarnia <B>?"),
                                              QStringLiteral("Czy na pewno usunąć wszystkie formularze z drukarni Drukarnia <B>?")}));
     EXPECT_FALSE(w->FModified());
+}
+
+// ---- Layout-set files and the template export
+
+#include "certificate/CertificateFile.h"
+#include "core/storage/DocumentContainer.h"
+
+class LayoutSetFiles : public DesignerTest {
+protected:
+    void SetUp() override
+    {
+        DesignerTest::SetUp();
+        make({}, 2);
+        dropThirdLayout(doc);
+        ASSERT_TRUE(templates::AddLayoutSet(doc, QStringLiteral("Druk/arnia: A")));
+        // The set's own positions differ from the base layouts'.
+        doc.Page(0).child(2).child(0).child(2).setAttribute(QStringLiteral("l"), QStringLiteral("44.00"));
+        doc.SetModified(false);
+    }
+    MessageRecorder messages;
+};
+
+TEST_F(LayoutSetFiles, ExportWritesTheSetAndImportAddsItElsewhere)
+{
+    xml::XmlDocument file;
+    ASSERT_TRUE(templates::BuildLayoutSetFile(doc, 3, file));
+    const QString text = QString::fromUtf8(file.toBytes());
+    EXPECT_TRUE(text.contains(QStringLiteral("<XML><DOCUMENT type=\"T\" lname=\"Druk/arnia: A\"><LAYE><PERM><LAYF vis=\"0\"")));
+    EXPECT_EQ(file.documentElement().child(0).childElements().size(), 2);
+    EXPECT_EQ(file.documentElement().child(0).child(0).child(1).xml(), QStringLiteral("<GRAPH/>"));
+    EXPECT_EQ(file.documentElement().child(0).child(0).child(2).childElements().size(), 6); // 5 + page 2's one
+    EXPECT_EQ(file.documentElement().child(0).child(0).child(2).child(0).attribute(QStringLiteral("l")),
+              QStringLiteral("44.00"));
+    EXPECT_TRUE(ValidateAgainstDtd(file, DtdKind::LayoutSet, true));
+    EXPECT_FALSE(templates::BuildLayoutSetFile(doc, 1, file));
+
+    const QString path = dir.filePath(QStringLiteral("zestaw.formularz"));
+    ASSERT_TRUE(templates::ExportLayoutSet(doc, 2, path));
+    EXPECT_FALSE(doc.IsModified());
+
+    // Into a second certificate of the same form, twice: two sets.
+    CertificateDocument other;
+    Shape shape;
+    shape.setPicture = setPicture;
+    ASSERT_TRUE(fixtures::makeFromTemplate(other, templateText(shape)));
+    dropThirdLayout(other);
+    ASSERT_TRUE(templates::ImportLayoutSet(other, path));
+    ASSERT_TRUE(templates::ImportLayoutSet(other, path));
+    EXPECT_EQ(ids(other).mid(2), (QStringList{QStringLiteral("11=Druk/arnia: A"), QStringLiteral("12=Druk/arnia: A"),
+                                              QStringLiteral("21=Druk/arnia: A"), QStringLiteral("22=Druk/arnia: A")}));
+    EXPECT_EQ(other.Page(0).child(2).child(0).child(2).attribute(QStringLiteral("l")), QStringLiteral("44.00"));
+    EXPECT_EQ(other.Page(0).child(1).child(0).childElements().size(), 6);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
+{
+    xml::XmlDocument good;
+    ASSERT_TRUE(templates::BuildLayoutSetFile(doc, 2, good));
+    const QString goodText = QString::fromUtf8(good.toBytes());
+    struct Row {
+        const char* name;
+        std::function<QByteArray()> bytes; // the container's XML, or null: not a container
+        int messages;
+    };
+    const auto edited = [&](std::function<void(xml::XmlNode)> edit) {
+        return [&, edit] {
+            xml::XmlDocument d;
+            d.loadXml(goodText);
+            edit(d.documentElement().child(0));
+            return d.toBytes();
+        };
+    };
+    const Row rows[] = {
+        {"another form type", edited([](xml::XmlNode r) { r.setAttributeValue(0, QStringLiteral("X")); }), 1},
+        {"one LAYE more", edited([](xml::XmlNode r) { r.appendChild(r.child(0).cloneNode(true)); }), 1},
+        {"one LAYE less", edited([](xml::XmlNode r) { r.removeChild(r.child(1)); }), 1},
+        {"no LAYE", edited([](xml::XmlNode r) { r.removeAllChildren(); }), 1},
+        {"PERM one short", edited([](xml::XmlNode r) { r.child(0).child(0).removeChild(r.child(0).child(0).child(0)); }), 1},
+        {"VAR one more", edited([](xml::XmlNode r) {
+             r.child(1).child(2).appendChild(r.child(1).child(2).child(0).cloneNode(true));
+         }), 1},
+        {"grammar", edited([](xml::XmlNode r) { r.child(0).child(0).child(0).removeAttribute(QStringLiteral("f")); }), 3},
+        {"not a container", {}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        messages.clear();
+        const QString path = dir.filePath(QStringLiteral("zły.formularz"));
+        if (row.bytes) {
+            ASSERT_TRUE(PackContainer(row.bytes(), path));
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("to nie jest plik formularzy");
+        }
+        const QByteArray before = doc.dom().toBytes();
+        EXPECT_FALSE(templates::ImportLayoutSet(doc, path));
+        EXPECT_EQ(doc.dom().toBytes(), before);
+        EXPECT_EQ(int(messages.texts().size()), row.messages);
+        if (row.messages == 1)
+            EXPECT_EQ(messages.texts().first(), templates::kImportNotPossible);
+    }
+}
+
+TEST_F(LayoutSetFiles, TemplateExportKeepsTheBaseLayoutsPictures)
+{
+    // A picture only the set shows.
+    xml::XmlNode graphics = doc.Page(0).child(1);
+    xml::XmlNode onlySet = graphics.appendChild(graphics.child(1).cloneNode(true));
+    for (int j = 0; j < 4; ++j)
+        onlySet.child(j).setAttribute(QStringLiteral("vis"), j == 3 ? QStringLiteral("1") : QStringLiteral("0"));
+    xml::XmlDocument file;
+    ASSERT_TRUE(templates::BuildTemplateFile(doc, file));
+    const xml::XmlNode root = file.documentElement();
+    ASSERT_EQ(root.childElements().size(), 2);
+    EXPECT_EQ(root.child(0).nodeName(), QStringLiteral("DOCUMENT"));
+    EXPECT_EQ(root.child(1).nodeName(), QStringLiteral("CLASSES"));
+    EXPECT_EQ(root.selectNodes(QStringLiteral("DOCUMENT/PAGES/PAGE/GRAPHICS/GRAPH")).size(), 2);
+    EXPECT_TRUE(root.selectNodes(QStringLiteral("PEOPLE")).isEmpty());
+
+    const QString path = dir.filePath(QStringLiteral("nowy.szablon"));
+    ASSERT_TRUE(templates::ExportTemplate(doc, path));
+    CertificateDocument made;
+    ASSERT_EQ(LoadTemplateFile(made, path), TemplateOutcome::Ok);
+    EXPECT_EQ(made.LayoutCount(), 4);
+    EXPECT_TRUE(made.AppendPerson());
+}
+
+TEST(FileNames, SanitisedAsAWhole)
+{
+    EXPECT_EQ(templates::SanitizeFileName(QStringLiteral("A/B:C - X/Y")), QStringLiteral("A-B-C - X-Y"));
+    EXPECT_EQ(templates::SanitizeFileName(QStringLiteral("../../x")), QStringLiteral("..-..-x"));
+    EXPECT_EQ(templates::SanitizeFileName(QStringLiteral("a\\b")), QStringLiteral("a-b"));
 }
