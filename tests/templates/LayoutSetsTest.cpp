@@ -256,8 +256,9 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
         EXPECT_FALSE(templates::ImportLayoutSet(doc, path));
         EXPECT_EQ(doc.dom().toBytes(), before);
         EXPECT_EQ(int(messages.texts().size()), row.messages);
-        if (row.messages == 1)
+        if (row.messages == 1) {
             EXPECT_EQ(messages.texts().first(), templates::kImportNotPossible);
+        }
     }
 }
 
