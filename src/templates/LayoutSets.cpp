@@ -218,6 +218,62 @@ bool ImportLayoutSet(CertificateDocument& document, const QString& path)
     return true;
 }
 
+int BackgroundIndex(const CertificateDocument& document, int layout, int page)
+{
+    if (page < 0 || page >= document.PageCount())
+        return -1;
+    const xml::XmlNodeList graphs = document.Page(page).child(1).childElements();
+    for (qsizetype g = graphs.size() - 1; g >= 0; --g)
+        if (graphs.at(g).child(layout).attribute(QStringLiteral("vis")) == QLatin1String("1"))
+            return int(g);
+    return -1;
+}
+
+void SetBackground(CertificateDocument& document, int layout, int page, const QString& path, const QString& width,
+                   const QString& height)
+{
+    xml::XmlNode graphics = document.Page(page).child(1);
+    const int e = BackgroundIndex(document, layout, page);
+    xml::XmlNode graph;
+    if (e < 0) {
+        graph = graphics.appendChild(ClonePrototype(document.dom(), QStringLiteral("GRAPH")));
+        graph.setAttribute(QStringLiteral("type"), QStringLiteral("0"));
+        for (int j = 0; j < document.LayoutCount(); ++j) {
+            xml::XmlNode layg = graph.appendChild(emptyLayoutNode(document, QStringLiteral("LAYG")));
+            if (j == layout) {
+                layg.setAttribute(QStringLiteral("vis"), QStringLiteral("1"));
+                layg.setAttribute(QStringLiteral("l"), QStringLiteral("0"));
+                layg.setAttribute(QStringLiteral("t"), QStringLiteral("0"));
+            }
+        }
+    } else {
+        graph = graphics.childElements().at(e);
+    }
+    graph.setAttribute(QStringLiteral("content"), path);
+    xml::XmlNode layg = graph.child(layout);
+    layg.setAttribute(QStringLiteral("w"), width);
+    layg.setAttribute(QStringLiteral("h"), height);
+    document.SetModified(true);
+}
+
+bool RemoveBackground(CertificateDocument& document, int layout, int page)
+{
+    const int e = BackgroundIndex(document, layout, page);
+    if (e < 0)
+        return false;
+    xml::XmlNode graphics = document.Page(page).child(1);
+    xml::XmlNode graph = graphics.childElements().at(e);
+    bool elsewhere = false;
+    for (int j = 0; j < graph.childCount() && !elsewhere; ++j)
+        elsewhere = j != layout && graph.child(j).attribute(QStringLiteral("vis")) == QLatin1String("1");
+    if (elsewhere)
+        graph.child(layout).setAttribute(QStringLiteral("vis"), QStringLiteral("0"));
+    else
+        graphics.removeChild(graph);
+    document.SetModified(true);
+    return true;
+}
+
 QString SanitizeFileName(const QString& name)
 {
     QString text = name;

@@ -35,6 +35,18 @@ bool ExportLayoutSet(const CertificateDocument& document, int position, const QS
 bool BuildTemplateFile(const CertificateDocument& document, xml::XmlDocument& file);
 bool ExportTemplate(const CertificateDocument& document, const QString& path);
 
+// The background of layout `layout` on page `page`: the last GRAPH the layout shows
+// (-1: none).
+int BackgroundIndex(const CertificateDocument& document, int layout, int page);
+// Sets the background picture (a new GRAPH shown in this layout alone when there is
+// none) with its size; marks the document modified.
+void SetBackground(CertificateDocument& document, int layout, int page, const QString& path, const QString& width,
+                   const QString& height);
+// Removes the background: a picture another layout shows too is only hidden in this
+// layout; one of this layout alone is removed. Marks the document modified. False when
+// there is none.
+bool RemoveBackground(CertificateDocument& document, int layout, int page);
+
 inline const QString kImportNotPossible = QStringLiteral("Import z wybranego źródła nie był możliwy!");
 // Adds the set of a layout-set file as a new set. A file that is not a container, does
 // not parse or fails the layout-set grammar, is of another form type or does not match

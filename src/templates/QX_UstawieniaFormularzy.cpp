@@ -22,6 +22,7 @@
 #include "templates/FreeTextField.h"
 #include "templates/LayoutSets.h"
 #include "core/QN_Tekst.h"
+#include "templates/QX_Obraz.h"
 #include "templates/QX_Wlasciwosci.h"
 
 #include <QButtonGroup>
@@ -130,6 +131,7 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     ModyfikujObrazSB->setFlat(true);
     ModyfikujObrazSB->setMinimumHeight(120);
     ModyfikujObrazSB->setEnabled(false);
+    ModyfikujObrazSB->setToolTip(QStringLiteral("Zmiana tła"));
     SpeedButton38 = button(PagePanel, "SpeedButton38", QStringLiteral("Nowe pole\ntekstowe"));
     SpeedButton38->setFlat(true);
     SpeedButton38->setToolTip(QStringLiteral("Nowe pole tekstowe"));
@@ -176,6 +178,7 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     connect(DrukiLB, &QWidget::customContextMenuRequested, this, &TUstawieniaFormularzyFORM::FormularzePMPopup);
     connect(DrukZmienNazweMI, &QAction::triggered, this, &TUstawieniaFormularzyFORM::DrukZmienNazweMIClick);
     connect(DrukUsunMI, &QAction::triggered, this, &TUstawieniaFormularzyFORM::DrukUsunMIClick);
+    connect(ModyfikujObrazSB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::ModyfikujObrazSBClick);
     connect(EksportujB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::EksportujClick);
     connect(ImportujB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::ImportujBClick);
     connect(AdvGlowButton3, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::DodajFormularzClick);
@@ -320,6 +323,7 @@ void TUstawieniaFormularzyFORM::BuildDesignerPage()
         return;
     const int id = StrToIntDefault(doc->LayoutList().child(k).attribute(QStringLiteral("id")), 0);
     const bool baseLayout = CertificateDocument::IsBaseLayoutId(id);
+    ModyfikujObrazSB->setEnabled(!baseLayout);
     const int p = pageOfButtons();
 
     ShowWait(kGeneratingDocument);
@@ -585,6 +589,31 @@ void TUstawieniaFormularzyFORM::ImportujBClick()
     BuildDesignerPage();
 }
 
+void TUstawieniaFormularzyFORM::ModyfikujObrazSBClick()
+{
+    CertificateDocument* doc = document();
+    if (!doc || FShownLayout < 0 || FShownPage < 0)
+        return;
+    const int layout = FShownLayout;
+    const int page = FShownPage;
+    const int e = templates::BackgroundIndex(*doc, layout, page);
+    QString path, width = QStringLiteral("210"), height = QStringLiteral("297");
+    if (e >= 0) {
+        const xml::XmlNode graph = doc->Page(page).child(1).childElements().at(e);
+        path = graph.attribute(QStringLiteral("content"));
+        width = graph.child(layout).attribute(QStringLiteral("w"));
+        height = graph.child(layout).attribute(QStringLiteral("h"));
+    }
+    const int result = ObrazFORM().EditBackground(path, width, height);
+    // The page shown so far goes into the template before the picture changes.
+    CommitDesignerEdits();
+    if (result == 1)
+        templates::SetBackground(*doc, layout, page, path, width, height);
+    else if (result == 5)
+        templates::RemoveBackground(*doc, layout, page);
+    DrukiLBClick();
+}
+
 void TUstawieniaFormularzyFORM::SpeedButton38Click()
 {
     CertificateDocument* doc = document();
@@ -633,6 +662,7 @@ void RegisterTemplateDesigner()
     CertificateServices().EditTemplateLayouts = [](TCrtvFORM& window) {
         UstawieniaFormularzyFORM().EditTemplateLayouts(window);
     };
+    RegisterStartupObject(7, QStringLiteral("TObrazFORM"), [] { return &ObrazFORM(); });
     RegisterStartupObject(4, QStringLiteral("TWlasciwosciFORM"), [] { return &WlasciwosciFORM(); });
     RegisterStartupObject(33, QStringLiteral("TUstawieniaFormularzyFORM"), [] { return &UstawieniaFormularzyFORM(); });
 }

@@ -78,6 +78,8 @@ public:
     void EksportujClick();
     // "Importuj": a "*.formularz" file as a new set.
     void ImportujBClick();
+    // "Zmiana tła": the background picture of the shown printing-house layout page.
+    void ModyfikujObrazSBClick();
     void PodpowiedzBBClick();
 
     // The page host of the designer page (null before the first opening).

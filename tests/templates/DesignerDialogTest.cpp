@@ -404,3 +404,35 @@ TEST_F(DesignerDialogTest, HelpButtonOpensTheDesignersTopic)
     designer().EditTemplateLayouts(*w);
     EXPECT_EQ(topics, QStringList{QStringLiteral("::/Przystosowywanie_formularzy/zmiana_cech.htm")});
 }
+
+TEST_F(DesignerDialogTest, BackgroundOfAPrintingHouseLayout)
+{
+    TCrtvFORM* w = window();
+    CertificateDocument& doc = w->Document();
+    willShow(doc, 0, 0);
+    script.then([&](QDialog& d) {
+        auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+        EXPECT_FALSE(f.ModyfikujObrazSB->isEnabled());
+        willShow(doc, 2, 1);
+        f.Str[1]->click();
+        f.DrukiLB->setCurrentRow(2);
+        EXPECT_EQ(f.FShownLayout, 2);
+        EXPECT_TRUE(f.ModyfikujObrazSB->isEnabled());
+        const QString picture = dir_.filePath(QStringLiteral("skan.jpg"));
+        DesignerTest::writeFile(picture);
+        script.then([&](QDialog& b) {
+            EXPECT_EQ(b.findChild<QLineEdit*>(QStringLiteral("PlikE"))->text(), QString());
+            EXPECT_EQ(b.findChild<QLineEdit*>(QStringLiteral("SzerokoscE"))->text(), QStringLiteral("210"));
+            EXPECT_EQ(b.findChild<QLineEdit*>(QStringLiteral("WysokoscE"))->text(), QStringLiteral("297"));
+            b.findChild<QLineEdit*>(QStringLiteral("PlikE"))->setText(picture);
+            clickButton(b, "OkBB");
+        });
+        clickButton(d, "ModyfikujObrazSB");
+        EXPECT_TRUE(host_->loadedPage().contains(QStringLiteral("skan.jpg")));
+        EXPECT_TRUE(host_->loadedOptions().pictureFiles.contains(picture));
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_TRUE(w->FModified());
+    EXPECT_EQ(doc.Page(1).child(1).child(0).attribute(QStringLiteral("content")), dir_.filePath(QStringLiteral("skan.jpg")));
+}

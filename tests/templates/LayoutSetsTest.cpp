@@ -10,6 +10,7 @@
 #include "templates/QX_UstawieniaFormularzy.h"
 
 #include <QLineEdit>
+#include <string>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -291,4 +292,78 @@ TEST(FileNames, SanitisedAsAWhole)
     EXPECT_EQ(templates::SanitizeFileName(QStringLiteral("A/B:C - X/Y")), QStringLiteral("A-B-C - X-Y"));
     EXPECT_EQ(templates::SanitizeFileName(QStringLiteral("../../x")), QStringLiteral("..-..-x"));
     EXPECT_EQ(templates::SanitizeFileName(QStringLiteral("a\\b")), QStringLiteral("a-b"));
+}
+
+// ---- Backgrounds of printing-house layouts
+
+#include "templates/QX_Obraz.h"
+
+TEST_F(LayoutSetFiles, BackgroundSetChangedAndRemoved)
+{
+    const QByteArray before = doc.dom().toBytes();
+    EXPECT_EQ(templates::BackgroundIndex(doc, 2, 1), -1);
+    templates::SetBackground(doc, 2, 1, setPicture, QStringLiteral("210"), QStringLiteral("297"));
+    EXPECT_TRUE(doc.IsModified());
+    const xml::XmlNode graph = doc.Page(1).child(1).child(0);
+    EXPECT_EQ(graph.xml(), QStringLiteral("<GRAPH id=\"\" type=\"0\" content=\"%1\">"
+                                          "<LAYG vis=\"0\" l=\"\" t=\"\" w=\"\" h=\"\"/><LAYG vis=\"0\" l=\"\" t=\"\" w=\"\" h=\"\"/>"
+                                          "<LAYG vis=\"1\" l=\"0\" t=\"0\" w=\"210\" h=\"297\"/><LAYG vis=\"0\" l=\"\" t=\"\" w=\"\" h=\"\"/>"
+                                          "</GRAPH>")
+                               .arg(setPicture.toHtmlEscaped()));
+    EXPECT_EQ(templates::BackgroundIndex(doc, 2, 1), 0);
+    templates::SetBackground(doc, 2, 1, QStringLiteral("/x.jpg"), QStringLiteral("200"), QStringLiteral("290"));
+    EXPECT_EQ(doc.Page(1).child(1).childElements().size(), 1);
+    EXPECT_EQ(graph.attribute(QStringLiteral("content")), QStringLiteral("/x.jpg"));
+    EXPECT_EQ(graph.child(2).attribute(QStringLiteral("w")), QStringLiteral("200"));
+    // Its own picture is removed whole.
+    ASSERT_TRUE(templates::RemoveBackground(doc, 2, 1));
+    EXPECT_EQ(doc.dom().toBytes(), before);
+    EXPECT_FALSE(templates::RemoveBackground(doc, 2, 1));
+
+    // A picture the base layouts show too is only hidden in this layout.
+    const xml::XmlNode logo = doc.Page(0).child(1).child(1);
+    logo.child(2).setAttribute(QStringLiteral("vis"), QStringLiteral("1"));
+    ASSERT_EQ(templates::BackgroundIndex(doc, 2, 0), 1);
+    ASSERT_TRUE(templates::RemoveBackground(doc, 2, 0));
+    EXPECT_EQ(logo.child(2).attribute(QStringLiteral("vis")), QStringLiteral("0"));
+    EXPECT_EQ(logo.child(0).attribute(QStringLiteral("vis")), QStringLiteral("1"));
+}
+
+TEST(BackgroundDialog, ChecksTheSizesForOkAndRemove)
+{
+    TObrazFORM dialog;
+    ModalScript script;
+    MessageRecorder messages;
+    struct Row {
+        const char* width;
+        const char* height;
+        const char* button;
+        int result;
+        QString message;
+    };
+    const Row rows[] = {
+        {"1000", "0", "OkBB", 1, {}},
+        {"1001", "297", "OkBB", 2, kWidthInvalid},
+        {"-1", "297", "OkBB", 2, kWidthInvalid},
+        {"12.5", "297", "UsunB", 2, kWidthInvalid},
+        {"", "297", "OkBB", 2, kWidthInvalid},
+        {"210", "", "UsunB", 2, kHeightInvalid},
+        {"210", "297", "UsunB", 5, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.width) + "x" + row.height + " " + row.button);
+        messages.clear();
+        QString path = QStringLiteral("/a.jpg"), width = QStringLiteral("210"), height = QStringLiteral("297");
+        script.then([&](QDialog& d) {
+            dialog.SzerokoscE->setText(QLatin1String(row.width));
+            dialog.WysokoscE->setText(QLatin1String(row.height));
+            dialog.PlikE->setText(QStringLiteral("/b.jpg"));
+            clickButton(d, row.button);
+            if (d.result() != QDialog::Accepted)
+                clickButton(d, "AnulujBB");
+        });
+        EXPECT_EQ(dialog.EditBackground(path, width, height), row.result);
+        EXPECT_EQ(messages.texts(), row.message.isEmpty() ? QStringList() : QStringList{row.message});
+        EXPECT_EQ(path, row.result == 1 ? QStringLiteral("/b.jpg") : QStringLiteral("/a.jpg"));
+    }
 }
