@@ -284,7 +284,8 @@ void TUstawieniaFormularzyFORM::fillItems(int select)
         if (id > 9) {
             const xml::XmlNode base = doc->LayoutList().selectSingleNode(
                 QStringLiteral("LAYL[@id=\"%1\"]").arg(CertificateDocument::BaseLayoutOfId(id)));
-            DrukiLB->addItem(layl.text() + QStringLiteral(", ") + base.text());
+            // A template without base layouts names its sets alone.
+            DrukiLB->addItem(base.isNull() ? layl.text() : layl.text() + QStringLiteral(", ") + base.text());
         } else {
             DrukiLB->addItem(QStringLiteral("Kompletne, ") + layl.text());
         }

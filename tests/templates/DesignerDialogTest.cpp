@@ -6,6 +6,7 @@
 
 #include "platform/web/FakePageHost.h"
 #include "templates/QX_UstawieniaFormularzy.h"
+#include "templates/LayoutSets.h"
 #include "templates/QX_Wlasciwosci.h"
 #include "templates/StyleText.h"
 
@@ -435,4 +436,36 @@ TEST_F(DesignerDialogTest, BackgroundOfAPrintingHouseLayout)
     designer().EditTemplateLayouts(*w);
     EXPECT_TRUE(w->FModified());
     EXPECT_EQ(doc.Page(1).child(1).child(0).attribute(QStringLiteral("content")), dir_.filePath(QStringLiteral("skan.jpg")));
+}
+
+TEST_F(DesignerDialogTest, TemplateWithoutBaseLayoutsOffersNoSets)
+{
+    Shape shape;
+    QString text = templateText(shape);
+    text.replace(QStringLiteral("<LAYL id=\"1\">Zwykłe</LAYL><LAYL id=\"2\">Wyróżnienie</LAYL>"),
+                 QStringLiteral("<LAYL id=\"31\">A</LAYL><LAYL id=\"32\">B</LAYL>"));
+    TCrtvFORM* w = newWindow();
+    ASSERT_TRUE(w->NewFromTemplate(pack(QStringLiteral("b0.szablon"), text.toUtf8()), false, {}));
+    CertificateDocument& doc = w->Document();
+    w->SetModified(false);
+    ASSERT_EQ(templates::BaseLayoutCount(doc), 0);
+    EXPECT_FALSE(templates::AddLayoutSet(doc, QStringLiteral("x")));
+    willShow(doc, 0, 0);
+    script.then([&](QDialog& d) {
+        auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+        ASSERT_EQ(f.DrukiLB->count(), 3);
+        EXPECT_EQ(f.DrukiLB->item(0)->text(), QStringLiteral("A"));
+        EXPECT_EQ(f.DrukiLB->item(2)->text(), QStringLiteral("Drukarnia"));
+        EXPECT_FALSE(f.AdvGlowButton3->isEnabled());
+        EXPECT_FALSE(f.ImportujB->isEnabled());
+        EXPECT_FALSE(f.EksportujB->isEnabled());
+        f.DrukiLB->setCurrentRow(1);
+        f.DrukUsunMIClick();
+        f.DrukZmienNazweMIClick();
+        f.DodajFormularzClick();
+        EXPECT_EQ(doc.LayoutCount(), 3);
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
