@@ -145,7 +145,7 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     splitter->addWidget(left);
     splitter->addWidget(PagePanel);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 545});
+    splitter->setSizes({260, 485});
     splitter->setChildrenCollapsible(false);
 
     DrukujB = button(this, "DrukujB", QStringLiteral("Drukuj"));
