@@ -367,3 +367,23 @@ TEST(BackgroundDialog, ChecksTheSizesForOkAndRemove)
         EXPECT_EQ(path, row.result == 1 ? QStringLiteral("/b.jpg") : QStringLiteral("/a.jpg"));
     }
 }
+
+// ---- A set printed: the fields at the set's places, the scanned form left out
+
+#include "certificate/pages/PageMarkup.h"
+
+TEST_F(LayoutSetFiles, SetLayoutPrintsItsFieldsWithoutItsBackground)
+{
+    templates::SetBackground(doc, 2, 0, setPicture, QStringLiteral("210"), QStringLiteral("297"));
+    doc.SetFieldValueAt(0, doc.Page(0).child(2).child(0), QStringLiteral("Anna Nowak"));
+    pages::RenderOptions options;
+    options.galleryFolder = gallery;
+    const QString set = pages::RenderPageHtml(doc, 0, 0, 2, 0, 0, options);
+    const QString base = pages::RenderPageHtml(doc, 0, 0, 0, 0, 0, options);
+    EXPECT_TRUE(set.contains(QStringLiteral("left:44.00mm")));
+    EXPECT_TRUE(set.contains(QStringLiteral("Anna Nowak")));
+    EXPECT_FALSE(set.contains(QStringLiteral("tło.png")));
+    EXPECT_FALSE(set.contains(QStringLiteral("<img")));
+    EXPECT_TRUE(base.contains(QStringLiteral("left:30.00mm")));
+    EXPECT_TRUE(base.contains(QStringLiteral("<img")));
+}
