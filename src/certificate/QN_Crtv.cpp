@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -196,6 +197,14 @@ void TCrtvFORM::buildControls()
     auto* osobyLayout = new QHBoxLayout(OsobyTS);
     osobyLayout->addWidget(SpeedButton1);
     osobyLayout->addWidget(OsobyLV, 1);
+    // The hidden "Importuj" of the pupils tab runs the same import as the main window's command.
+    ImportOsobB = new QPushButton(QStringLiteral("Importuj"), OsobyTS);
+    ImportOsobB->setObjectName(QStringLiteral("ImportOsobB"));
+    ImportOsobB->hide();
+    connect(ImportOsobB, &QPushButton::clicked, this, [this] {
+        if (CertificateServices().ImportPupils)
+            CertificateServices().ImportPupils(*this);
+    });
 
     PrzedmiotyTS = new QWidget;
     PrzedmiotyTS->setObjectName(QStringLiteral("PrzedmiotyTS"));

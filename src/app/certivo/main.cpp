@@ -17,6 +17,7 @@
 #include "core/protection/PasswordProtection.h"
 #include "core/protection/ProtectionStartup.h"
 #include "core/storage/XMLStale.h"
+#include "exchange/QN_Import.h"
 #include "platform/help/Help.h"
 #include "printing/PrintCommand.h"
 #include "templates/QX_UstawieniaFormularzy.h"
@@ -48,6 +49,8 @@ void installCertificateWindows()
     RegisterPersonalDataDialog();
     // The template designer ("Właściwości szablonu ...") with its field properties.
     RegisterTemplateDesigner();
+    // "Importuj" and a pupil file named on the command line.
+    RegisterPupilImport();
 }
 
 void installPasswordProtection()
