@@ -615,6 +615,13 @@ TEST_F(WindowTest, EditAndDesignerCommandsReachTheirDialogs)
     w->Waciwociformularza1->trigger();
     EXPECT_EQ(designs, 1);
     EXPECT_EQ(log, (QStringList{"CommitEdited", "CommitChanged", "RefreshPageView"}));
+
+    // On "Osoby" the designer only opens: nothing to commit, no page to rebuild.
+    w->ShowTab(TCrtvFORM::OsobyTab);
+    log.clear();
+    w->Waciwociformularza1->trigger();
+    EXPECT_EQ(designs, 2);
+    EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(WindowColours, DarkenColorRoundsHalvesToEven)

@@ -20,6 +20,7 @@
 #include "exchange/QN_Import.h"
 #include "platform/help/Help.h"
 #include "printing/PrintCommand.h"
+#include "templates/QX_UstawieniaFormularzy.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ void installCertificateWindows()
     RegisterPageViews();
     RegisterShortWordsDialog();
     RegisterPersonalDataDialog();
+    // The template designer ("Właściwości szablonu ...") with its field properties.
+    RegisterTemplateDesigner();
     // "Importuj" and a pupil file named on the command line.
     RegisterPupilImport();
 }

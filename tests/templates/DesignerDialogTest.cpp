@@ -1,0 +1,471 @@
+// The designer dialog on a certificate window, with a fake page: the layout list, the
+// page buttons, the write-back on page changes and on closing, the field properties
+// reached by the context menu, the deletion of a free-text field, a page that fails.
+#include "DesignerFixture.h"
+#include "certificate/WindowFixture.h"
+
+#include "platform/web/FakePageHost.h"
+#include "templates/QX_UstawieniaFormularzy.h"
+#include "templates/LayoutSets.h"
+#include "templates/QX_Wlasciwosci.h"
+#include "templates/StyleText.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace designerfixture;
+using testing_support::clickButton;
+using testing_support::FileDialogScript;
+using testing_support::MessageRecorder;
+using testing_support::ModalScript;
+using web::FakePageHost;
+using web::PageElement;
+
+namespace {
+
+void restyle(PageElement& e, const QString& name, const QString& value)
+{
+    templates::StyleText style(e.attributes.value(QStringLiteral("style")));
+    style.set(name, value);
+    e.attributes[QStringLiteral("style")] = style.toString();
+}
+
+} // namespace
+
+class DesignerDialogTest : public fixtures::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        measure::installTextMeasurer(&measurer);
+        SetDesignerPageHostFactory([this](QWidget*) {
+            auto host = std::make_unique<FakePageHost>();
+            host_ = host.get();
+            host->setPageElements(nextPage_);
+            return host;
+        });
+    }
+    void TearDown() override
+    {
+        delete designer_;
+        SetDesignerPageHostFactory({});
+        SetDesignerTestPrint({});
+        measure::installTextMeasurer(nullptr);
+        WindowTest::TearDown();
+    }
+
+    TCrtvFORM* window(int pupils = 2)
+    {
+        Shape shape;
+        shape.setPicture = dir_.filePath(QStringLiteral("brak.png"));
+        QString text = templateText(shape);
+        // A printing-house set of the second base layout as well.
+        text.replace(QStringLiteral("<LAYL id=\"11\">Drukarnia</LAYL>"),
+                     QStringLiteral("<LAYL id=\"11\">Drukarnia</LAYL>"));
+        TCrtvFORM* w = newWindow();
+        EXPECT_TRUE(w->NewFromTemplate(pack(QStringLiteral("t.szablon"), text.toUtf8()), false, {}));
+        for (int i = 0; i < pupils; ++i)
+            EXPECT_TRUE(w->Document().AppendPerson());
+        w->SetModified(false);
+        return w;
+    }
+
+    // The page the fake host shows on its next load, as the browser reports it.
+    void willShow(const CertificateDocument& doc, int layout, int page)
+    {
+        nextPage_ = browserPage(doc, layout, page);
+        if (host_)
+            host_->setPageElements(nextPage_);
+    }
+
+    TUstawieniaFormularzyFORM& designer()
+    {
+        if (!designer_)
+            designer_ = new TUstawieniaFormularzyFORM;
+        return *designer_;
+    }
+
+    measure::FixedTextMeasurer measurer{40, 50, 10};
+    FakePageHost* host_ = nullptr;
+    QList<PageElement> nextPage_;
+    TUstawieniaFormularzyFORM* designer_ = nullptr;
+    ModalScript script;
+    MessageRecorder messages;
+};
+
+TEST_F(DesignerDialogTest, ListsLayoutsAndPagesAndWritesNothingWhenUntouched)
+{
+    TCrtvFORM* w = window();
+    const QByteArray before = w->Document().dom().toBytes();
+    willShow(w->Document(), 0, 0);
+    script.then([&](QDialog& d) {
+        auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+        QStringList items;
+        for (int i = 0; i < f.DrukiLB->count(); ++i)
+            items << f.DrukiLB->item(i)->text();
+        EXPECT_EQ(items, (QStringList{QStringLiteral("Kompletne, Zwykłe"), QStringLiteral("Kompletne, Wyróżnienie"),
+                                      QStringLiteral("Drukarnia, Zwykłe")}));
+        EXPECT_EQ(f.DrukiLB->currentRow(), 0);
+        EXPECT_TRUE(f.Str[0]->isChecked());
+        EXPECT_TRUE(f.Str[1]->isEnabled());
+        EXPECT_FALSE(f.Str[2]->isEnabled());
+        EXPECT_FALSE(f.Str[3]->isEnabled());
+        EXPECT_EQ(f.FShownLayout, 0);
+        EXPECT_EQ(f.FShownPage, 0);
+        EXPECT_TRUE(host_->loadedPage().contains(QStringLiteral("id=\"itemv1\"")));
+        EXPECT_TRUE(f.HelpWB->toPlainText().contains(QStringLiteral("Przejście do edycji pola:")));
+        EXPECT_FALSE(f.DrukujB->isEnabled()); // no print window installed
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_EQ(host_->loadCount(), 1);
+    EXPECT_GE(host_->flushCount(), 1);
+    EXPECT_FALSE(w->FModified());
+    EXPECT_EQ(w->Document().dom().toBytes(), before);
+    EXPECT_TRUE(designer().FKeyHelpLoaded);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(DesignerDialogTest, PageChangeAndClosingWriteBackAndKeepTheScroll)
+{
+    TCrtvFORM* w = window();
+    CertificateDocument& doc = w->Document();
+    willShow(doc, 0, 0);
+    script.then([&](QDialog& d) {
+        auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+        PageElement moved = host_->pageElement(QStringLiteral("itemv1"));
+        restyle(moved, QStringLiteral("top"), QStringLiteral("48.61mm"));
+        host_->pageSetsElement(moved);
+        host_->pageScrolls(QPoint(0, 300));
+        willShow(doc, 0, 1);
+        f.Str[1]->click();
+        // The page left was written back before page 2 was built.
+        EXPECT_EQ(doc.Page(0).child(2).child(0).child(0).attribute(QStringLiteral("t")), QStringLiteral("52.00"));
+        EXPECT_TRUE(w->FModified());
+        EXPECT_EQ(f.FShownPage, 1);
+        EXPECT_TRUE(host_->loadedPage().contains(QStringLiteral(">rok</div>")));
+        EXPECT_EQ(host_->scrollPosition(), QPoint(0, 300));
+        // Page 2 changed, then the close box: the edit is kept as "Zapisz" would.
+        PageElement wider = host_->pageElement(QStringLiteral("itemv1"));
+        restyle(wider, QStringLiteral("width"), QStringLiteral("120mm"));
+        host_->pageSetsElement(wider);
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_EQ(doc.Page(1).child(2).child(0).child(0).attribute(QStringLiteral("w")), QStringLiteral("120"));
+}
+
+TEST_F(DesignerDialogTest, SecondOpeningKeepsTheKeyHelp)
+{
+    TCrtvFORM* w = window();
+    willShow(w->Document(), 0, 0);
+    script.then([](QDialog& d) { clickButton(d, "Ok2BB"); });
+    designer().EditTemplateLayouts(*w);
+    designer().HelpWB->setHtml(QStringLiteral("marker"));
+    script.then([](QDialog& d) { clickButton(d, "Ok2BB"); });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_EQ(designer().HelpWB->toPlainText(), QStringLiteral("marker"));
+}
+
+TEST_F(DesignerDialogTest, APageThatFailsClosesTheDesignerAndKeepsTheProgram)
+{
+    TCrtvFORM* w = window();
+    w->SetModified(true);
+    SetDesignerPageHostFactory([this](QWidget*) {
+        auto host = std::make_unique<FakePageHost>();
+        host->setCompleteOnLoad(false);
+        host_ = host.get();
+        // The page's renderer gives up while the wait window waits for it.
+        auto* renderer = new QTimer(host.get());
+        QObject::connect(renderer, &QTimer::timeout, host.get(), [h = host.get()] {
+            if (h->loadCount() > 0 && !h->isComplete())
+                h->completeLoad(false);
+        });
+        renderer->start(10);
+        return host;
+    });
+    const QByteArray before = w->Document().dom().toBytes();
+    // No modal step: the designer must not open.
+    designer().EditTemplateLayouts(*w);
+    EXPECT_EQ(messages.texts(), QStringList{kDesignerPageFailed});
+    EXPECT_EQ(script.ran().size(), 0);
+    EXPECT_EQ(w->Document().dom().toBytes(), before);
+    EXPECT_TRUE(w->FModified());
+    EXPECT_FALSE(designer().isVisible());
+}
+
+TEST_F(DesignerDialogTest, ContextMenuEditsTheSelectionAndTheFieldType)
+{
+    struct Row {
+        const char* name;
+        int k;            // the field selected (0-based)
+        bool clearCommon; // clear "Wartość wspólna dla wszystkich"
+        QString type;     // the type afterwards
+        bool modified;
+    };
+    const Row rows[] = {
+        {"class-wide made per pupil", 1, true, QStringLiteral("3"), true},
+        {"free text of a pupil, nothing changed", 4, false, QStringLiteral("6"), true},
+        {"free text of the class, nothing changed", 3, false, QStringLiteral("5"), false},
+        {"field without a pair", 0, false, QStringLiteral("10"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TCrtvFORM* w = window();
+        CertificateDocument& doc = w->Document();
+        // The second layout shows every field.
+        willShow(doc, 1, 0);
+        const QString id = QStringLiteral("itemv%1").arg(row.k + 1);
+        bool shownCommon = false;
+        script.then([&](QDialog& d) {
+            auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+            willShow(doc, 1, 0);
+            f.DrukiLB->setCurrentRow(1);
+            f.DrukiLBClick();
+            PageElement e = host_->pageElement(id);
+            e.attributes[QStringLiteral("selected")] = QStringLiteral("true");
+            host_->pageSetsElement(e);
+            script.then([&](QDialog& p) {
+                auto& props = static_cast<TWlasciwosciFORM&>(p);
+                shownCommon = props.WspolnaCB->isVisible();
+                if (row.clearCommon)
+                    props.WspolnaCB->click();
+                clickButton(p, "OkBB");
+            });
+            host_->pageContextMenu(id, QPoint(10, 10));
+            QTest::qWait(1);
+            // The command itself marks the document by the type rule; the page's new
+            // field height reaches the layout when the page is written back.
+            EXPECT_EQ(w->FModified(), row.modified);
+            d.close();
+        });
+        designer().EditTemplateLayouts(*w);
+        EXPECT_EQ(shownCommon, row.type != QLatin1String("10"));
+        EXPECT_EQ(doc.Page(0).child(2).child(row.k).attribute(QStringLiteral("type")), row.type);
+    }
+}
+
+TEST_F(DesignerDialogTest, NewSizeReachesTheLayoutAndThePage)
+{
+    TCrtvFORM* w = window();
+    CertificateDocument& doc = w->Document();
+    willShow(doc, 0, 0);
+    script.then([&](QDialog&) {
+        PageElement e = host_->pageElement(QStringLiteral("itemv1"));
+        e.attributes[QStringLiteral("selected")] = QStringLiteral("true");
+        host_->pageSetsElement(e);
+        script.then([&](QDialog& p) {
+            auto& props = static_cast<TWlasciwosciFORM&>(p);
+            props.RozmiarE->setText(QStringLiteral("14"));
+            props.ZTE->setText(QStringLiteral("1"));
+            clickButton(p, "OkBB");
+        });
+        host_->pageContextMenu(QStringLiteral("itemv1"), QPoint(10, 10));
+        QTest::qWait(1);
+        const templates::StyleText style(host_->pageElement(QStringLiteral("itemv1")).attributes.value(QStringLiteral("style")));
+        EXPECT_EQ(style.value(QStringLiteral("font-size")), QStringLiteral("14pt"));
+        EXPECT_EQ(style.value(QStringLiteral("letter-spacing")), QStringLiteral("-1px"));
+        EXPECT_EQ(doc.Page(0).child(2).child(0).child(0).attribute(QStringLiteral("s")), QStringLiteral("14|1"));
+        EXPECT_TRUE(w->FModified());
+        clickButton(*designer_, "Ok2BB");
+    });
+    designer().EditTemplateLayouts(*w);
+    // Written back as the page shows it.
+    EXPECT_EQ(doc.Page(0).child(2).child(0).child(0).attribute(QStringLiteral("s")), QStringLiteral("14|1"));
+}
+
+TEST_F(DesignerDialogTest, DeletingAFreeTextKeepsThePupilsValuesBound)
+{
+    TCrtvFORM* w = window(3);
+    CertificateDocument& doc = w->Document();
+    // Values by position; the page numbers of the pupils' values are not what the
+    // page positions would give.
+    for (int pupil = 0; pupil < 3; ++pupil) {
+        xml::XmlNode pg = doc.Person(pupil).child(0);
+        pg.setAttribute(QStringLiteral("number"), QStringLiteral("7"));
+        for (int k = 0; k < pg.childCount(); ++k)
+            pg.child(k).setText(QStringLiteral("p%1f%2").arg(pupil).arg(k));
+    }
+    w->SetModified(false);
+    willShow(doc, 0, 0);
+    script.then([&](QDialog&) {
+        PageElement e = host_->pageElement(QStringLiteral("itemv4"));
+        e.attributes[QStringLiteral("selected")] = QStringLiteral("true");
+        host_->pageSetsElement(e);
+        willShow(doc, 0, 0);
+        script.then([&](QDialog& p) { clickButton(p, "UsunPoleB"); });
+        host_->pageContextMenu(QStringLiteral("itemv4"), QPoint(10, 10));
+        QTest::qWait(1);
+        willShow(doc, 0, 0);
+        clickButton(*designer_, "Ok2BB");
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_TRUE(w->FModified());
+    EXPECT_EQ(doc.Page(0).child(2).childCount(), 4);
+    EXPECT_EQ(doc.Page(0).child(2).child(3).attribute(QStringLiteral("id")), QStringLiteral("v5"));
+    for (int pupil = 0; pupil < 3; ++pupil) {
+        const xml::XmlNode pg = doc.Person(pupil).child(0);
+        ASSERT_EQ(pg.childCount(), 4);
+        EXPECT_EQ(pg.child(3).text(), QStringLiteral("p%1f4").arg(pupil));
+        EXPECT_EQ(pg.child(2).text(), QStringLiteral("p%1f2").arg(pupil));
+    }
+    EXPECT_TRUE(doc.BindingProblem().isEmpty()) << doc.BindingProblem().toStdString();
+
+    // Saved and opened again.
+    FileDialogScript files;
+    const QString saved = path(QStringLiteral("klasa.swi"));
+    files.answer(saved);
+    ASSERT_TRUE(w->SaveDocumentAs());
+    TCrtvFORM* again = newWindow();
+    ASSERT_TRUE(again->OpenDocument(saved));
+    EXPECT_EQ(again->Document().Page(0).child(2).childCount(), 4);
+    EXPECT_EQ(again->Document().Person(2).child(0).child(3).text(), QStringLiteral("p2f4"));
+}
+
+TEST_F(DesignerDialogTest, TestPrintGoesWithTheEditsOfThePage)
+{
+    TCrtvFORM* w = window();
+    QString printed;
+    web::PageOptions printedOptions;
+    SetDesignerTestPrint([&](const QString& html, const web::PageOptions& options) {
+        printed = html;
+        printedOptions = options;
+    });
+    willShow(w->Document(), 0, 0);
+    script.then([&](QDialog& d) {
+        PageElement moved = host_->pageElement(QStringLiteral("itemv1"));
+        restyle(moved, QStringLiteral("left"), QStringLiteral("44mm"));
+        host_->pageSetsElement(moved);
+        EXPECT_TRUE(static_cast<TUstawieniaFormularzyFORM&>(d).DrukujB->isEnabled());
+        clickButton(d, "DrukujB");
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_TRUE(printed.contains(QStringLiteral("left:44mm;")));
+    EXPECT_TRUE(printed.contains(QStringLiteral(">imię i nazwisko</div>")));
+    EXPECT_FALSE(printedOptions.scripted);
+}
+
+TEST_F(DesignerDialogTest, NewFreeTextFieldGetsAValueForEveryPupil)
+{
+    TCrtvFORM* w = window(2);
+    CertificateDocument& doc = w->Document();
+    for (int pupil = 0; pupil < 2; ++pupil)
+        doc.Person(pupil).child(1).setAttribute(QStringLiteral("number"), QStringLiteral("9"));
+    w->SetModified(false);
+    willShow(doc, 0, 0);
+    script.then([&](QDialog& d) {
+        auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+        willShow(doc, 0, 1);
+        f.Str[1]->click();
+        clickButton(d, "SpeedButton38");
+        EXPECT_EQ(f.FShownPage, 1);
+        EXPECT_EQ(f.FShownLayout, 0);
+        EXPECT_TRUE(host_->loadedPage().contains(QStringLiteral("id=\"itemv2\"")));
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_TRUE(w->FModified());
+    const xml::XmlNode field = doc.Page(1).child(2).child(1);
+    EXPECT_EQ(field.xml(),
+              QStringLiteral("<FIELD id=\"\" type=\"6\" to=\"0\" content=\"Dopisek\">")
+                  + QStringLiteral("<LAYF vis=\"1\" l=\"10\" t=\"10.00\" w=\"20\" h=\"4\" i=\"0\" lh=\"\" al=\"left\" "
+                                   "f=\"Arial\" s=\"10\" at=\"\"/>")
+                        .repeated(3)
+                  + QStringLiteral("</FIELD>"));
+    for (int pupil = 0; pupil < 2; ++pupil)
+        EXPECT_EQ(doc.Person(pupil).child(1).childCount(), 2) << pupil;
+    EXPECT_TRUE(doc.BindingProblem().isEmpty()) << doc.BindingProblem().toStdString();
+
+    FileDialogScript files;
+    const QString saved = path(QStringLiteral("dopisek.swi"));
+    files.answer(saved);
+    ASSERT_TRUE(w->SaveDocumentAs());
+    TCrtvFORM* again = newWindow();
+    ASSERT_TRUE(again->OpenDocument(saved));
+    EXPECT_EQ(again->Document().Page(1).child(2).childCount(), 2);
+}
+
+TEST_F(DesignerDialogTest, HelpButtonOpensTheDesignersTopic)
+{
+    TCrtvFORM* w = window();
+    QStringList topics;
+    CertificateServices().ShowHelpTopic = [&](const QString& topic) { topics << topic; };
+    willShow(w->Document(), 0, 0);
+    script.then([&](QDialog& d) {
+        clickButton(d, "PodpowiedzBB");
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_EQ(topics, QStringList{QStringLiteral("::/Przystosowywanie_formularzy/zmiana_cech.htm")});
+}
+
+TEST_F(DesignerDialogTest, BackgroundOfAPrintingHouseLayout)
+{
+    TCrtvFORM* w = window();
+    CertificateDocument& doc = w->Document();
+    willShow(doc, 0, 0);
+    script.then([&](QDialog& d) {
+        auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+        EXPECT_FALSE(f.ModyfikujObrazSB->isEnabled());
+        willShow(doc, 2, 1);
+        f.Str[1]->click();
+        f.DrukiLB->setCurrentRow(2);
+        EXPECT_EQ(f.FShownLayout, 2);
+        EXPECT_TRUE(f.ModyfikujObrazSB->isEnabled());
+        const QString picture = dir_.filePath(QStringLiteral("skan.jpg"));
+        DesignerTest::writeFile(picture);
+        script.then([&](QDialog& b) {
+            EXPECT_EQ(b.findChild<QLineEdit*>(QStringLiteral("PlikE"))->text(), QString());
+            EXPECT_EQ(b.findChild<QLineEdit*>(QStringLiteral("SzerokoscE"))->text(), QStringLiteral("210"));
+            EXPECT_EQ(b.findChild<QLineEdit*>(QStringLiteral("WysokoscE"))->text(), QStringLiteral("297"));
+            b.findChild<QLineEdit*>(QStringLiteral("PlikE"))->setText(picture);
+            clickButton(b, "OkBB");
+        });
+        clickButton(d, "ModyfikujObrazSB");
+        EXPECT_TRUE(host_->loadedPage().contains(QStringLiteral("skan.jpg")));
+        EXPECT_TRUE(host_->loadedOptions().pictureFiles.contains(picture));
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_TRUE(w->FModified());
+    EXPECT_EQ(doc.Page(1).child(1).child(0).attribute(QStringLiteral("content")), dir_.filePath(QStringLiteral("skan.jpg")));
+}
+
+TEST_F(DesignerDialogTest, TemplateWithoutBaseLayoutsOffersNoSets)
+{
+    Shape shape;
+    QString text = templateText(shape);
+    text.replace(QStringLiteral("<LAYL id=\"1\">Zwykłe</LAYL><LAYL id=\"2\">Wyróżnienie</LAYL>"),
+                 QStringLiteral("<LAYL id=\"31\">A</LAYL><LAYL id=\"32\">B</LAYL>"));
+    TCrtvFORM* w = newWindow();
+    ASSERT_TRUE(w->NewFromTemplate(pack(QStringLiteral("b0.szablon"), text.toUtf8()), false, {}));
+    CertificateDocument& doc = w->Document();
+    w->SetModified(false);
+    ASSERT_EQ(templates::BaseLayoutCount(doc), 0);
+    EXPECT_FALSE(templates::AddLayoutSet(doc, QStringLiteral("x")));
+    willShow(doc, 0, 0);
+    script.then([&](QDialog& d) {
+        auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+        ASSERT_EQ(f.DrukiLB->count(), 3);
+        EXPECT_EQ(f.DrukiLB->item(0)->text(), QStringLiteral("A"));
+        EXPECT_EQ(f.DrukiLB->item(2)->text(), QStringLiteral("Drukarnia"));
+        EXPECT_FALSE(f.AdvGlowButton3->isEnabled());
+        EXPECT_FALSE(f.ImportujB->isEnabled());
+        EXPECT_FALSE(f.EksportujB->isEnabled());
+        f.DrukiLB->setCurrentRow(1);
+        f.DrukUsunMIClick();
+        f.DrukZmienNazweMIClick();
+        f.DodajFormularzClick();
+        EXPECT_EQ(doc.LayoutCount(), 3);
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
