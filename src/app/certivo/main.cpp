@@ -17,6 +17,7 @@
 #include "core/protection/PasswordProtection.h"
 #include "core/protection/ProtectionStartup.h"
 #include "core/storage/XMLStale.h"
+#include "exchange/QN_EksportSou.h"
 #include "platform/help/Help.h"
 
 namespace {
@@ -59,5 +60,7 @@ int main(int argc, char* argv[])
     installCoreHooks();
     installCertificateWindows();
     installPasswordProtection();
+    // The pupil export ("Eksportuj") with its dialogs.
+    RegisterPupilExport();
     return ProgramStartup(argc, argv);
 }

@@ -21,6 +21,9 @@ public:
         }
         box.setWindowTitle(r.caption.isEmpty() ? standardCaption(r.icon) : r.caption);
         // Texts keep the CR LF line breaks of the program's messages; the box shows LF.
+        // Plain text always: messages quote names and values typed by users or read from
+        // files, and a text that looks like markup must show as it stands.
+        box.setTextFormat(Qt::PlainText);
         box.setText(QString(r.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
         struct Def { Button b; const char* text; QMessageBox::ButtonRole role; };
