@@ -6,6 +6,7 @@
 #include "platform/ui/ModalRunner.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -24,6 +25,8 @@ TOsiagniecieFORM::TOsiagniecieFORM(QWidget* parent)
     RodzajCB->setObjectName(QStringLiteral("RodzajCB"));
     RodzajCB->setEditable(true);
     RodzajCB->setInsertPolicy(QComboBox::NoInsert);
+    // A kind is kept as typed: completion must not swap it for a listed one of another case.
+    RodzajCB->completer()->setCaseSensitivity(Qt::CaseSensitive);
     OpisM = new QPlainTextEdit(this);
     OpisM->setObjectName(QStringLiteral("OpisM"));
     OpisM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
