@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include "support/SmallDisk.h"
+
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace export_test;
@@ -328,20 +331,34 @@ TEST_F(CompleteTest, FileChangedMeanwhileIsNotOverwritten)
 
 TEST_F(CompleteTest, ReadOnlyTargetIsAnErrorNeverASuccess)
 {
-    const QString file = existingFile();
+    // Read-only for real: a file system mounted read-only (as root, whom permissions do
+    // not bind), or a folder and file without write permission (any other user).
+    testing_support::SmallDisk disk;
+    ASSERT_TRUE(disk.valid());
+    const QString file = disk.filePath(QStringLiteral("szkola.sou"));
+    ASSERT_TRUE(QFile::copy(existingFile(), file));
     const QByteArray before = readAll(file);
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser);
-    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (::access(QFile::encodeName(dir_.path()).constData(), W_OK) == 0) {
-        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "permissions do not bind this user (root)";
+    const QByteArray folder = QFile::encodeName(disk.path());
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        if (!disk.mounted())
+            GTEST_SKIP() << "no read-only file system can be made here: " << disk.why().toStdString();
+        ASSERT_EQ(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr), 0);
+    } else {
+        QFile::setPermissions(file, QFileDevice::ReadOwner);
+        QFile::setPermissions(disk.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
+    ASSERT_NE(::access(folder.constData(), W_OK), 0);
     TCrtvFORM* w = window(threePupils());
     const bool written = ExportSou(*w, file, true);
-    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (root)
+        ::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_NOSUID | MS_NODEV, nullptr);
+    else
+        QFile::setPermissions(disk.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(written);
     EXPECT_EQ(readAll(file), before);
     EXPECT_EQ(messages.count(QStringLiteral("Operacja eksportu zakończona.")), 0);
+    EXPECT_EQ(messages.count(ui::Icon::Error), 1) << messages.texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(CompleteTest, AnInvalidFileIsRefused)
