@@ -8,6 +8,7 @@
 #include "certificate/GradeStrings.h"
 #include "core/ProgramState.h"
 #include "exchange/QN_EksportSou.h"
+#include "exchange/QN_Walidacja.h"
 
 #include <QComboBox>
 #include <QDialog>
