@@ -40,6 +40,7 @@ TDopasowanieOsobFORM::TDopasowanieOsobFORM(QWidget* parent)
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
         for (int c = 0; c < grid->columnCount(); ++c)
             grid->setColumnWidth(c, 194);
+        grid->horizontalHeader()->setStretchLastSection(true);
         grid->viewport()->installEventFilter(this);
     }
     OsobySG->setMinimumSize(2 * 194 + 24, 300);

@@ -38,6 +38,9 @@ TListaOsiagniecFORM::TListaOsiagniecFORM(QWidget* parent)
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setText(QStringLiteral("Skopiuj do SOU"));
     SpeedButton2->setAutoRaise(true);
+    // Flat, but with an arrow down to the list so it reads as a button.
+    SpeedButton2->setArrowType(Qt::DownArrow);
+    SpeedButton2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     OsiagnieciaLB = new QListWidget(this);
     OsiagnieciaLB->setObjectName(QStringLiteral("OsiagnieciaLB"));
     OsiagnieciaLB->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -47,6 +47,8 @@ TWyodrebnianieFORM::TWyodrebnianieFORM(QWidget* parent)
     ListaSG->verticalHeader()->hide();
     ListaSG->verticalHeader()->setDefaultSectionSize(logicalDpiY() * 16 / 96 + 4);
     ListaSG->setFixedSize(721, 361);
+    ListaSG->horizontalHeader()->setMinimumSectionSize(16);
+    ListaSG->horizontalHeader()->setStretchLastSection(true);
     const int widths[8] = {721 - 523, 150, 16, 16, 150, 16, 16, 150};
     for (int c = 0; c < 8; ++c)
         ListaSG->setColumnWidth(c, widths[c]);
