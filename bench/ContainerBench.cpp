@@ -9,6 +9,7 @@
 #include "core/storage/DocumentContainer.h"
 #include "core/storage/FilePasswordPrompt.h"
 #include "platform/crypto/Crypt.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -201,6 +202,20 @@ void SaveAndOpenPlainFile(benchmark::State& state)
     bytesProcessed(state, xml);
 }
 
+// What a save adds before it writes: the text parsed again as a load would parse it, so
+// that no file is written that the program could not open. Set beside PackPlain.
+void ReadBackCheck(benchmark::State& state)
+{
+    const QByteArray& xml = xmlOf(state.range(0));
+    for (auto _ : state) {
+        xml::XmlDocument back;
+        if (!back.loadXml(xml))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(back.raw());
+    }
+    bytesProcessed(state, xml);
+}
+
 constexpr qint64 kMiB = 1 << 20;
 
 BENCHMARK(RawCompress2)->Arg(kMiB)->Arg(10 * kMiB)->Unit(benchmark::kMillisecond);
@@ -210,6 +225,7 @@ BENCHMARK(RawUncompress)->Arg(kMiB)->Arg(10 * kMiB)->Unit(benchmark::kMillisecon
 BENCHMARK(UnpackPlain)->Arg(kMiB)->Arg(10 * kMiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(UnpackProtected)->Arg(kMiB)->Arg(10 * kMiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAndOpenPlainFile)->Arg(kMiB)->Arg(10 * kMiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadBackCheck)->Arg(40 * 1024)->Arg(kMiB)->Arg(10 * kMiB)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

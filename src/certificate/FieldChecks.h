@@ -1,7 +1,9 @@
 #pragma once
 // The test of a value typed into a data field of a certificate page, by the field's
-// FieldTypeCode. A test only warns: the value is stored afterwards whatever it says. The
-// full birth date (type 73) is brought to its written form before it is tested.
+// FieldTypeCode. A test only warns: the value is stored afterwards whatever it says,
+// except in the ending and promotion fields (IsRefusedWhenInvalid), whose value also sets
+// the pupil's record. The full birth date (type 73) is brought to its written form
+// before it is tested.
 #include <QChar>
 #include <QString>
 #include <functional>

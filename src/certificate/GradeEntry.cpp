@@ -63,7 +63,7 @@ CellMove AdvanceAfterGrade(const GridShape& g, FillDirection direction, int colu
             m.beep = true;
             if (row < g.lastRow) {
                 m.row = row + 1;
-                m.column = g.firstSubject; // the next pupil's first subject
+                m.column = kFirstDataColumn; // the next pupil's first column, descriptive ones included
             }
         }
     }
@@ -78,13 +78,13 @@ CellMove StepBack(const GridShape& g, FillDirection direction, int column, int r
             m.row = row - 1;
         } else {
             m.beep = true;
-            if (column > g.firstSubject) {
+            if (column > kFirstDataColumn) {
                 m.column = column - 1;
                 m.row = g.lastRow;
             }
         }
     } else {
-        if (column > g.firstSubject) {
+        if (column > kFirstDataColumn) {
             m.column = column - 1;
         } else {
             m.beep = true;

@@ -20,7 +20,9 @@ QChar GradeCodeForKey(QChar key, GradeScale scale);
 QChar KeyOfGradeButton(int tag);
 
 // The grid's shape: columns 2 .. firstSubject-1 descriptive, firstSubject .. lastSubject
-// the subjects; rows 1 .. lastRow the pupils.
+// the subjects; rows 1 .. lastRow the pupils. The cursor moves over every column from
+// kFirstDataColumn on, the descriptive ones included.
+inline constexpr int kFirstDataColumn = 2;
 struct GridShape {
     int firstSubject = 2;
     int lastSubject = 2;

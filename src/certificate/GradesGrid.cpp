@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -493,6 +494,9 @@ void GradesGridPane::FillGradesGrid()
             }
             ZajeciaSG->item(p, 0)->setText(doc.PersonValue(p, PersonNr));
             ZajeciaSG->item(p, 1)->setText(doc.PersonValue(p, PersonDesc));
+            ZajeciaSG->item(p, 1)->setToolTip(doc.PersonValue(p, PersonDesc));
+            fitColumnTo(0, doc.PersonValue(p, PersonNr));
+            fitColumnTo(1, doc.PersonValue(p, PersonDesc));
             for (int c = 2; c <= lastSubjectColumn(); ++c)
                 refreshCell(c, p + 1);
             refreshSummary(p);
@@ -544,12 +548,23 @@ void GradesGridPane::refreshSummary(int pupil)
     average->setText(AverageText(doc, pupil));
     promotion->setText(PromotionCellText(doc, pupil));
     certificate->setText(CertificateCellText(doc, pupil));
+    // The whole text, also where a narrow window cuts the column.
+    certificate->setToolTip(certificate->text());
+    fitColumnTo(columns - 1, certificate->text());
     // The stored decisions stay visible when they no longer match the computed ones.
     auto mark = [](QTableWidgetItem* item, bool on) {
         item->setData(Qt::BackgroundRole, on ? QVariant(QBrush(kMismatchColour)) : QVariant());
     };
     mark(certificate, CertificateKindDiffers(doc, pupil, CurrentThresholds()));
     mark(promotion, PromotionDiffers(doc, pupil));
+}
+
+void GradesGridPane::fitColumnTo(int column, const QString& text)
+{
+    const int margin = ZajeciaSG->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ZajeciaSG);
+    const int needed = ZajeciaSG->fontMetrics().horizontalAdvance(text) + 2 * margin + 8;
+    if (ZajeciaSG->columnWidth(column) < needed)
+        ZajeciaSG->setColumnWidth(column, needed);
 }
 
 // --- GradesPane -----------------------------------------------------------------------
@@ -928,7 +943,7 @@ void GradesGridPane::UsunMIClick()
     if (subject < 0 || !IsUserSubject(doc, subject))
         return;
     const QString question = QStringLiteral("Czy na pewno usunąć zajęcia \"%1\"?").arg(doc.SubjectName(subject));
-    if (ui::showMessage(&window_, ui::Icon::Question, question, ui::Yes | ui::No, ui::Yes) != ui::Yes)
+    if (ui::showMessage(&window_, ui::Icon::Question, question, ui::Yes | ui::No, ui::No) != ui::Yes)
         return;
     DeleteSubject(doc, subject);
     FillGradesGrid();

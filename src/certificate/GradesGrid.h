@@ -112,6 +112,8 @@ private:
     void showEmptyGrid();
     void refreshCell(int column, int row);
     void refreshSummary(int pupil);
+    // Widens column (never narrows it) so that text fits whole.
+    void fitColumnTo(int column, const QString& text);
     void currentCellChanged(int row, int column, int previousRow, int previousColumn);
     void limitSelection();
     void openMarkMenu(int column, bool columnMode, const QPoint& globalPos);

@@ -17,7 +17,7 @@ bool onList(const QStringList& list, const QString& text)
 
 bool confirmed(QWidget* parent, const QString& question)
 {
-    return ui::showMessage(parent, ui::Icon::Question, question, ui::Yes | ui::No, ui::Yes) == ui::Yes;
+    return ui::showMessage(parent, ui::Icon::Question, question, ui::Yes | ui::No, ui::No) == ui::Yes;
 }
 
 } // namespace

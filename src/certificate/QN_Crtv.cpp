@@ -19,6 +19,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
 
+#include <QEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -54,6 +55,9 @@ constexpr int kPageTabs = 4;
 
 // Rows in two alternating shades, the selected one in a third; the register number is
 // the only cell edited in place.
+const QColor kStripeEven(185, 209, 246);
+const QColor kStripeOdd(215, 232, 252);
+
 class PupilRowDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -67,7 +71,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->backgroundBrush = index.row() % 2 == 0 ? QColor(185, 209, 246) : QColor(215, 232, 252);
+        option->backgroundBrush = index.row() % 2 == 0 ? kStripeEven : kStripeOdd;
     }
 };
 
@@ -141,7 +145,8 @@ TCrtvFORM::TCrtvFORM(QWidget* owner)
         connect(this, &QObject::destroyed, [frame] {
             QTimer::singleShot(0, [frame] { delete frame.data(); });
         });
-        sub->showMaximized();
+        // Shown by the main window once its document is open: a password prompt or an
+        // error about the file never stands over an empty, half-built window.
     } else {
         if (owner)
             setParent(owner, Qt::Window);
@@ -176,10 +181,8 @@ void TCrtvFORM::buildControls()
     OsobyLV->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     OsobyLV->setItemDelegate(new PupilRowDelegate(OsobyLV));
     OsobyLV->setContextMenuPolicy(Qt::CustomContextMenu);
-    QPalette listPalette = OsobyLV->palette();
-    listPalette.setColor(QPalette::Highlight, QColor(150, 188, 244));
-    listPalette.setColor(QPalette::HighlightedText, Qt::black);
-    OsobyLV->setPalette(listPalette);
+    // The selected row in the palette's highlight: a pale blue among the pale blue
+    // stripes would hardly show which pupil is chosen.
     OsobyLV->header()->setSectionsClickable(true);
     OsobyLV->header()->setSortIndicatorShown(false);
 
@@ -613,11 +616,36 @@ void TCrtvFORM::TogglePeselColumn()
         FPersonColumns.removeFirst();
     }
     buildListColumns();
+    shareListColumns();
+    RefreshPersonList();
+}
+
+void TCrtvFORM::shareListColumns()
+{
+    if (!OsobyLV->isVisible()) {
+        shareColumnsWhenSized_ = true;
+        OsobyLV->viewport()->installEventFilter(this);
+        return;
+    }
     const int columns = OsobyLV->columnCount();
     const int width = OsobyLV->viewport()->width() / columns;
     for (int c = 0; c < columns; ++c)
         OsobyLV->setColumnWidth(c, width);
-    RefreshPersonList();
+}
+
+bool TCrtvFORM::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list takes its final width in steps while the window is laid out: the share
+    // follows each of them until the list is first drawn.
+    if (shareColumnsWhenSized_ && watched == OsobyLV->viewport()) {
+        if (event->type() == QEvent::Resize && OsobyLV->isVisible() && OsobyLV->viewport()->width() > 0) {
+            shareListColumns();
+        } else if (event->type() == QEvent::Paint) {
+            shareColumnsWhenSized_ = false;
+            OsobyLV->viewport()->removeEventFilter(this);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TCrtvFORM::FillPersonRow(int pupil, QTreeWidgetItem* row)
@@ -826,7 +854,7 @@ void TCrtvFORM::Usu1Click()
         return;
     const QString question = QStringLiteral("Czy na pewno usunąć ucznia \"%1\" z listy?")
                                  .arg(document_->PersonValue(pupil, PersonDesc));
-    if (ui::showMessage(this, ui::Icon::Question, question, ui::Yes | ui::No, ui::Yes) != ui::Yes)
+    if (ui::showMessage(this, ui::Icon::Question, question, ui::Yes | ui::No, ui::No) != ui::Yes)
         return;
     document_->DeletePupil(pupil);
     RefreshPersonList();

@@ -203,6 +203,11 @@ private:
     bool commitTab(int tab, bool withMessages);
     void applyPageTabs();
     void buildListColumns();
+    // Gives every column of the pupil list an equal share of its width; while the list
+    // has no width yet (the window is shown only once its file is open), when it gets one.
+    void shareListColumns();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool shareColumnsWhenSized_ = false;
     void OsobyLV2MouseDown(const QPoint& pos);
     bool failOpen();
     bool saveAs(); // save as, the visible tab already committed

@@ -7,6 +7,7 @@
 #include "core/StartupObjects.h"
 #include "core/WordLists.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QCheckBox>
@@ -162,6 +163,9 @@ TDaneOsoboweFORM::TDaneOsoboweFORM(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+
+    // PESEL stands above the annotation box: Tab goes there first.
+    ui::setTabOrder({NrSwE, PESELE, ProgIndywCB, DataWprowadzeniaE});
 
     connect(OkBB, &QPushButton::clicked, this, &TDaneOsoboweFORM::OkBBClick);
     connect(OkNextBB, &QPushButton::clicked, this, &TDaneOsoboweFORM::OkBBClick);

@@ -7,6 +7,7 @@
 #include "platform/env/Environment.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/TabOrder.h"
 
 #include <QCollator>
 #include <QDir>
@@ -78,6 +79,7 @@ TListaSzablonowFORM::TListaSzablonowFORM(QWidget* parent)
     layout->addLayout(lists);
     layout->addLayout(buttons);
     resize(900, 420);
+    ui::setTabOrder({FolderyTV, SzablonyLV, ZmienB, OkBB, AnulujBB});
 
     connect(FolderyTV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { FolderyTVClick(node); });
     connect(SzablonyLV, &QTreeWidget::itemSelectionChanged, this,

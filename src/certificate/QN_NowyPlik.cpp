@@ -16,6 +16,7 @@ TNowyPlikFORM::TNowyPlikFORM(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("NowyPlikFORM"));
+    setWindowTitle(QStringLiteral("Nowy dokument")); // "Domyślny szablon" while it sets the default
     TekstL = new QLabel(this);
     TekstL->setObjectName(QStringLiteral("TekstL"));
     NazwaSzablonuE = new QPlainTextEdit(this);

@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/QN_Uzytkowe.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -110,6 +111,8 @@ TSlownikMiejscowosciFORM::TSlownikMiejscowosciFORM(QWidget* parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
+    ui::setTabOrder({UsunB, PodpowiedzBB, Ok2BB, AnulujBB});
+
     connect(DodajB, &QPushButton::clicked, this, &TSlownikMiejscowosciFORM::DodajBClick);
     connect(UsunB, &QPushButton::clicked, this, &TSlownikMiejscowosciFORM::UsunBClick);
     connect(Ok2BB, &QPushButton::clicked, this, &QDialog::accept);
@@ -204,7 +207,7 @@ void TSlownikMiejscowosciFORM::UsunBClick()
     const int row = MianLB->currentRow();
     if (row < 0 || MiejLB->currentRow() < 0)
         return;
-    if (ui::showMessage(this, ui::Icon::Question, QStringLiteral("Czy na pewno usunąć?"), ui::Yes | ui::No, ui::Yes)
+    if (ui::showMessage(this, ui::Icon::Question, QStringLiteral("Czy na pewno usunąć?"), ui::Yes | ui::No, ui::No)
         == ui::No)
         return;
     pairs_.remove(row);

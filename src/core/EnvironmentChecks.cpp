@@ -71,7 +71,9 @@ bool SystemEnvironmentProbe::xmlDocumentWorks()
         && document.documentElement().attribute(QStringLiteral("ver")) == QLatin1String("test");
 }
 
-bool SystemEnvironmentProbe::cryptoServicesWork()
+EnvironmentProbe::CryptoServices SystemEnvironmentProbe::cryptoServicesWork()
 {
-    return crypto::CryptInit();
+    if (crypto::CryptInit())
+        return CryptoServices::Available;
+    return crypto::CryptProvidersLoaded() ? CryptoServices::SelfTestFailed : CryptoServices::Missing;
 }

@@ -41,9 +41,11 @@ public:
     virtual bool webEngineLoadsPage() = 0;
     // Whether an XML document can be made and filled.
     virtual bool xmlDocumentWorks() = 0;
-    // Binds the cryptographic services and proves them (once for the process); false
-    // when password protection has to stay off.
-    virtual bool cryptoServicesWork() = 0;
+    // Binds the cryptographic services and proves them (once for the process). Anything
+    // but Available keeps password protection off; a failed self-test has already shown
+    // its own message.
+    enum class CryptoServices { Available, Missing, SelfTestFailed };
+    virtual CryptoServices cryptoServicesWork() = 0;
 };
 
 class SystemEnvironmentProbe final : public EnvironmentProbe {
@@ -52,7 +54,7 @@ public:
     int logicalDpi() const override;
     bool webEngineLoadsPage() override;
     bool xmlDocumentWorks() override;
-    bool cryptoServicesWork() override;
+    CryptoServices cryptoServicesWork() override;
 
     static constexpr int PageTimeoutMs = 20000;
 };

@@ -4,16 +4,23 @@ QString HelpTopicForTab(int tabIndex)
 {
     switch (tabIndex) {
     case 0:
-        return QStringLiteral("Ewidencja_osob/lista_osob.htm");
+        return kHelpTopicPupils;
     case 1:
-        return QStringLiteral("Oceny_z_zajec/wpisywanie_ocen.htm");
+        return kHelpTopicGrades;
     case 2:
-        return QStringLiteral("Uzupelnianie_stron/strona_1.htm");
+        return kHelpTopicFirstPage;
     case 3:
     case 4:
     case 5:
-        return QStringLiteral("Uzupelnianie_stron/kolejne_strony.htm");
+        return kHelpTopicFurtherPages;
     default:
         return QString();
     }
+}
+
+QStringList AllHelpTopics()
+{
+    return {QString(),          kHelpTopicPupils,      kHelpTopicGrades,       kHelpTopicFirstPage,
+            kHelpTopicFurtherPages, kHelpTopicPrintDialog, kHelpTopicPlaceNames, kHelpTopicShortWords,
+            kHelpTopicDesigner};
 }

@@ -41,7 +41,11 @@ int RunProgram(const QStringList& arguments, const StartupOptions& options)
 
     ReadProgramVersion();
     splash::ShowStartupSplash(options.splashMilliseconds);
-    QGuiApplication::setApplicationDisplayName(kProgramTitle);
+    // Titles stay exactly the windows' own captions: no application name is appended.
+    // The icon is the program's own on every window; the desktop entry names the program
+    // to the window manager.
+    QApplication::setWindowIcon(splash::ProgramIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("certivo"));
     // The program ends when the main window has run its exit sequence, not when some
     // window happens to be the last one closed.
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -7,44 +7,14 @@
 // loop (the main loop, a modal dialog's loop) is about to sleep waiting for events.
 // Plain processEvents() calls made during long work do not emit it, so the window stays
 // up while the work runs and goes as soon as control is back in a waiting loop.
+#include "platform/web/PageLoadState.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
 
 class QLabel;
 class QProgressBar;
-
-// What the wait window needs of a page being loaded into a web view: whether loading
-// has completed, and a signal when it does. The page host implements it; it must
-// remember a completion that happened before anyone asked.
-class PageLoadState : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    virtual bool isComplete() const = 0;
-
-signals:
-    void completed();
-};
-
-// A ready-made PageLoadState for page hosts: setLoading() when a navigation starts,
-// setComplete() when it has finished (successfully or not: a failed load is complete too,
-// it will not finish any further).
-class PageLoadFlag final : public PageLoadState {
-    Q_OBJECT
-public:
-    using PageLoadState::PageLoadState;
-    bool isComplete() const override { return complete_; }
-    void setLoading() { complete_ = false; }
-    void setComplete()
-    {
-        complete_ = true;
-        emit completed();
-    }
-
-private:
-    bool complete_ = true;
-};
 
 class TCzekajFORM : public QDialog {
     Q_OBJECT

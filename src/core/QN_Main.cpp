@@ -15,6 +15,7 @@
 #include "platform/help/Help.h"
 #include "platform/splash/Splash.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/Messages.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -133,6 +134,7 @@ TMainFORM::TMainFORM(QWidget* parent)
 {
     setObjectName(QStringLiteral("MainFORM"));
     setWindowTitle(kProgramTitle);
+    setWindowIcon(splash::ProgramIcon());
     setMinimumSize(780, 520);
     // The toolbar is shown and hidden by its own command only.
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -266,8 +268,6 @@ void TMainFORM::createActions()
 
     Kaskada2 = makeAction(this, "Kaskada2", QStringLiteral("Kaskada"));
     connect(Kaskada2, &QAction::triggered, this, &TMainFORM::Kaskada2Click);
-    Sasiadujaco = makeAction(this, "Sasiadujaco", QStringLiteral("Sąsiadująco"));
-    connect(Sasiadujaco, &QAction::triggered, this, &TMainFORM::SasiadujacoClick);
 
     Sownikmiejscowoci1 = makeAction(this, "Sownikmiejscowoci1", QStringLiteral("Słownik miejscowości ..."));
     connect(Sownikmiejscowoci1, &QAction::triggered, this, &TMainFORM::Sownikmiejscowoci1Click);
@@ -308,7 +308,7 @@ void TMainFORM::createMenus()
     PasekNarzedziMenu->addActions({PoleceniaMenuMI, EtykietyTekstoweMI});
     WidokMenu->addActions({Domylnyszablon1, Listaswpoktrychwierszeniebdamane1});
     WidokMenu->addSeparator();
-    WidokMenu->addActions({Kaskada2, Sasiadujaco});
+    WidokMenu->addAction(Kaskada2);
 
     NarzedziaMenu = bar->addMenu(QStringLiteral("Narzędzia"));
     NarzedziaMenu->setObjectName(QStringLiteral("NarzedziaMenu"));
@@ -376,13 +376,21 @@ void TMainFORM::FormCreate(const MainFormEnvironment& environment)
     // needed before the cryptographic services prove themselves with its key.
     const folders::SystemShellFolders systemShell(kProgramDataSubPath);
     const FolderSet folderSet = FolderSet::build(environment.shell ? *environment.shell : systemShell);
-    if (!folderSet.UserDataFolder.isEmpty()) {
-        SettingsFile settingsFile;
-        settingsFile.open(folderSet.UserDataFolder);
-        crypto::setRecoverySettings(crypto::ReadRecoverySettings(settingsFile.ini()));
+    // They are the administrator's, for every user of the machine: read from the common
+    // settings only, never from a user's own file, so that no user can make the files
+    // protected on this machine unreadable under the key everyone else has. Without a
+    // shared folder the shipped values apply.
+    if (!folderSet.CommonDataFolder.isEmpty() && folderSet.CommonDataFolder != folderSet.UserDataFolder) {
+        SettingsFile commonSettings;
+        commonSettings.open(folderSet.CommonDataFolder);
+        crypto::setRecoverySettings(crypto::ReadRecoverySettings(commonSettings.ini()));
+    } else {
+        crypto::setRecoverySettings(crypto::defaultRecoverySettings());
     }
     // Without the cryptographic services the program runs with password protection off.
-    if (!probe.cryptoServicesWork())
+    // A self-test that failed has said so itself: one message, not a second one blaming
+    // a library that did load.
+    if (probe.cryptoServicesWork() == EnvironmentProbe::CryptoServices::Missing)
         ShowError(kCryptoMissingText);
     ReadProgramVersion();
     if (Hooks().loadXmlPrototypes)
@@ -457,6 +465,8 @@ void TMainFORM::FormCreate(const MainFormEnvironment& environment)
     // The word lists written back at exit are all read here, so that a list whose dialog
     // is never opened is written back as it was, not emptied.
     state.places = LoadPlaceNames(folderSet);
+    if (state.places.leftOnDisk && !state.MarkedToEnd)
+        ui::showMessage(this, ui::Icon::Warning, PlaceDictionaryLeftOnDiskText(folderSet.UserDataFolder));
     state.shortWords = LoadShortWords(folderSet);
     state.personalData = LoadPersonalDataLists(folderSet);
 
@@ -609,7 +619,7 @@ void TMainFORM::showDocumentWindow(DocumentWindow* document)
     QMdiSubWindow* sub = subWindowOf(document->widget());
     if (!sub)
         return;
-    sub->show();
+    sub->showMaximized();
     Obszar->setActiveSubWindow(sub);
     UpdateCommands();
 }
@@ -865,12 +875,6 @@ void TMainFORM::Kaskada2Click()
         return;
     children.first()->showNormal();
     Obszar->cascadeSubWindows();
-}
-
-void TMainFORM::SasiadujacoClick()
-{
-    if (!Obszar->subWindowList().isEmpty())
-        Obszar->tileSubWindows();
 }
 
 void TMainFORM::Sownikmiejscowoci1Click()

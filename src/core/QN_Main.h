@@ -81,7 +81,6 @@ public:
     void Domylnyszablon1Click();
     void Listaswpoktrychwierszeniebdamane1Click();
     void Kaskada2Click();
-    void SasiadujacoClick();
     void Sownikmiejscowoci1Click();
     void Tematypomocy1Click();
     void Aktualizacjaprogramu1Click();
@@ -132,7 +131,6 @@ public:
     QAction* Domylnyszablon1 = nullptr;
     QAction* Listaswpoktrychwierszeniebdamane1 = nullptr;
     QAction* Kaskada2 = nullptr;
-    QAction* Sasiadujaco = nullptr;
     QAction* Sownikmiejscowoci1 = nullptr;
     QAction* Tematypomocy1 = nullptr;
     QAction* Aktualizacjaprogramu1 = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/codepage/Cp1250.h"
 #include "platform/files/WholeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -93,8 +94,19 @@ PlaceNameLists LoadPlaceNames(const FolderSet& folders)
     if (unreadable || places.nominative.items.size() != places.locative.items.size()) {
         places.nominative = WordList{{}, false};
         places.locative = WordList{{}, false};
+        places.leftOnDisk = true;
     }
     return places;
+}
+
+QString PlaceDictionaryLeftOnDiskText(const QString& userDataFolder)
+{
+    return QStringLiteral("Słownik miejscowości nie został wczytany: pliki \"%1\" i \"%2\" w folderze\n%3\n"
+                          "nie odpowiadają sobie wiersz w wiersz (mają różną liczbę wierszy) lub nie dały się "
+                          "odczytać.\nPliki pozostaną bez zmian, a miejscowości dopisane w tej sesji nie zostaną "
+                          "w nich zapisane.")
+        .arg(wordlist_files::PlacesNominative, wordlist_files::PlacesLocative,
+             QDir::toNativeSeparators(userDataFolder));
 }
 
 PersonalDataLists LoadPersonalDataLists(const FolderSet& folders)

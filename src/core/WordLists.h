@@ -49,8 +49,14 @@ WordList LoadShortWords(const FolderSet& folders);
 struct PlaceNameLists {
     WordList nominative;
     WordList locative;
+    // The files are there but were left aside (they differ in length or cannot be read):
+    // the user is told once, since place pairs added in this session will not be kept.
+    bool leftOnDisk = false;
 };
 PlaceNameLists LoadPlaceNames(const FolderSet& folders);
+
+// The start-up warning about a place-name dictionary left on disk, naming its two files.
+QString PlaceDictionaryLeftOnDiskText(const QString& userDataFolder);
 
 // The recently used entries of the personal-data dialog.
 struct PersonalDataLists {

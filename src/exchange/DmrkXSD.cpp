@@ -210,11 +210,13 @@ TXMLNode* TXMLNode::FindChild(const QString& name)
 
 TXMLNode* TXMLNode::AppendChild(const xml::XmlNode& node)
 {
+    // A node of this document moves: the list it leaves changes too.
+    xmlNodePtr oldParent = node.raw() && node.raw()->doc == element_->doc ? node.raw()->parent : nullptr;
     const xml::XmlNode added = DOMNode().appendChild(node);
     if (added.isNull())
         return nullptr;
     document_->ChildListChanged(element_);
-    if (xmlNodePtr oldParent = node.raw() ? node.raw()->parent : nullptr; oldParent && oldParent != element_)
+    if (oldParent)
         document_->ChildListChanged(oldParent);
     return document_->NodeFor(added.raw());
 }

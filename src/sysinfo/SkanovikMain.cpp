@@ -4,6 +4,7 @@
 #include "platform/ui/Translations.h"
 #include "sysinfo/Skanovik_okno_gl.h"
 #include "sysinfo/Skanovik_okno_info.h"
+#include "sysinfo/ToolPictures.h"
 
 #include <QApplication>
 #include <exception>
@@ -12,6 +13,8 @@ int SkanovikMain(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skanovik"));
+    QApplication::setWindowIcon(ToolIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("skanovik"));
     ui::installPolishTranslations(app);
     try {
         // The main window gathers the first tree while it is being made, before it is shown.

@@ -5,6 +5,12 @@
 #include <QApplication>
 #include <QStyle>
 
+// The tool's icon is compiled into this library; a static library must register it itself.
+static void initToolResources()
+{
+    Q_INIT_RESOURCE(skanovik);
+}
+
 namespace {
 
 QIcon themed(const char* name, QStyle::StandardPixmap reserve)
@@ -16,7 +22,15 @@ QIcon themed(const char* name, QStyle::StandardPixmap reserve)
 
 QIcon ToolIcon()
 {
-    return themed("computer", QStyle::SP_ComputerIcon);
+    // The tool's own drawing (a screen looked at through a magnifier), in every size.
+    static const QIcon icon = [] {
+        initToolResources();
+        QIcon made(QStringLiteral(":/icons/skanovik.svg"));
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            made.addFile(QStringLiteral(":/icons/skanovik-%1.png").arg(size), QSize(size, size));
+        return made;
+    }();
+    return icon;
 }
 
 QList<QIcon> ToolButtonImages()

@@ -290,6 +290,7 @@ TEST(PlaceDictionaryDialog, OkReplacesTheListsAndCancelKeepsThem)
     });
     EXPECT_FALSE(dialog.EditPlaceDictionary());
     EXPECT_EQ(boxes.count(QStringLiteral("Czy na pewno usunąć?")), 1);
+    EXPECT_EQ(boxes.shown().back().defaultButton, ui::No); // Enter keeps the pair
     EXPECT_EQ(places.nominative.items.size(), 3);
     places.nominative.items.clear();
     places.locative.items.clear();

@@ -52,17 +52,21 @@ TEST(GradeEntryRules, KeysEachScaleTakes)
 
 TEST(GradeEntryRules, TheCursorAfterAGradeAndAStepBack)
 {
-    // Subjects in columns 3 to 5 (column 2 descriptive), pupils in rows 1 to 3.
+    // Subjects in columns 3 to 5 (column 2 descriptive), pupils in rows 1 to 3. The cursor
+    // wraps to column 2 and steps back into it: the descriptive columns are filled in the
+    // same pass as the grades.
     const GridShape g{3, 5, 3};
     using D = FillDirection;
     struct Case { bool forward; D direction; int c, r; int toC, toR; bool beep; };
     const Case cases[] = {
         {true, D::BySubject, 3, 1, 3, 2, false}, {true, D::BySubject, 3, 3, 4, 1, true},
         {true, D::BySubject, 5, 3, 5, 3, true},  {true, D::ByPupil, 3, 1, 4, 1, false},
-        {true, D::ByPupil, 5, 1, 3, 2, true},    {true, D::ByPupil, 5, 3, 5, 3, true},
+        {true, D::ByPupil, 5, 1, 2, 2, true},    {true, D::ByPupil, 5, 3, 5, 3, true},
+        {true, D::ByPupil, 2, 2, 3, 2, false},   {true, D::BySubject, 2, 3, 3, 1, true},
         {false, D::BySubject, 4, 2, 4, 1, false}, {false, D::BySubject, 4, 1, 3, 3, true},
-        {false, D::BySubject, 3, 1, 3, 1, true},  {false, D::ByPupil, 4, 2, 3, 2, false},
-        {false, D::ByPupil, 3, 2, 5, 1, true},    {false, D::ByPupil, 3, 1, 3, 1, true},
+        {false, D::BySubject, 3, 1, 2, 3, true},  {false, D::BySubject, 2, 1, 2, 1, true},
+        {false, D::ByPupil, 4, 2, 3, 2, false},   {false, D::ByPupil, 3, 2, 2, 2, false},
+        {false, D::ByPupil, 2, 2, 5, 1, true},    {false, D::ByPupil, 2, 1, 2, 1, true},
     };
     for (const Case& c : cases) {
         const CellMove m = c.forward ? AdvanceAfterGrade(g, c.direction, c.c, c.r) : StepBack(g, c.direction, c.c, c.r);
@@ -208,6 +212,25 @@ TEST_F(GradesGridTest, TheGridShowsTheDocument)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
+TEST_F(GradesGridTest, TheCertificateColumnFitsItsTextAndShowsItWhole)
+{
+    TCrtvFORM* w = classWindow();
+    GradesGridPane& g = pane(w);
+    const QString kind = QStringLiteral("świadectwo ukończenia szkoły z wyróżnieniem");
+    w->Document().LayoutList().child(0).setText(kind); // the first base layout, every pupil's
+    g.FillGradesGrid();
+    const int column = g.ColCount() - 1;
+    QTableWidgetItem* cell = g.ZajeciaSG->item(0, column);
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(cell->text(), kind);
+    EXPECT_EQ(cell->toolTip(), kind);
+    EXPECT_GE(g.ZajeciaSG->columnWidth(column), g.ZajeciaSG->fontMetrics().horizontalAdvance(kind));
+    // A short kind keeps the column's usual width.
+    w->Document().LayoutList().child(0).setText(QStringLiteral("Układ 1"));
+    g.FillGradesGrid();
+    EXPECT_EQ(g.ZajeciaSG->columnWidth(column), qRound(80 * w->logicalDpiX() / 96.0));
+}
+
 TEST_F(GradesGridTest, AnEmptyClassHasAnEmptyDisabledGrid)
 {
     TemplateShape shape;
@@ -264,7 +287,7 @@ TEST_F(GradesGridTest, KeysEnterGradesAndMoveTheCursor)
     EXPECT_EQ(QPoint(g.Col(), g.Row()), QPoint(4, 1));
     g.SetCurrentCell(6, 1);
     QTest::keyClick(g.ZajeciaSG, Qt::Key_4);
-    EXPECT_EQ(QPoint(g.Col(), g.Row()), QPoint(3, 2)); // the next pupil's first subject
+    EXPECT_EQ(QPoint(g.Col(), g.Row()), QPoint(2, 2)); // the next pupil's first column: the descriptive one
     g.SkalaZwyklaNGB->findChild<QToolButton*>(QStringLiteral("SpeedButton34"))->click(); // "cofnij"
     EXPECT_EQ(QPoint(g.Col(), g.Row()), QPoint(6, 1));
     EXPECT_EQ(g.CellText(6, 1), QStringLiteral("O4")); // nothing changed by stepping back
@@ -465,6 +488,7 @@ TEST_F(GradesGridTest, TheSubjectListAddsRenamesMovesAndDeletes)
     messages.answer(ui::Yes);
     g.UsunMI->trigger();
     EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("Czy na pewno usunąć zajęcia \"Język Angielski\"?")));
+    EXPECT_EQ(messages.shown().back().defaultButton, ui::No); // Enter keeps the subject
     EXPECT_EQ(doc.SubjectCount(), 5);
     EXPECT_EQ(doc.Pern(0).text(), QStringLiteral("O O O O1O2"));
     EXPECT_EQ(g.ColCount(), 5 + 1 + 5);

@@ -1,8 +1,15 @@
 #include "WindowFixture.h"
 
+#include "core/QN_Main.h"
+#include "core/protection/QX_Haslo2.h"
 #include "core/storage/FilePasswordPrompt.h"
 #include "platform/crypto/Crypt.h"
 
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 using namespace fixtures;
@@ -89,4 +96,82 @@ TEST_F(ProtectedWindowTest, AProtectedFileOpensWithItsPasswordAndIsSavedProtecte
     ASSERT_TRUE(again->OpenDocument(file));
     EXPECT_EQ(again->GetFieldValue(0, 20), QStringLiteral("2024/2025"));
     EXPECT_TRUE(again->FProtected);
+}
+
+// Opened through the main window as the user does: the password prompt (the real
+// dialog) names the file it asks for, and no certificate window stands empty behind it
+// or behind an error about the file; the window appears once its file is open.
+TEST_F(ProtectedWindowTest, TheWindowAppearsOnlyOnceItsFileIsOpenAndThePromptNamesTheFile)
+{
+    const QString file = protectedFile();
+    const QString damaged = path("uszkodzony.crtv");
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write("to nie jest plik swiadectw"), 26);
+    }
+    SetMainLink(nullptr);
+    RegisterCertificateWindows();
+    InstallFilePasswordDialog();
+    CertificateServices().EnablePasswordProtection = [](TCrtvFORM&) {};
+    auto* main = new TMainFORM;
+    main->show();
+    auto shownWindows = [main] {
+        int shown = 0;
+        for (QMdiSubWindow* sub : main->Obszar->findChildren<QMdiSubWindow*>())
+            shown += sub->isVisible() ? 1 : 0;
+        return shown;
+    };
+    testing_support::FileDialogScript files;
+    testing_support::ModalScript dialogs;
+    MessageRecorder boxes;
+
+    // Cancelled at the prompt.
+    files.answer(file);
+    int shownAtPrompt = -1;
+    dialogs.then([&](QDialog& d) {
+        auto* prompt = qobject_cast<THaslo2Form*>(&d);
+        ASSERT_TRUE(prompt);
+        EXPECT_EQ(prompt->PlikL->text(), QStringLiteral("Plik: chroniony.crtv"));
+        EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Plik zabezpieczony hasłem"));
+        shownAtPrompt = shownWindows();
+    });
+    main->OtworzMIClick();
+    EXPECT_EQ(shownAtPrompt, 0);
+    EXPECT_EQ(shownWindows(), 0);
+
+    // A damaged file: its error stands over no empty window.
+    files.answer(damaged);
+    int shownAtError = -1;
+    boxes.answerWith([&](const ui::MessageRequest&) {
+        shownAtError = shownWindows();
+        return ui::Ok;
+    });
+    main->OtworzMIClick();
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Wybrany plik jest uszkodzony lub niewłaściwy!")});
+    EXPECT_EQ(shownAtError, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownWindows(), 0);
+
+    // The right password: the window is shown, maximised, once the file is open.
+    files.answer(file);
+    dialogs.then([&](QDialog& d) {
+        shownAtPrompt = shownWindows();
+        auto* prompt = qobject_cast<THaslo2Form*>(&d);
+        ASSERT_TRUE(prompt);
+        prompt->HasloE->setText(QStringLiteral("tajne"));
+        testing_support::clickButton(d, "OkBB");
+    });
+    main->OtworzMIClick();
+    EXPECT_EQ(shownAtPrompt, 0);
+    ASSERT_EQ(shownWindows(), 1);
+    EXPECT_TRUE(main->Obszar->activeSubWindow() && main->Obszar->activeSubWindow()->isMaximized());
+    EXPECT_EQ(main->Obszar->activeSubWindow()->widget()->windowTitle(), file);
+
+    CloseWait();
+    delete main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    installFilePasswordPrompt({});
+    SetDocumentWindowFactory({});
+    SetMainLink(&main_);
 }

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "certificate/CertificateFile.h"
+#include "certificate/PersonalData.h"
 #include "platform/env/Environment.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace fixtures;
@@ -423,12 +425,14 @@ TEST_F(WindowTest, WindowLivesInTheMainWindowsMdiArea)
         QMdiArea area;
         QMdiArea* mdiArea() override { return &area; }
     } link;
+    link.area.show();
     SetMainLink(&link);
     TCrtvFORM* w = newWindow();
     ASSERT_EQ(link.area.subWindowList().size(), 1);
     QMdiSubWindow* frame = link.area.subWindowList().first();
     EXPECT_EQ(frame->widget(), w);
-    EXPECT_TRUE(frame->isMaximized());
+    // Shown by the main window once its document is open, not while it is still empty.
+    EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(w->widget(), w);
     w->FBuildingPage = true; // the frame asks the window before it closes
     EXPECT_FALSE(frame->close());
@@ -589,4 +593,105 @@ TEST(WindowColours, DarkenColorRoundsHalvesToEven)
     const Case cases[] = {{255, 230}, {5, 4}, {15, 14}, {25, 22}, {35, 32}, {10, 9}, {0, 0}, {240, 216}};
     for (const Case& c : cases)
         EXPECT_EQ(DarkenColor(QColor(c.in, c.in, c.in)).red(), c.out) << c.in;
+}
+
+// A question whose "Tak" keeps a wrong value or loses data has "Nie" as its default
+// button, so Enter pressed out of habit changes nothing. Unanswered, each box here takes
+// its default, as Enter would.
+TEST_F(WindowTest, QuestionsThatKeepAWrongValueOrLoseDataDefaultToNo)
+{
+    TCrtvFORM* w = windowWithPupils(TemplateShape{}, {person("Anna Nowak", "1"), person("Jan Kowalski", "2")});
+    PersonalDataEntry entry;
+    entry.name = QStringLiteral("Anna Nowak");
+    entry.sexIndex = 1;
+    const struct {
+        const char* name;
+        QString question;
+        ui::Button defaultButton;
+        std::function<bool()> askAndKeep; // runs the command; true when nothing was lost or kept wrong
+    } rows[] = {
+        {"wrong PESEL", kPeselQuestion, ui::No,
+         [&] {
+             PersonalDataEntry e = entry;
+             e.pesel = QStringLiteral("12345678901");
+             return CheckPersonalData(e) == PersonalDataField::Pesel;
+         }},
+        {"voivodeship outside the list", kVoivodeshipQuestion, ui::No,
+         [&] {
+             PersonalDataEntry e = entry;
+             e.voivodeship = QStringLiteral("mazowsze");
+             return CheckPersonalData(e) == PersonalDataField::Voivodeship;
+         }},
+        {"delete a pupil", QStringLiteral("Czy na pewno usunąć ucznia \"Jan Kowalski\" z listy?"), ui::No,
+         [&] {
+             w->SelectPupil(1);
+             w->Usu1->trigger();
+             return w->Document().PupilCount() == 2;
+         }},
+    };
+    for (const auto& row : rows) {
+        MessageRecorder boxes;
+        EXPECT_TRUE(row.askAndKeep()) << row.name;
+        ASSERT_EQ(boxes.shown().size(), 1u) << row.name;
+        EXPECT_EQ(boxes.shown()[0].text, row.question) << row.name;
+        EXPECT_EQ(boxes.shown()[0].icon, ui::Icon::Question) << row.name;
+        EXPECT_EQ(boxes.shown()[0].defaultButton, row.defaultButton) << row.name;
+    }
+}
+
+// The pupil list keeps its stripes, and the chosen pupil stands out in the palette's
+// highlight, not in one more pale blue.
+TEST_F(WindowTest, SelectedPupilStandsOutFromTheStripes)
+{
+    TCrtvFORM* w = windowWithPupils(TemplateShape{}, {person("Anna Nowak", "1"), person("Jan Kowalski", "2"),
+                                                     person("Ewa Lis", "3")});
+    w->resize(800, 500);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->SelectPupil(1);
+    QTreeWidget* list = w->OsobyLV;
+    const QImage shot = list->viewport()->grab().toImage();
+    // Sampled in the name column, right of its text.
+    auto background = [&](int row) {
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        return shot.pixelColor(cell.right() - 2, cell.center().y());
+    };
+    EXPECT_EQ(background(0), QColor(185, 209, 246));
+    EXPECT_EQ(background(2), QColor(185, 209, 246));
+    const QColor selected = background(1);
+    const QPalette palette = list->palette();
+    EXPECT_TRUE(selected == palette.color(QPalette::Active, QPalette::Highlight)
+                || selected == palette.color(QPalette::Inactive, QPalette::Highlight))
+        << selected.name().toStdString();
+    EXPECT_NE(selected, QColor(150, 188, 244));
+}
+
+// The window is filled while still hidden in the MDI area; the list's columns share its
+// width once it has one, not the width of a list never shown.
+TEST_F(WindowTest, PupilColumnsShareTheListsWidthOnceTheWindowIsShown)
+{
+    struct MdiLink : RecordingMainWindow {
+        QMdiArea area;
+        QMdiArea* mdiArea() override { return &area; }
+    } link;
+    link.area.resize(1000, 600);
+    link.area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&link.area));
+    SetMainLink(&link);
+    AppState().settings.ShowPesel = true;
+    TCrtvFORM* w = windowWithPupils(TemplateShape{}, {person("Anna Nowak", "1")});
+    QMdiSubWindow* frame = link.area.subWindowList().first();
+    EXPECT_FALSE(frame->isVisible());
+    frame->showMaximized();
+    QTreeWidget* list = w->OsobyLV;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->viewport()->width() > 500; }));
+    const int share = list->viewport()->width() / list->columnCount();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->columnWidth(0) == share; }));
+    // The last column also takes what the division leaves over.
+    for (int c = 0; c + 1 < list->columnCount(); ++c)
+        EXPECT_EQ(list->columnWidth(c), share) << c;
+    EXPECT_GE(list->columnWidth(list->columnCount() - 1), share);
+    delete w->widget();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetMainLink(&main_);
 }

@@ -5,10 +5,13 @@
 #include "core/QN_Main.h"
 #include "core/RecentFiles.h"
 #include "platform/help/Help.h"
+#include "platform/help/HelpWindow.h"
 #include "ShellTestSupport.h"
 #include "support/UiDoubles.h"
 
+#include <QMenu>
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -317,15 +320,18 @@ TEST(MainWindow, HelpFollowsTheActiveTabAndWebPagesAreOnlyHttp)
     TMainFORM w;
     w.show();
 
+    // The help opens in the program's own help window, never through the desktop.
     w.Tematypomocy1->trigger();
+    ASSERT_NE(help::existingHelpWindow(), nullptr);
+    EXPECT_EQ(help::existingHelpWindow()->currentPage(), QDir::cleanPath(helpDir.filePath("index.htm")));
     w.NowySBClick();
     factory.made.first()->tab = 1;
     w.Tematypomocy1->trigger();
+    EXPECT_EQ(help::existingHelpWindow()->currentPage(),
+              QDir::cleanPath(helpDir.filePath("Oceny_z_zajec/wpisywanie_ocen.htm")));
     factory.made.first()->tab = 3; // that page is not installed
     w.Tematypomocy1->trigger();
-    ASSERT_EQ(urls.opened.size(), 2);
-    EXPECT_EQ(urls.opened.at(0), QUrl::fromLocalFile(helpDir.filePath("index.htm")));
-    EXPECT_EQ(urls.opened.at(1), QUrl::fromLocalFile(helpDir.filePath("Oceny_z_zajec/wpisywanie_ocen.htm")));
+    EXPECT_TRUE(urls.opened.isEmpty());
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.shown().front().text.contains("kolejne_strony.htm"));
 
@@ -350,6 +356,10 @@ TEST(MainWindow, CascadeWithoutWindowsDoesNothingAndRestoresTheFirstOne)
     TMainFORM w;
     w.resize(1000, 700);
     w.show();
+    // The view menu ends with the cascade: the program has no other window arrangement.
+    ASSERT_FALSE(w.WidokMenu->actions().isEmpty());
+    EXPECT_EQ(w.WidokMenu->actions().last(), w.Kaskada2);
+    EXPECT_EQ(w.Kaskada2->text(), QStringLiteral("Kaskada"));
     w.Kaskada2Click(); // nothing to do, nothing fails
     w.NowySBClick();
     w.NowySBClick();

@@ -38,12 +38,12 @@ public:
     int dpi = 96;
     bool pages = true;
     bool xml = true;
-    bool crypto = true;
+    CryptoServices crypto = CryptoServices::Available;
     QSize desktopSize() const override { return desktop; }
     int logicalDpi() const override { return dpi; }
     bool webEngineLoadsPage() override { return pages; }
     bool xmlDocumentWorks() override { return xml; }
-    bool cryptoServicesWork() override { return crypto; }
+    CryptoServices cryptoServicesWork() override { return crypto; }
 };
 
 inline bool writeFile(const QString& path, const QByteArray& bytes)

@@ -6,9 +6,11 @@
 #include "core/QN_Czekaj.h"
 #include "core/QN_Main.h"
 #include "core/StartupObjects.h"
+#include "platform/crypto/Crypt.h"
 #include "platform/crypto/RecoverySettings.h"
 #include "platform/ini/IniFile.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/splash/Splash.h"
 #include "ShellTestSupport.h"
 #include "support/UiDoubles.h"
 
@@ -87,6 +89,9 @@ TEST(MainWindowCreation, ReadsSettingsAndCopiesSamplesWithoutOverwriting)
     ASSERT_TRUE(writeFile(m.userData("Ustawienia.ini"),
                           "[Ogolne]\r\nPasekNarzedzi=tak\r\nZachowanieMin=5\r\n[Pliki]\r\nPlik1=\r\nPlik2=/d/b.crtv\r\n"
                           "[Internet]\r\nStronaPorad=https://example.org/porady\r\n"
+                          "[Odzyskiwanie]\r\nRecoveryServiceUrl=https://example.org/wlasny/recoveryservice.asmx\r\n"));
+    // The recovery settings are the administrator's: the common file's count, the user's not.
+    ASSERT_TRUE(writeFile(m.common("Ustawienia.ini"),
                           "[Odzyskiwanie]\r\nRecoveryServiceUrl=https://example.org/hasla/recoveryservice.asmx\r\n"));
 
     TMainFORM w;
@@ -134,7 +139,7 @@ TEST(MainWindowCreation, FailedChecksShowTheirMessagesAndEndWithNothingWritten)
     m.probe.desktop = QSize(1024, 768);
     m.probe.dpi = 144;
     m.probe.pages = false;
-    m.probe.crypto = false;
+    m.probe.crypto = EnvironmentProbe::CryptoServices::Missing;
     MessageRecorder messages;
 
     TMainFORM w;
@@ -157,12 +162,83 @@ TEST(MainWindowCreation, WithoutCryptographicServicesTheProgramGoesOn)
 {
     StateScope state;
     Machine m;
-    m.probe.crypto = false;
+    m.probe.crypto = EnvironmentProbe::CryptoServices::Missing;
     MessageRecorder messages;
     TMainFORM w;
     w.FormCreate({&m.shell, &m.probe, QString()});
     EXPECT_EQ(messages.texts(), QStringList({kCryptoMissingText}));
     EXPECT_FALSE(AppState().MarkedToEnd);
+}
+
+// The real services with a damaged recovery key in the common settings: the self-test
+// fails and says so, and that is the only message.
+class RealCryptoProbe : public FakeProbe {
+public:
+    CryptoServices cryptoServicesWork() override { return SystemEnvironmentProbe().cryptoServicesWork(); }
+};
+
+TEST(MainWindowCreation, FailedCryptoSelfTestShowsOnlyItsOwnMessage)
+{
+    StateScope state;
+    Machine m;
+    RealCryptoProbe probe;
+    ASSERT_TRUE(writeFile(m.common("Ustawienia.ini"), "[Odzyskiwanie]\r\nRecoveryPublicKey=QUJDRA==\r\n"));
+    MessageRecorder messages;
+    {
+        TMainFORM w;
+        w.FormCreate({&m.shell, &probe, QString()});
+    }
+    ASSERT_EQ(messages.shown().size(), 1u) << messages.texts().join('|').toStdString();
+    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("Błąd modułu kryptograficznego: RSA key (")))
+        << messages.texts().first().toStdString();
+    EXPECT_FALSE(crypto::CryptAvailable());
+    EXPECT_FALSE(AppState().MarkedToEnd);
+    // The rest of this program's tests run with the services as shipped.
+    crypto::setRecoverySettings(crypto::defaultRecoverySettings());
+    EXPECT_TRUE(crypto::CryptInit());
+}
+
+TEST(MainWindowCreation, PlaceDictionaryLeftOnDiskIsReportedOnceNamingItsFiles)
+{
+    const struct {
+        const char* name;
+        QByteArray nominative, locative;
+        int warnings;
+    } cases[] = {
+        {"same length", "Opole\r\n", "Opolu\r\n", 0},
+        {"no dictionary yet", {}, {}, 0},
+        {"one more nominative", "Opole\r\nKrak\xf3w\r\n", "Opolu\r\n", 1},
+        {"locative only", {}, "Opolu\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        StateScope state;
+        Machine m;
+        if (!c.nominative.isNull()) {
+            ASSERT_TRUE(writeFile(m.userData("Mianowniki.txt"), c.nominative));
+        }
+        if (!c.locative.isNull()) {
+            ASSERT_TRUE(writeFile(m.userData("Miejscowniki.txt"), c.locative));
+        }
+        MessageRecorder messages;
+        TMainFORM w;
+        w.FormCreate({&m.shell, &m.probe, QString()});
+        const QString text = PlaceDictionaryLeftOnDiskText(m.folders.UserDataFolder);
+        EXPECT_EQ(messages.count(text), c.warnings) << c.name;
+        EXPECT_EQ(int(messages.shown().size()), c.warnings) << c.name;
+        if (c.warnings) {
+            EXPECT_EQ(messages.count(ui::Icon::Warning), 1) << c.name;
+            EXPECT_TRUE(text.contains("Mianowniki.txt") && text.contains("Miejscowniki.txt")) << c.name;
+        }
+        // The files stay as they were whatever the session adds.
+        AppState().places.nominative.items << QStringLiteral("Gdańsk");
+        AppState().places.locative.items << QStringLiteral("Gdańsku");
+        w.ZamknijProgram();
+        if (c.warnings) {
+            EXPECT_EQ(readBytes(m.userData("Mianowniki.txt")), c.nominative) << c.name;
+            EXPECT_EQ(readBytes(m.userData("Miejscowniki.txt")), c.locative) << c.name;
+        }
+        CloseWait();
+    }
 }
 
 TEST(MainWindowCreation, ScratchFolderThatCannotBeWrittenEndsTheProgram)
@@ -286,6 +362,8 @@ TEST(ProgramStartup, WholeRunWithASouFileOnTheCommandLine)
         if (!factory.made.isEmpty() && factory.made.first())
             seen << factory.made.first()->calls;
         seen << QString::number(w.Obszar->subWindowList().size());
+        seen << (w.windowIcon().pixmap(32, 32).toImage() == splash::ProgramIcon().pixmap(32, 32).toImage()
+                     ? "own icon" : "other icon");
     });
 
     StartupOptions options;
@@ -294,12 +372,15 @@ TEST(ProgramStartup, WholeRunWithASouFileOnTheCommandLine)
     options.shell = &m.shell;
     options.probe = &m.probe;
     EXPECT_EQ(RunProgram({sou, "inne"}, options), 0);
+    // Titles are the windows' own captions: no program name is appended to each of them.
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), QStringLiteral("Świadectwa Zentira"));
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
 
     EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(AppState().UserName, QStringLiteral("Jan Kowalski"));
     EXPECT_EQ(readBytes(m.common("Uzytkownicy.txt")), QByteArray("Jan Kowalski\r\n"));
     EXPECT_TRUE(mainWindowFirst);
-    EXPECT_EQ(seen, QStringList({"Świadectwa Zentira", "new /szablony/liceum.szablon 1 " + sou, "1"}));
+    EXPECT_EQ(seen, QStringList({"Świadectwa Zentira", "new /szablony/liceum.szablon 1 " + sou, "1", "own icon"}));
     EXPECT_EQ(AppState().settings.DefaultTemplatePath, QStringLiteral("/szablony/liceum.szablon"));
     EXPECT_EQ(m.setting("Ogolne", "DomyslnySzablon"), QStringLiteral("/szablony/liceum.szablon"));
     EXPECT_FALSE(QFileInfo::exists(m.folders.TempFolder));
@@ -370,7 +451,7 @@ TEST(SystemEnvironment, ThisMachinePassesTheChecks)
 {
     MessageRecorder messages;
     SystemEnvironmentProbe probe;
-    EXPECT_TRUE(probe.cryptoServicesWork());
+    EXPECT_EQ(probe.cryptoServicesWork(), EnvironmentProbe::CryptoServices::Available);
     EXPECT_TRUE(messages.shown().empty());
     const QSize desktop = probe.desktopSize();
     EXPECT_TRUE(DesktopSizeProblem(desktop.width(), desktop.height()).isEmpty());

@@ -166,6 +166,18 @@ TEST(SouBinding, CollectionsFollowEditsMadeThroughTheNodes)
     EXPECT_EQ(pupils->Items(4)->Get_imie(), QStringLiteral("0"));
     EXPECT_NE(pupils->Items(4), pupils->Items(0));
 
+    // A node moved from one element to another leaves the first element's list.
+    IXMLOSIAGNIECIELista from = pupils->Items(0)->Get_OSIAGNIECIE();
+    IXMLOSIAGNIECIELista to = pupils->Items(1)->Get_OSIAGNIECIE();
+    from->Add()->Set_opis(QStringLiteral("przeniesione"));
+    ASSERT_EQ(from->Count(), 1);
+    ASSERT_EQ(to->Count(), 0);
+    IXMLNode moved = pupils->Items(1)->AppendChild(from->Items(0)->DOMNode());
+    EXPECT_EQ(from->Count(), 0);
+    ASSERT_EQ(to->Count(), 1);
+    EXPECT_EQ(to->Items(0), moved);
+    EXPECT_EQ(to->Items(0)->Get_opis(), QStringLiteral("przeniesione"));
+
     // Get_ of a missing single child changes the child list of its own element only.
     dane->Get_ZRODLO_DANYCH();
     EXPECT_EQ(pupils->Count(), 5);

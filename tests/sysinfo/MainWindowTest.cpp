@@ -5,6 +5,7 @@
 #include "sysinfo/GathererHelpers.h"
 #include "sysinfo/InfoTree.h"
 #include "sysinfo/Skanovik_okno_gl.h"
+#include "sysinfo/ToolPictures.h"
 #include "sysinfo/Skanovik_okno_info.h"
 #include "sysinfo/Skanovik_okno_kom.h"
 
@@ -72,6 +73,10 @@ TEST(MainWindow, CreationGathersTheTreeUnderTheWaitBox)
     EXPECT_EQ(visibleWaitBoxes(), 0);
     EXPECT_TRUE(window.findChildren<TZOkno_Kom*>().isEmpty());
     EXPECT_EQ(window.statusPanel1->text(), QStringLiteral(" Wersja programu: 3.2.1.7"));
+    // Its own caption, exactly, and its own icon.
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Skanovik"));
+    EXPECT_EQ(window.windowIcon().pixmap(32, 32).toImage(), ToolIcon().pixmap(32, 32).toImage());
+    EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_EQ(SystemFolderPath(), QStringLiteral("/fixture/system"));
 
     InfoTreeModel& tree = window.tree();

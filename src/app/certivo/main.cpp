@@ -19,6 +19,7 @@
 #include "core/storage/XMLStale.h"
 #include "exchange/QN_EksportSou.h"
 #include "platform/help/Help.h"
+#include "printing/PrintCommand.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int main(int argc, char* argv[])
     installCoreHooks();
     installCertificateWindows();
     installPasswordProtection();
+    printing::RegisterPrinting();
     // The pupil export ("Eksportuj") with its dialogs.
     RegisterPupilExport();
     return ProgramStartup(argc, argv);

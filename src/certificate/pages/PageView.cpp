@@ -663,9 +663,10 @@ QString PageViewPane::ReadFieldAsHtml(int b, int k)
     const QString id = pages::FieldElementId(k);
     if (!host || !host->hasElement(id))
         return {};
-    // Line ends as stored (CR LF), each line break marked for the page and for print.
+    // Each carriage return becomes the line break of the page and of print; the line
+    // feed after it stays, so a stored line break is "<br/>" and LF, as the format has it.
     QString result = escapeFieldText(web::toCrLf(host->innerText(id)));
-    result.replace(QLatin1String("\r\n"), QLatin1String("<br/>\r\n"));
+    result.replace(QLatin1String("\r\n"), QLatin1String("<br/>\n"));
     result = pages::BindShortWords(result, AppState().shortWords.items);
     host->setElementHtml(id, web::reduceToOwnMarkup(result));
     return result.isEmpty() ? QString() : QStringLiteral("<p>") + result + QStringLiteral("</p>");

@@ -62,7 +62,7 @@ public:
     // not drawn is skipped.
     void ShowFieldValue(int b, int k, const QString& markup);
     // A multi-line field's text as the stored form: "<p>" + lines joined by "<br/>" and
-    // CR LF, short words bound + "</p>", or empty; the page shows the bound text.
+    // LF, short words bound + "</p>", or empty; the page shows the bound text.
     QString ReadFieldAsHtml(int b, int k);
     // A one-line field's text: trimmed, line breaks dropped.
     QString ReadFieldAsText(int b, int k) const;

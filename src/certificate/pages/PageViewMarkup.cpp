@@ -62,8 +62,9 @@ function FocusAtEnd(element) {
     selection.addRange(range);
 }
 
-// Enter moves on to the next field as Tab does (Shift+Enter still breaks the line);
-// printing, a new window and reloading are not the page's to do.
+// Enter moves on to the next field as Tab does (Shift+Enter still breaks the line); in
+// the last field of the page it leaves the field, as Tab leaves the page, so what was
+// typed there is taken too. Printing, a new window and reloading are not the page's to do.
 function WindowKeyDown(event) {
     var edited = document.body.getAttribute('edited');
     if (edited && event.keyCode == 13 && !event.shiftKey) {
@@ -73,6 +74,8 @@ function WindowKeyDown(event) {
             if (fields[i].id == edited) {
                 if (i + 1 < fields.length)
                     FocusAtEnd(fields[i + 1]);
+                else
+                    fields[i].blur();
                 break;
             }
         }

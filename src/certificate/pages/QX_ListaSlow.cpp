@@ -5,6 +5,7 @@
 #include "core/ShellHooks.h"
 #include "core/StartupObjects.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -70,6 +71,8 @@ TListaSlowFORM::TListaSlowFORM(QWidget* parent)
     layout->addLayout(entry);
     layout->addLayout(list);
     layout->addLayout(buttons);
+
+    ui::setTabOrder({SlowoE, DodajB, SlowaLB, UsunB, PodpowiedzBB, OkBB});
 
     connect(SlowoE, &QLineEdit::returnPressed, this, &TListaSlowFORM::DodajBClick);
     connect(DodajB, &QPushButton::clicked, this, &TListaSlowFORM::DodajBClick);

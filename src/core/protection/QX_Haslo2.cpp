@@ -8,6 +8,8 @@
 #include "platform/crypto/Crypt.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,10 @@ THaslo2Form::THaslo2Form(QWidget* parent)
     setObjectName(QStringLiteral("Haslo2Form"));
     setWindowTitle(QStringLiteral("Plik zabezpieczony hasłem"));
 
+    // Which file asks: the prompt may come while several files are being opened.
+    PlikL = new QLabel(this);
+    PlikL->setObjectName(QStringLiteral("PlikL"));
+    PlikL->setTextFormat(Qt::PlainText);
     HasloE = makePasswordEdit(this, "HasloE");
     Label2 = new LinkLabel(QStringLiteral("Nie pamiętam hasła"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -29,9 +35,10 @@ THaslo2Form::THaslo2Form(QWidget* parent)
     AnulujBB = makeDialogButton(this, "AnulujBB", QStringLiteral("Anuluj"));
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("Hasło:"), this), 0, 0);
-    fields->addWidget(HasloE, 0, 1);
-    fields->addWidget(Label2, 1, 1);
+    fields->addWidget(PlikL, 0, 0, 1, 2);
+    fields->addWidget(new QLabel(QStringLiteral("Hasło:"), this), 1, 0);
+    fields->addWidget(HasloE, 1, 1);
+    fields->addWidget(Label2, 2, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttonRow({OkBB, AnulujBB}));
@@ -80,6 +87,8 @@ bool THaslo2Form::AskFilePassword(QByteArray& unlockCode, const QString& recover
     recoveryEmail_ = recoveryEmail;
     recoveryBlock_ = recoveryBlock;
     path_ = path;
+    PlikL->setText(QStringLiteral("Plik: ") + QFileInfo(path).fileName());
+    PlikL->setToolTip(QDir::toNativeSeparators(path));
     unlockCode_.clear();
     const bool ok = ui::runModal(*this) == QDialog::Accepted;
     if (ok)

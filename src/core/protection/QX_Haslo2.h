@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class LinkLabel;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -18,6 +19,7 @@ public:
     bool AskFilePassword(QByteArray& unlockCode, const QString& recoveryEmail, const QByteArray& recoveryBlock,
                          const QString& path);
 
+    QLabel* PlikL = nullptr; // the name of the file asked for
     QLineEdit* HasloE = nullptr;
     LinkLabel* Label2 = nullptr;
     QPushButton* OkBB = nullptr;

@@ -259,8 +259,12 @@ ProtectedUnpackResult UnpackProtectedContainerBytes(QByteArrayView container, co
     bool keyOk = false;
     const QByteArray addressKey = recoveryKeyMaterial(&keyOk);
     QByteArray address;
-    if (!keyOk || !crypto::DesDecrypt(block1.toByteArray(), addressKey, address)) {
+    if (!keyOk) {
         ShowError(crypto::CryptLastError());
+        return ProtectedFailed;
+    }
+    if (!crypto::DesDecrypt(block1.toByteArray(), addressKey, address)) {
+        ShowError(kOtherRecoveryKeyText + crypto::CryptLastError());
         return ProtectedFailed;
     }
     const QString email = trimmedAddress(address);

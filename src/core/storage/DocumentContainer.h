@@ -77,7 +77,16 @@ bool LastUnpackTooLarge();
 bool PackProtectedContainerBytes(QByteArrayView xml, const QByteArray& unlockCode, const QString& recoveryEmail,
                                  QByteArray& container);
 
-// Decrypts the recovery address (a failure shows CryptLastError() in the error box),
+// A recovery address that does not decrypt: the file was protected under another
+// recovery key than this machine's (or block 1 is damaged). The crypto module's
+// diagnostic follows the text.
+inline const QString kOtherRecoveryKeyText = QStringLiteral(
+    "Nie można otworzyć pliku: został zabezpieczony hasłem przy innym kluczu odzyskiwania "
+    "haseł niż ustawiony w tym programie (albo jest uszkodzony).\nPlik może otworzyć program "
+    "z tym samym kluczem odzyskiwania, z którym plik zabezpieczono.\n\nSzczegóły: ");
+
+// Decrypts the recovery address (a failure shows kOtherRecoveryKeyText followed by
+// CryptLastError() in the error box),
 // then asks for the password through AskFilePassword until the body opens or the user
 // cancels; each wrong password, and a body that will not decrypt or inflate, shows
 // "Hasło nieprawidłowe lub plik uszkodzony!" and asks again. path is only passed on to

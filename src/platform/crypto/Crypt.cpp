@@ -133,6 +133,11 @@ bool isBase64Text(const QByteArray& text)
 
 } // namespace
 
+bool CryptProvidersLoaded()
+{
+    return g_defaultProvider && g_legacyProvider;
+}
+
 bool CryptAvailable()
 {
     return g_available;

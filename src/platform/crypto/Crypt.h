@@ -25,6 +25,10 @@ namespace crypto {
 // followed by CryptLastError() in the shared error box. Sets CryptAvailable().
 bool CryptInit();
 
+// Whether the providers (OpenSSL's default and legacy) are loaded; after a false
+// CryptInit(), true tells a failed self-test from missing libraries.
+bool CryptProvidersLoaded();
+
 // Whether CryptInit() succeeded: without it protected files can be neither opened nor made.
 bool CryptAvailable();
 

@@ -8,9 +8,11 @@
 
 namespace files {
 
-// Writes parts, one after the other, as the new content of path. False when the file
-// could not be written; the old file is then untouched. A target that exists and is not
-// a regular file (a device) cannot be replaced by a file and is written in place.
+// Writes parts, one after the other, as the new content of path. True only when every
+// byte reached the new file and it took the target's place; false otherwise (no room on
+// the disk included), and the old file is then untouched. A replaced file keeps its mode
+// and, where the process may set them, its owner and group. A target that exists and is
+// not a regular file (a device) cannot be replaced by a file and is written in place.
 bool writeWhole(const QString& path, std::initializer_list<QByteArrayView> parts);
 inline bool writeWhole(const QString& path, QByteArrayView bytes) { return writeWhole(path, {bytes}); }
 

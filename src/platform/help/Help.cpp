@@ -1,5 +1,6 @@
 #include "platform/help/Help.h"
 
+#include "platform/help/HelpWindow.h"
 #include "platform/ui/Messages.h"
 
 #include <QCoreApplication>
@@ -81,11 +82,7 @@ bool showHelpTopic(QWidget* parent, const QString& topic)
                             + (page.isEmpty() ? topic : page));
         return false;
     }
-    if (!openUrl(QUrl::fromLocalFile(page))) {
-        ui::showMessage(parent, ui::Icon::Error,
-                        QStringLiteral("Nie udało się otworzyć pomocy programu w przeglądarce:\n") + page);
-        return false;
-    }
+    helpWindow().showPage(page);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Help topics and web pages, both shown by the desktop's default programs.
+// Help topics, shown in the program's own help window, and web pages, shown by the
+// desktop's default browser.
 //
 // The help is a folder of HTML pages installed with the program ("help" beside the
 // program file, or share/certivo/help of an installed program); a topic is a page's
@@ -30,8 +31,8 @@ void setHelpFolder(const QString& folder); // empty: back to the installed folde
 inline const QString kHelpStartPage = QStringLiteral("index.htm");
 QString helpPagePath(const QString& topic);
 
-// Opens the topic's page in the default browser. When the help is not installed (the
-// page does not exist) the user is told so instead. True when the page was handed on.
+// Opens the topic's page in the help window (HelpWindow.h). When the help is not installed
+// (the page does not exist) the user is told so instead. True when the page is shown.
 bool showHelpTopic(QWidget* parent, const QString& topic);
 
 // Opens a web page in the default browser. An address that is not an absolute http or

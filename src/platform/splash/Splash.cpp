@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -24,48 +25,6 @@ QString& version()
 
 const QColor kDeepBlue(0x1d, 0x3f, 0x72);
 const QColor kLightBlue(0x5b, 0x8f, 0xd0);
-const QColor kRibbon(0xc8, 0x10, 0x2e); // the white-and-red ribbon of a certificate
-
-void drawSeal(QPainter& p, const QPointF& centre, qreal radius)
-{
-    p.save();
-    p.setPen(QPen(QColor(0xd4, 0xa0, 0x17), 3));
-    p.setBrush(QColor(0xf2, 0xc9, 0x4c));
-    p.drawEllipse(centre, radius, radius);
-    p.setPen(QPen(QColor(0xb0, 0x80, 0x10), 1.5));
-    p.drawEllipse(centre, radius * 0.72, radius * 0.72);
-    // Two ribbon tails under the seal.
-    p.setPen(Qt::NoPen);
-    p.setBrush(kRibbon);
-    QPolygonF left, right;
-    left << centre + QPointF(-radius * 0.55, radius * 0.6) << centre + QPointF(-radius * 0.1, radius * 0.8)
-         << centre + QPointF(-radius * 0.45, radius * 1.9) << centre + QPointF(-radius * 0.7, radius * 1.6)
-         << centre + QPointF(-radius * 0.95, radius * 1.75);
-    right << centre + QPointF(radius * 0.55, radius * 0.6) << centre + QPointF(radius * 0.1, radius * 0.8)
-          << centre + QPointF(radius * 0.45, radius * 1.9) << centre + QPointF(radius * 0.7, radius * 1.6)
-          << centre + QPointF(radius * 0.95, radius * 1.75);
-    p.drawPolygon(left);
-    p.drawPolygon(right);
-    p.restore();
-}
-
-void drawSheet(QPainter& p, const QRectF& sheet)
-{
-    p.save();
-    p.setPen(QPen(QColor(0x9a, 0xa7, 0xb8), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(sheet);
-    p.setPen(QPen(QColor(0xc5, 0xcd, 0xd8), 2));
-    for (int i = 0; i < 7; ++i) {
-        const qreal y = sheet.top() + 30 + i * 16;
-        p.drawLine(QPointF(sheet.left() + 14, y), QPointF(sheet.right() - (i % 3 == 2 ? 40 : 14), y));
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(kRibbon);
-    p.drawRect(QRectF(sheet.left(), sheet.top() + 10, sheet.width(), 5));
-    p.restore();
-}
-
 } // namespace
 
 QString SplashString(int index)
@@ -92,6 +51,18 @@ QString versionText()
     return version();
 }
 
+QIcon ProgramIcon()
+{
+    // The drawn picture for any size, the rendered sizes where a desktop prefers them.
+    static const QIcon icon = [] {
+        QIcon made(QStringLiteral(":/icons/certivo.svg"));
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            made.addFile(QStringLiteral(":/icons/certivo-%1.png").arg(size), QSize(size, size));
+        return made;
+    }();
+    return icon;
+}
+
 QPixmap SplashPicture()
 {
     QPixmap pixmap(480, 300);
@@ -103,8 +74,7 @@ QPixmap SplashPicture()
     sky.setColorAt(1, kDeepBlue);
     p.fillRect(pixmap.rect(), sky);
 
-    drawSheet(p, QRectF(300, 40, 140, 180));
-    drawSeal(p, QPointF(410, 190), 24);
+    p.drawPixmap(QRect(300, 50, 160, 160), ProgramIcon().pixmap(160, 160));
 
     QFont title = QApplication::font();
     title.setPointSize(24);
@@ -132,6 +102,7 @@ void ShowStartupSplash(int milliseconds)
     if (milliseconds <= 0)
         return;
     QSplashScreen window(SplashPicture());
+    window.setWindowIcon(ProgramIcon());
     window.show();
     QEventLoop wait;
     QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
@@ -144,6 +115,7 @@ AboutBox::AboutBox(const QString& credits, QWidget* parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("O programie"));
+    setWindowIcon(ProgramIcon());
 
     auto* picture = new QLabel(this);
     picture->setPixmap(SplashPicture());

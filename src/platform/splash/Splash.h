@@ -1,6 +1,7 @@
 #pragma once
 // The program's splash window, its about box and the table of its own texts.
 #include <QDialog>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -14,6 +15,10 @@ QString SplashString(int index);
 // The version shown by the splash and the about box ("26.01.0001"); set at start-up.
 void setVersionText(const QString& version);
 QString versionText();
+
+// The program's own icon (a certificate with its seal), for the application, its windows,
+// the splash and the about box.
+QIcon ProgramIcon();
 
 // The splash picture, drawn here: the program's name, what it is for, the version.
 QPixmap SplashPicture();

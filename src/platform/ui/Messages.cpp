@@ -20,9 +20,8 @@ public:
         case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
         }
         box.setWindowTitle(r.caption.isEmpty() ? standardCaption(r.icon) : r.caption);
-        // Texts keep the CR LF line breaks of the program's messages; the box shows LF.
-        // Plain text always: messages quote names and values typed by users or read from
-        // files, and a text that looks like markup must show as it stands.
+        // Texts often carry a name or a value from a file: shown as they are, never as
+        // markup. They keep the CR LF line breaks of the program's messages; the box shows LF.
         box.setTextFormat(Qt::PlainText);
         box.setText(QString(r.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 

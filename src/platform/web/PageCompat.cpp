@@ -249,6 +249,21 @@ QString adaptForChromium(const QString& in)
     return out;
 }
 
+QString wholeSheetRule()
+{
+    return QStringLiteral("<style>html,body{margin:0;padding:0;overflow:hidden} "
+                          "body>div{overflow:clip;overflow-clip-margin:5mm}</style>");
+}
+
+QString addWholeSheetRule(const QString& page)
+{
+    static const Re head(QStringLiteral(R"(<head(?:\s[^>]*)?>)"), Re::CaseInsensitiveOption);
+    const auto m = head.match(page);
+    QString out = page;
+    out.insert(m.hasMatch() ? m.capturedEnd() : 0, wholeSheetRule());
+    return out;
+}
+
 QString reduceToOwnMarkup(const QString& markup)
 {
     static const Re ownTag(QStringLiteral(R"(<\s*/?\s*(?:p|br)\s*/?\s*>)"), Re::CaseInsensitiveOption);

@@ -16,6 +16,12 @@ namespace web {
 //   box model that mode had in the old engine (sizes include borders and padding).
 QString adaptForChromium(const QString& page);
 
+// The print rule of pages that are whole print sheets, and the page with it put first
+// into its head (or at its start when it has none). Chromium would otherwise lay the
+// sheets out inside the body's default margin and shrink them to fit the paper.
+QString wholeSheetRule();
+QString addWholeSheetRule(const QString& page);
+
 // CSS as the old engine accepted it, in the form Chromium accepts:
 // "clip: rect (" with a blank, lengths with a blank before the unit ("10 mm"), the alpha
 // filter in both its spellings (becomes opacity), and the old writing mode "tb-rl".

@@ -12,7 +12,7 @@
 //
 // WebPageHost is the real host (Qt WebEngine, one web channel per page); FakePageHost
 // stands in for it in logic tests.
-#include "core/QN_Czekaj.h"
+#include "platform/web/PageLoadState.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -63,6 +63,11 @@ struct PageOptions {
     // Off for pages that are only printed: no script runs, so no events and no reports;
     // the page is complete when it has loaded.
     bool scripted = true;
+    // Pages of whole print sheets (certificates, the designer's test print): no body
+    // margin, so that a sheet lies on the paper exactly where its millimetres say, and
+    // each sheet clipped a little beyond the paper, so that an item pushed off it by a
+    // correction does not print on the next sheet (wholeSheetRule(), PageCompat.h).
+    bool wholeSheets = false;
     // The local pictures the page may show: files in these folders (and their
     // sub-folders) and these single files. Every other picture stays away.
     QStringList pictureFolders;

@@ -336,7 +336,8 @@ void WebPageHost::load(const QString& page, const PageOptions& options)
     queued_ = QJsonArray();
     readyTimer_.stop();
     const QUrl url = pageUrl(serial_);
-    schemes_->setPage(url, adaptForChromium(page).toUtf8(), options);
+    const QString adapted = adaptForChromium(page);
+    schemes_->setPage(url, (options.wholeSheets ? addWholeSheetRule(adapted) : adapted).toUtf8(), options);
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, options.scripted);
     page_->expect(url);
     page_->load(url);

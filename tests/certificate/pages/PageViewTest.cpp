@@ -376,7 +376,7 @@ TEST_F(PageViewFake, OneFieldTypedAndLeftIsStoredAsItsTypeWantsAndShownSo)
 {
     // Page 1 fields: 0 name (10), 6 birth date (73), 7 several lines (1, line height
     // set), 8 certificate number (17).
-    const QString boundLines = QStringLiteral("Ala w&nbsp;domu<br/>\r\nkot i&nbsp;&lt;b&gt;pies&lt;/b&gt; &amp; mysz");
+    const QString boundLines = QStringLiteral("Ala w&nbsp;domu<br/>\nkot i&nbsp;&lt;b&gt;pies&lt;/b&gt; &amp; mysz");
     struct Case {
         const char* what;
         int k;

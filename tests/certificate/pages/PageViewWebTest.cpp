@@ -173,6 +173,21 @@ TEST_F(PageViewWeb, EnterLeavesTheFieldForTheNextOneAndTheFieldLeftIsStored)
     EXPECT_TRUE(messages.shown().empty());
 }
 
+TEST_F(PageViewWeb, EnterInTheLastFieldLeavesItAndStoresWhatWasTyped)
+{
+    TCrtvFORM* w = openPage({5}); // the far one not drawn: field 4 is the page's last
+    const MessageRecorder messages;
+    enter(4);
+    type(QStringLiteral("koniec"));
+    QTest::keyClick(proxy(), Qt::Key_Return);
+    ASSERT_TRUE(waitStored(w, 0, 4, QStringLiteral("koniec")));
+    EXPECT_TRUE(w->FModified());
+    EXPECT_EQ(host_->bodyAttribute("edited"), "");
+    // The field was left, not given a line break.
+    EXPECT_EQ(evaluate("itemv5.innerText").toString(), QStringLiteral("koniec"));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 TEST_F(PageViewWeb, PassingThroughFieldsStoresNothing)
 {
     TCrtvFORM* w = openPage();
@@ -197,7 +212,7 @@ TEST_F(PageViewWeb, MultiLineValueKeepsItsLinesWithShortWordsBound)
     QTest::keyClick(proxy(), Qt::Key_Return, Qt::ShiftModifier);
     type(QStringLiteral("kot i pies"));
     enter(4);
-    ASSERT_TRUE(waitStored(w, 0, 2, QStringLiteral("<p>Ala w&nbsp;domu<br/>\r\nkot i&nbsp;pies</p>")));
+    ASSERT_TRUE(waitStored(w, 0, 2, QStringLiteral("<p>Ala w&nbsp;domu<br/>\nkot i&nbsp;pies</p>")));
     // The page shows the bound text, and leaving the field again stores nothing new.
     EXPECT_EQ(evaluate("itemv3.innerText").toString(), QStringLiteral("Ala w\u00a0domu\nkot i\u00a0pies"));
     w->SetModified(false);

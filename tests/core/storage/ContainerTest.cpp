@@ -315,7 +315,7 @@ TEST_F(Container, DamagedProtectedHeadersFailWithoutAskingForThePassword)
     }
 }
 
-TEST_F(Container, RecoveryAddressUnderAnotherKeyShowsTheCryptoError)
+TEST_F(Container, RecoveryAddressUnderAnotherKeySaysSoInPolish)
 {
     const QByteArray good = protectedFile("<XML/>", "x", "a@b.pl");
     const crypto::RecoverySettings saved = crypto::recoverySettings();
@@ -350,7 +350,9 @@ TEST_F(Container, RecoveryAddressUnderAnotherKeyShowsTheCryptoError)
     EXPECT_TRUE(prompt.calls.empty());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, ui::Icon::Error);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith("DES (")) << boxes.shown()[0].text.toStdString();
+    const QString text = boxes.shown()[0].text;
+    EXPECT_TRUE(text.startsWith(kOtherRecoveryKeyText + "DES (")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("innym kluczu odzyskiwania"))) << text.toStdString();
 }
 
 TEST_F(Container, DamagedBodyOrLuckyPaddingCountsAsAWrongPassword)

@@ -245,6 +245,9 @@ TEST_F(DocumentFile, TextTheProgramCouldNotOpenAgainIsNeverWritten)
     xml::XmlDocument longValue;
     ASSERT_TRUE(longValue.loadXml(QByteArray("<XML><A/></XML>")));
     longValue.documentElement().child(0).setAttribute(QStringLiteral("v"), QString(10'000'001, u'x'));
+    xml::XmlDocument longText; // a pasted page value is element text
+    ASSERT_TRUE(longText.loadXml(QByteArray("<XML><FIELDV/></XML>")));
+    longText.documentElement().child(0).setText(QStringLiteral("ąę").repeated(2'500'001));
     xml::XmlDocument tooLarge;
     ASSERT_TRUE(tooLarge.loadXml(QByteArray("<XML/>")));
     for (int i = 0; i < 8; ++i) {
@@ -260,6 +263,7 @@ TEST_F(DocumentFile, TextTheProgramCouldNotOpenAgainIsNeverWritten)
     } cases[] = {
         {"a value past the parser's limit", longValue, false, kValueTooLongToSave},
         {"the same, protected", longValue, true, kValueTooLongToSave},
+        {"a text of Polish letters past the limit in bytes", longText, false, kValueTooLongToSave},
         {"a text past the size limit", tooLarge, false, kDocumentTooLarge},
     };
     for (const Case& c : cases) {

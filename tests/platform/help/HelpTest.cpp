@@ -1,4 +1,5 @@
 #include "platform/help/Help.h"
+#include "platform/help/HelpWindow.h"
 #include "support/UiDoubles.h"
 
 #include <QDir>
@@ -58,19 +59,24 @@ TEST(Help, TopicPagesStayInsideTheHelpFolder)
         EXPECT_EQ(help::helpPagePath(QString::fromLatin1(c.topic)), c.page) << c.topic;
 }
 
-TEST(Help, InstalledPageOpensMissingHelpIsToldPlainly)
+TEST(Help, InstalledPageOpensInTheHelpWindowMissingHelpIsToldPlainly)
 {
     HelpFolder folder;
     Opened opened;
     MessageRecorder messages;
     EXPECT_TRUE(help::showHelpTopic(nullptr, "Oceny_z_zajec/wpisywanie_ocen.htm"));
-    ASSERT_EQ(opened.urls.size(), 1);
-    EXPECT_EQ(opened.urls.front(), QUrl::fromLocalFile(folder.dir.filePath("Oceny_z_zajec/wpisywanie_ocen.htm")));
+    // Shown by the program itself: nothing is handed to the desktop.
+    EXPECT_TRUE(opened.urls.isEmpty());
+    ASSERT_NE(help::existingHelpWindow(), nullptr);
+    EXPECT_TRUE(help::existingHelpWindow()->isVisible());
+    EXPECT_EQ(help::existingHelpWindow()->currentPage(),
+              QDir::cleanPath(folder.dir.filePath("Oceny_z_zajec/wpisywanie_ocen.htm")));
     EXPECT_TRUE(messages.shown().empty());
 
     help::setHelpFolder(folder.dir.filePath("nie-ma"));
     EXPECT_FALSE(help::showHelpTopic(nullptr, QString()));
-    EXPECT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(help::existingHelpWindow()->currentPage(),
+              QDir::cleanPath(folder.dir.filePath("Oceny_z_zajec/wpisywanie_ocen.htm")));
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown().front().text,
               QStringLiteral("Pomoc programu nie jest zainstalowana.\nNie odnaleziono pliku:\n")

@@ -8,6 +8,9 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -53,4 +56,24 @@ TEST(UiSeams, QtOwnDialogTextsArePolish)
     ASSERT_TRUE(ui::installPolishTranslations(*QCoreApplication::instance()));
     // The file dialog's own buttons and labels come from Qt's translation.
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Otwórz"));
+}
+
+// A pupil's name or a file's value in a box is text: "<b>" stays "<b>", no markup.
+TEST(UiSeams, RealMessageBoxShowsPlainText)
+{
+    const QString text = QStringLiteral("Uczeń <b>Ala</b> & <i>Ola</i>\r\nwiersz");
+    QString shownText;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                shownText = box->text();
+                format = box->textFormat();
+                box->accept();
+            }
+        }
+    });
+    ui::showMessage(nullptr, ui::Icon::Information, text);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shownText, QStringLiteral("Uczeń <b>Ala</b> & <i>Ola</i>\nwiersz"));
 }

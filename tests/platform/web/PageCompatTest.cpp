@@ -103,3 +103,13 @@ TEST(PageScheme, IsRegisteredWhenTheApplicationIsMade)
     EXPECT_EQ(QWebEngineUrlScheme::schemeByName(PageSchemeName).name(), QByteArray(PageSchemeName));
     EXPECT_EQ(QWebEngineUrlScheme::schemeByName(PageSchemeName).syntax(), QWebEngineUrlScheme::Syntax::Host);
 }
+
+TEST(PageCompat, WholeSheetRuleGoesFirstIntoTheHead)
+{
+    const QString rule = web::wholeSheetRule();
+    EXPECT_TRUE(rule.contains(QLatin1String("body>div{overflow:clip;overflow-clip-margin:5mm}")));
+    EXPECT_EQ(web::addWholeSheetRule(QStringLiteral("<html>\r\n<HEAD>\r\n<meta x>")),
+              QStringLiteral("<html>\r\n<HEAD>") + rule + QStringLiteral("\r\n<meta x>"));
+    // No head: the rule opens the page; a "<header" element is no head.
+    EXPECT_EQ(web::addWholeSheetRule(QStringLiteral("<header>a</header>")), rule + QStringLiteral("<header>a</header>"));
+}

@@ -4,7 +4,6 @@
 #include "platform/web/PageCompat.h"
 #include "platform/web/WebPageHost.h"
 
-#include "core/QN_Czekaj.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -117,8 +116,10 @@ TEST_F(WebPage, LoadsThePageAndMirrorsItsElementsOnceComplete)
 {
     host().load(fixture("fields.html"));
     EXPECT_FALSE(host().isComplete());
-    // The wait window waits for the page host's completion as it did for the browser's.
-    EXPECT_TRUE(ShowWaitForBrowser(QStringLiteral("Budowanie obrazu strony ..."), host().loadState(), kWaitMs));
+    // What a waiting caller sees: the load state completes, and says so.
+    QSignalSpy completed(host().loadState(), &PageLoadState::completed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host().loadState()->isComplete(); }, kWaitMs));
+    EXPECT_GE(completed.count(), 1);
     ASSERT_TRUE(host().isComplete());
     ASSERT_TRUE(host().isReady());
 

@@ -1,0 +1,170 @@
+#include "printing/PrintCommand.h"
+
+#include "certificate/CertificateHooks.h"
+#include "certificate/GradesGrid.h"
+#include "certificate/QN_Crtv.h"
+#include "certificate/pages/PageMarkup.h"
+#include "core/FolderSet.h"
+#include "core/QN_Uzytkowe.h"
+#include "core/ProgramState.h"
+#include "core/QN_Czekaj.h"
+#include "core/StartupObjects.h"
+#include "platform/env/Environment.h"
+#include "platform/ui/Messages.h"
+#include "printing/PrintJob.h"
+#include "printing/QN_Drukowanie.h"
+#include "printing/QX_TypWydruku5.h"
+#include "printing/Reports.h"
+
+#include <QTabWidget>
+
+namespace printing {
+
+namespace {
+
+PrintSinks& sinks()
+{
+    static PrintSinks s;
+    return s;
+}
+
+void sendSheets(const QString& html, bool preview, SheetPaper paper)
+{
+    if (sinks().sheets)
+        sinks().sheets(html, preview, paper);
+    else
+        WydrukFORM().PrintHtml(html, preview, paper);
+}
+
+void sendReport(const QString& body)
+{
+    if (sinks().report)
+        sinks().report(body);
+    else
+        WydrukFORM().PrintTextAsHtml(body);
+}
+
+QString today()
+{
+    const QDate d = env::today();
+    return EncodeIsoDate(d.year(), d.month(), d.day());
+}
+
+} // namespace
+
+void InstallPrintSinks(PrintSinks s)
+{
+    sinks() = std::move(s);
+}
+
+void BuildPrintJob(TCrtvFORM& window, bool preview)
+{
+    const PrintSettings settings = DrukowanieFORM().Settings();
+    if (settings.layoutIndex < 0 || !settings.selected.contains(true))
+        return;
+    ShowWait(QStringLiteral("Przygotowywanie wydruku ..."));
+    pages::RenderOptions options;
+    options.galleryFolder = Folders().GalleryFolder;
+    options.markDuplicates = settings.markDuplicates;
+    options.shortWords = AppState().shortWords.items;
+    const CertificateDocument& document = window.Document();
+    const PrintJobText job = BuildPrintJobText(
+        document, settings, [&](int person, int page, int layout, int left, int top) {
+            return pages::RenderPageHtml(document, person, page, layout, left, top, options);
+        });
+    if (!job.error.isEmpty()) {
+        CloseWait();
+        ui::showMessage(&window, ui::Icon::Error, job.error);
+        return;
+    }
+    if (job.html.isEmpty()) {
+        CloseWait();
+        return;
+    }
+    sendSheets(job.html, preview, settings.a3 ? SheetPaper::A3Landscape : SheetPaper::A4Portrait);
+    CloseWait();
+}
+
+QString PersonalDataListOf(TCrtvFORM& window)
+{
+    return PersonalDataListText(window.Document(), window.windowTitle(), window.FPersonColumns);
+}
+
+QString GradesTableOf(TCrtvFORM& window)
+{
+    GradesTableInput in;
+    in.caption = window.windowTitle();
+    in.formType = window.Document().DocumentType();
+    GradesGridPane* grid = GradesPaneOf(window);
+    if (grid) {
+        in.columns = grid->ColCount();
+        in.pupils = grid->RowCount() - 1;
+        in.cell = [grid](int c, int r) { return grid->CellText(c, r); };
+    } else {
+        in.cell = [](int, int) { return QString(); };
+    }
+    in.descColumns = window.FDescColumnCount;
+    in.conductColumn = window.FConductDescColumn;
+    in.subjectsDescColumn = window.FSubjectsDescColumn;
+    in.subjects = window.Document().SubjectCount();
+    in.grade = [&window](int pupil, int subject) { return window.GetGradeChar(pupil, subject); };
+    return GradesTableText(in);
+}
+
+void PrintPersonalDataList(TCrtvFORM& window)
+{
+    sendReport(PersonalDataListOf(window));
+}
+
+void PrintGradesTable(TCrtvFORM& window)
+{
+    sendReport(GradesTableOf(window));
+}
+
+void PrintActiveTab(TCrtvFORM& window)
+{
+    if (window.FBuildingPage)
+        return;
+    // What the tab holds is committed first, as a tab change would (on "Oceny" the grades
+    // go onto the certificate fields); without pupils it shows "Osoby" and nothing prints.
+    window.StronyPCChanging(false);
+    const CertificateDocument& document = window.Document();
+    const int tab = window.StronyPC->currentIndex();
+    if (tab == TCrtvFORM::OsobyTab) {
+        if (document.PupilCount() == 0)
+            return;
+        int scope = 0;
+        if (!TypWydruku5FORM().ChoosePrintScope(window, scope))
+            return;
+        if (scope == TTypWydruku5FORM::PupilList) {
+            PrintPersonalDataList(window);
+        } else if (scope == TTypWydruku5FORM::AllPupils) {
+            QString all;
+            for (int p = 0; p < document.PupilCount(); ++p) {
+                if (p > 0)
+                    all += ReportPageBreak();
+                all += BuildDataProtectionReport(document, p, today(), AppState().UserName);
+            }
+            sendReport(all);
+        } else if (scope >= 0 && scope < document.PupilCount()) {
+            sendReport(BuildDataProtectionReport(document, scope, today(), AppState().UserName));
+        }
+    } else if (tab == TCrtvFORM::OcenyTab) {
+        PrintGradesTable(window);
+    } else if (window.ActiveTabTag() > 0) {
+        window.Parts().CommitEditedField(true);
+        const int result = DrukowanieFORM().ShowPrintDialog(window);
+        if (result == 1 || result == TDrukowanieFORM::ResultPrint)
+            BuildPrintJob(window, result == TDrukowanieFORM::ResultPrint);
+    }
+}
+
+void RegisterPrinting()
+{
+    CertificateServices().PrintActiveTab = [](TCrtvFORM& window) { PrintActiveTab(window); };
+    RegisterStartupObject(5, QStringLiteral("TDrukowanieFORM"), [] { return &DrukowanieFORM(); });
+    RegisterStartupObject(19, QStringLiteral("TWydrukFORM"), [] { return &WydrukFORM(); });
+    RegisterStartupObject(29, QStringLiteral("TTypWydruku5FORM"), [] { return &TypWydruku5FORM(); });
+}
+
+} // namespace printing

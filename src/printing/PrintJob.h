@@ -1,0 +1,56 @@
+#pragma once
+// The print job: the chosen pages of the chosen pupils laid out on print sheets, one page
+// per A4 sheet, or two pages per side of a folded A3 booklet (outer side pages 4 and 1,
+// inner side pages 2 and 3), as one HTML document for the print window.
+#include <QList>
+#include <QString>
+#include <functional>
+
+class CertificateDocument;
+class TCrtvFORM;
+
+namespace printing {
+
+// The print dialog's choices, as the job reads them after the dialog closed.
+struct PrintSettings {
+    int layoutIndex = -1;      // position of the chosen LAYL in LAYOUTLIST; -1 none
+    QList<bool> selected;      // the pupil list's items (the layout's pupils, document order)
+    bool a3 = false;           // booklet sides instead of A4 sheets
+    bool byCertificate = false; // "świadectw": all pages of one pupil before the next
+    int from = 1;              // pages (A4) or sides (A3), from 1
+    int to = 1;
+    int right = 0;             // "w prawo", "w dół", "pomiędzy" in whole millimetres
+    int down = 0;
+    int middle = 0;
+    bool markDuplicates = false; // "Oznacz jako duplikaty" shown and ticked
+};
+
+// Renders page `page` (0-based) of pupil `person` (position among PEOPLE) in layout
+// `layout` with the offsets in millimetres; empty for a page the document lacks.
+using PageRenderer = std::function<QString(int person, int page, int layout, int left, int top)>;
+
+struct PrintJobText {
+    QString html;   // the whole print document
+    int sheets = 0; // sheets (A4) or sheet sides (A3) in it
+    int widthMm = 0;  // the sheet's paper: 210 x 297 for A4, 420 x 297 for A3 (landscape)
+    int heightMm = 0;
+    QString error;  // why nothing can be printed (then html is empty)
+};
+
+// The print head: the fixed lines before the sheets, each ending in CR LF.
+QString PrintHead();
+
+// The pupils (positions among PEOPLE) of layout position `layoutIndex`: those whose
+// `id` is the layout's id modulo 10, in document order.
+QList<int> PupilsOfLayout(const CertificateDocument& document, int layoutIndex);
+
+// The whole print document for the settings. Nothing chosen (no layout, no pupil):
+// empty html and no error. render defaults to the document's printed pages.
+PrintJobText BuildPrintJobText(const CertificateDocument& document, const PrintSettings& settings,
+                               const PageRenderer& render);
+
+// The window's print command after the print dialog: reads the dialog's choices, shows
+// the wait window while the sheets are built and hands the document to the print window.
+void BuildPrintJob(TCrtvFORM& window, bool preview);
+
+} // namespace printing

@@ -1,0 +1,261 @@
+#include "printing/QN_Wydruk.h"
+
+#include "core/FolderSet.h"
+#include "core/ProgramSettings.h"
+#include "core/QN_Czekaj.h"
+#include "platform/print/PdfPreview.h"
+#include "platform/print/PrintOutput.h"
+#include "platform/ui/Messages.h"
+#include "platform/web/WebPageHost.h"
+#include "printing/Reports.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPageSize>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+const QString kWaitText = QStringLiteral("Przygotowywanie wydruku ...");
+const QString kSection = QStringLiteral("Wydruk");
+const char* const kMarginKeys[] = {"MarginesLewy", "MarginesGorny", "MarginesPrawy", "MarginesDolny"};
+// The longest a PDF may take before the print is given up (a class of 40 pupils takes a
+// few seconds).
+constexpr int kPdfTimeoutMs = 300000;
+// A print document of a whole class with its pictures loads in seconds; a page that has
+// not loaded in two minutes will not.
+constexpr int kLoadTimeoutMs = 120000;
+
+QPointer<TWydrukFORM> g_form;
+
+void showError(const QString& text)
+{
+    ui::showMessage(nullptr, ui::Icon::Error, text);
+}
+
+} // namespace
+
+TWydrukFORM& WydrukFORM()
+{
+    if (!g_form)
+        g_form = new TWydrukFORM;
+    return *g_form;
+}
+
+TWydrukFORM::TWydrukFORM()
+{
+    setObjectName(QStringLiteral("WydrukFORM"));
+    readMargins();
+}
+
+TWydrukFORM::~TWydrukFORM()
+{
+    delete preview_.data();
+}
+
+web::PageHost* TWydrukFORM::Host()
+{
+    if (!host_)
+        host_ = std::make_unique<web::WebPageHost>();
+    return host_.get();
+}
+
+void TWydrukFORM::SetHost(std::unique_ptr<web::PageHost> host)
+{
+    host_ = std::move(host);
+}
+
+void TWydrukFORM::readMargins()
+{
+    const QString folder = Folders().UserDataFolder;
+    if (folder.isEmpty())
+        return;
+    SettingsFile settings;
+    settings.open(folder);
+    qreal values[4] = {margins_.left(), margins_.top(), margins_.right(), margins_.bottom()};
+    for (int i = 0; i < 4; ++i) {
+        const double v = ReadLocaleIndependentNumber(
+            settings.ini().readString(kSection, QString::fromLatin1(kMarginKeys[i]), QString()), -1);
+        if (v >= 0 && v <= 100)
+            values[i] = v;
+    }
+    margins_ = QMarginsF(values[0], values[1], values[2], values[3]);
+}
+
+void TWydrukFORM::SetReportMargins(const QMarginsF& margins)
+{
+    margins_ = margins;
+    const QString folder = Folders().UserDataFolder;
+    if (folder.isEmpty())
+        return;
+    SettingsFile settings;
+    settings.open(folder);
+    const qreal values[4] = {margins.left(), margins.top(), margins.right(), margins.bottom()};
+    for (int i = 0; i < 4; ++i)
+        settings.ini().writeString(kSection, QString::fromLatin1(kMarginKeys[i]), QString::number(values[i], 'f', 1));
+    if (!settings.save())
+        showError(QStringLiteral("Nie można zapisać ustawień strony w pliku:\r\n%1").arg(settings.path()));
+}
+
+QPageLayout TWydrukFORM::reportLayout() const
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins_, QPageLayout::Millimeter);
+}
+
+bool TWydrukFORM::load(const QString& html, bool wholeSheets)
+{
+    web::PageHost* host = Host();
+    web::PageOptions options;
+    options.scripted = false;
+    options.wholeSheets = wholeSheets;
+    options.pictureFolders = {Folders().GalleryFolder};
+    host->load(html, options);
+    // The caller's wait window gives way to the wait for the page.
+    CloseWait();
+    ShowWaitForBrowser(kWaitText, host->loadState(), kLoadTimeoutMs);
+    CloseWait();
+    if (!host->isComplete() || !host->isReady()) {
+        showError(QStringLiteral("Nie udało się przygotować wydruku: strona do druku nie została wczytana."));
+        return false;
+    }
+    return true;
+}
+
+QByteArray TWydrukFORM::makePdf(const QPageLayout& layout)
+{
+    QByteArray result;
+    bool done = false;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    ShowWait(kWaitText);
+    Host()->printToPdf(layout, [&](const QByteArray& pdf) {
+        result = pdf;
+        done = true;
+        loop.quit();
+    });
+    if (!done) {
+        timeout.start(kPdfTimeoutMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    CloseWait();
+    if (!done) {
+        // The engine may still answer later; its answer then goes nowhere.
+        showError(QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania."));
+        return {};
+    }
+    if (result.isEmpty())
+        showError(QStringLiteral("Nie udało się przygotować wydruku: nie powstał żaden dokument do druku."));
+    return result;
+}
+
+bool TWydrukFORM::showPdf(const QByteArray& pdf, const QString& footer, bool preview)
+{
+    if (!preview_) {
+        preview_ = new print::PreviewWindow;
+        connect(preview_, &print::PreviewWindow::printRequested, this, &TWydrukFORM::PrintFromPreview);
+        connect(preview_, &print::PreviewWindow::pageSetupRequested, this, &TWydrukFORM::PageSetupFromPreview);
+    }
+    if (!preview_->setPdf(pdf)) {
+        showError(QStringLiteral("Nie udało się przygotować wydruku: dokument do druku jest uszkodzony."));
+        preview_->hide();
+        return false;
+    }
+    pdf_ = pdf;
+    footer_ = footer;
+    preview_->pageView()->setFooter(footer);
+    if (preview) {
+        preview_->showMaximized();
+        preview_->raise();
+        preview_->activateWindow();
+    } else {
+        PrintFromPreview();
+    }
+    return true;
+}
+
+bool TWydrukFORM::PrintHtml(const QString& html, bool preview, SheetPaper paper)
+{
+    if (busy_)
+        return false;
+    busy_ = true;
+    struct Free {
+        bool& b;
+        ~Free() { b = false; }
+    } free{busy_};
+
+    reportHtml_.clear();
+    if (!load(html, true))
+        return false;
+    const QPageLayout layout = paper == SheetPaper::A3Landscape
+        ? QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF())
+        : QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    const QByteArray pdf = makePdf(layout);
+    if (pdf.isEmpty())
+        return false;
+    return showPdf(pdf, QString(), preview);
+}
+
+bool TWydrukFORM::PrintTextAsHtml(const QString& body)
+{
+    if (busy_)
+        return false;
+    busy_ = true;
+    struct Free {
+        bool& b;
+        ~Free() { b = false; }
+    } free{busy_};
+
+    const QString html = printing::ReportPage(body);
+    if (!load(html, false))
+        return false;
+    const QByteArray pdf = makePdf(reportLayout());
+    if (pdf.isEmpty())
+        return false;
+    reportHtml_ = html;
+    return showPdf(pdf, printing::ReportFooterText(), true);
+}
+
+void TWydrukFORM::PrintFromPreview()
+{
+    if (!preview_ || pdf_.isEmpty())
+        return;
+    const int pages = preview_->pageCount();
+    QByteArray output = pdf_;
+    if (!footer_.isEmpty()) {
+        // The footer is not part of the engine's PDF: the report's pages are painted
+        // again with it, by the routine the preview draws it with.
+        ShowWait(kWaitText);
+        output = printing::PdfWithFooter(*preview_->document(), footer_);
+        CloseWait();
+        if (output.isEmpty()) {
+            showError(QStringLiteral("Nie udało się przygotować wydruku raportu."));
+            return;
+        }
+    }
+    // Once the printer took the job the preview has done its work.
+    if (print::PrintPdf(preview_, output, pages, PrintJobTitle()))
+        preview_->close();
+}
+
+void TWydrukFORM::PageSetupFromPreview()
+{
+    QMarginsF margins = margins_;
+    if (!printing::RunPageSetup(preview_, margins))
+        return;
+    SetReportMargins(margins);
+    if (reportHtml_.isEmpty() || busy_)
+        return; // whole sheets have no margins: nothing to lay out again
+    busy_ = true;
+    const QString html = reportHtml_;
+    bool ok = load(html, false);
+    const QByteArray pdf = ok ? makePdf(reportLayout()) : QByteArray();
+    busy_ = false;
+    if (!pdf.isEmpty()) {
+        reportHtml_ = html;
+        showPdf(pdf, footer_, true);
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+// `TWydrukFORM`: the print window through which every printed HTML document goes:
+// certificates, the template designer's test print and the reports.
+//
+// The document is loaded from memory (never a file: a protected certificate's pupils
+// must not be left on disk) into a hidden page host that runs no script, turned into a
+// PDF by the web engine, and shown in the preview (PreviewWindow), from which the user
+// prints: the PDF the preview shows is the PDF the printer gets.
+//
+// Certificates and the test print are whole sheets: the PDF's page is the paper (A4
+// portrait, or A3 landscape for booklet sides) with no margins. Reports are laid out on
+// A4 inside the page-setup margins, with the report's title in every page's footer.
+#include <QByteArray>
+#include <QMarginsF>
+#include <QObject>
+#include <QPageLayout>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "platform/print/PdfPreview.h"
+
+namespace web {
+class PageHost;
+}
+class QWidget;
+
+// The paper of a whole-sheet document.
+enum class SheetPaper { A4Portrait, A3Landscape };
+
+class TWydrukFORM : public QObject {
+    Q_OBJECT
+public:
+    TWydrukFORM();
+    ~TWydrukFORM() override;
+
+    // Whole sheets: loads the print document, makes its PDF and opens the preview (the
+    // user prints from there); without preview the printer dialog follows at once. Every
+    // failure is shown in an error box and leaves no preview. True when the PDF was made.
+    bool PrintHtml(const QString& html, bool preview, SheetPaper paper = SheetPaper::A4Portrait);
+
+    // A report body: wrapped into the report page (ReportPage()), laid out on A4 inside
+    // the page-setup margins and shown in the preview with its title as every footer.
+    bool PrintTextAsHtml(const QString& body);
+
+    // The entry of the template designer's test print: the ready print document (HTML
+    // text of whole A4 sheets) in the preview with its print button.
+    bool ShowSheetPreview(const QString& html) { return PrintHtml(html, true, SheetPaper::A4Portrait); }
+
+    // The page-setup margins of reports (millimetres), remembered in the settings.
+    QMarginsF ReportMargins() const { return margins_; }
+    void SetReportMargins(const QMarginsF& margins);
+
+    // What the last successful layout gave, and the preview showing it (null before).
+    QByteArray LastPdf() const { return pdf_; }
+    print::PreviewWindow* Preview() const { return preview_; }
+    // The hidden page host (made on first use); tests may install their own.
+    web::PageHost* Host();
+    void SetHost(std::unique_ptr<web::PageHost> host);
+    // Whether a PDF is being made (a second request waits its turn: it is refused).
+    bool Busy() const { return busy_; }
+
+    // Printing from the preview: the printer dialog, then the PDF to the printer or a
+    // file; the preview closes once printed.
+    void PrintFromPreview();
+    // The preview's page setup: the margins of reports; a report is laid out again.
+    void PageSetupFromPreview();
+
+private:
+    bool load(const QString& html, bool wholeSheets);
+    QByteArray makePdf(const QPageLayout& layout);
+    bool showPdf(const QByteArray& pdf, const QString& footer, bool preview);
+    QPageLayout reportLayout() const;
+    void readMargins();
+
+    std::unique_ptr<web::PageHost> host_;
+    QPointer<print::PreviewWindow> preview_;
+    QByteArray pdf_;
+    QString reportHtml_; // the report shown, for a new layout after the page setup
+    QString footer_;
+    bool busy_ = false;
+    // The bottom margin leaves room for the footer (0.30 inch up, about 4.5 mm high).
+    QMarginsF margins_{10, 10, 10, 15};
+};
+
+// The single print window, made on first use (start-up object 19).
+TWydrukFORM& WydrukFORM();
+
+// The caption of the preview and the name of every print job.
+inline QString PrintJobTitle() { return QStringLiteral("Świadectwa Zentira"); }

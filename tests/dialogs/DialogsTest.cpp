@@ -1,0 +1,177 @@
+// Every dialog of both programs, shown as the user sees it: its caption is exactly the
+// one the program gives it, and Tab walks its controls in the order they stand on screen
+// (top to bottom, left to right), so that what is typed after a Tab lands in the field
+// the user sees next.
+#include "certificate/QN_Blad.h"
+#include "certificate/QN_DaneOs.h"
+#include "certificate/QN_ListaSzablonow.h"
+#include "certificate/QN_NoweZajecia.h"
+#include "certificate/QN_NowyPlik.h"
+#include "certificate/QN_SlowMiejsc.h"
+#include "certificate/QN_Wyroznienie.h"
+#include "certificate/pages/QX_ListaSlow.h"
+#include "core/QN_Tekst.h"
+#include "core/QX_Uzytkownik.h"
+#include "core/protection/QX_Haslo1.h"
+#include "core/protection/QX_Haslo2.h"
+#include "core/protection/QX_Haslo3.h"
+#include "platform/splash/Splash.h"
+#include "sysinfo/Skanovik_okno_info.h"
+#include "sysinfo/Skanovik_okno_kom.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct DialogCase {
+    const char* name;
+    QString caption;
+    std::function<QDialog*()> make; // the dialog, owned by the test unless shared
+    bool shared = false;            // a single instance of the program: not deleted
+};
+
+// Controls Tab stops at, in the order of the focus chain.
+QList<QWidget*> tabChain(QDialog& dialog)
+{
+    QList<QWidget*> chain;
+    QWidget* w = &dialog;
+    for (int guard = 0; guard < 1000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == &dialog)
+            break;
+        if (w->window() != &dialog || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        // The editor inside a combo or spin box is the box's own.
+        if (w->focusProxy() || qobject_cast<QComboBox*>(w->parentWidget())
+            || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        if (!chain.contains(w))
+            chain << w;
+    }
+    return chain;
+}
+
+QRect placeOf(QWidget* w, QDialog& dialog)
+{
+    return QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+}
+
+// The same controls in reading order: rows of controls that share their vertical
+// middle, top to bottom, and left to right within a row.
+QList<QWidget*> readingOrder(QList<QWidget*> controls, QDialog& dialog)
+{
+    std::stable_sort(controls.begin(), controls.end(), [&](QWidget* a, QWidget* b) {
+        return placeOf(a, dialog).top() < placeOf(b, dialog).top();
+    });
+    QList<QList<QWidget*>> rows;
+    QRect rowBox;
+    for (QWidget* w : controls) {
+        const QRect r = placeOf(w, dialog);
+        if (rows.isEmpty() || r.center().y() > rowBox.bottom()) {
+            rows.append(QList<QWidget*>());
+            rowBox = r;
+        }
+        rows.last() << w;
+    }
+    QList<QWidget*> ordered;
+    for (QList<QWidget*>& row : rows) {
+        std::stable_sort(row.begin(), row.end(), [&](QWidget* a, QWidget* b) {
+            return placeOf(a, dialog).left() < placeOf(b, dialog).left();
+        });
+        ordered << row;
+    }
+    return ordered;
+}
+
+QString names(const QList<QWidget*>& controls)
+{
+    QStringList out;
+    for (QWidget* w : controls) {
+        QString name = w->objectName();
+        if (name.isEmpty()) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                name = QStringLiteral("\"%1\"").arg(b->text());
+            else
+                name = QString::fromLatin1(w->metaObject()->className());
+        }
+        out << name;
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+std::vector<DialogCase> cases()
+{
+    return {
+        {"user name", "Użytkownik", [] { return &UzytkownikFORM(); }, true},
+        {"text prompt", "Nazwa drukarni",
+         [] {
+             TekstFORM().setWindowTitle(QStringLiteral("Nazwa drukarni"));
+             return &TekstFORM();
+         },
+         true},
+        {"new password", "Hasło dostępu do pliku", [] { return new THaslo1Form; }},
+        {"password prompt", "Plik zabezpieczony hasłem", [] { return new THaslo2Form; }},
+        {"password recovery", "Odzyskiwanie dostępu do pliku po utracie hasła", [] { return new THaslo3Form; }},
+        {"personal data", "Dane osobowe",
+         [] {
+             auto* d = new TDaneOsoboweFORM;
+             d->ProgIndywCB->show(); // a template with the annotation: every control is there
+             return d;
+         }},
+        {"new subject", "Nowe zajęcia", [] { return new TNoweZajeciaFORM; }},
+        {"distinction", "Warunki wyróżnienia", [] { return new TWyroznienieFORM; }},
+        {"error details", "Informacja", [] { return new TBladFORM; }},
+        {"new document", "Nowy dokument", [] { return new TNowyPlikFORM; }},
+        {"template list", "Wybór szablonu:", [] { return new TListaSzablonowFORM; }},
+        {"place names", "Słownik miejscowości", [] { return new TSlownikMiejscowosciFORM; }},
+        {"short words", "Lista wyrazów, których program nie umieści na końcu wiersza",
+         [] { return new TListaSlowFORM; }},
+        {"about box", "O programie", [] { return new splash::AboutBox(QStringLiteral("Program: BRASKO")); }},
+        {"tool's about box", "O programie", [] { return new TZOkno_info; }},
+        {"tool's wait box", "Proszę czekać...", [] { return new TZOkno_Kom; }},
+    };
+}
+
+} // namespace
+
+class EveryDialog : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(EveryDialog, CaptionIsExactlyItsOwn)
+{
+    const DialogCase& c = GetParam();
+    std::unique_ptr<QDialog> owned;
+    QDialog* dialog = c.make();
+    if (!c.shared)
+        owned.reset(dialog);
+    EXPECT_EQ(dialog->windowTitle(), c.caption);
+}
+
+TEST_P(EveryDialog, TabFollowsTheControlsOnScreen)
+{
+    const DialogCase& c = GetParam();
+    std::unique_ptr<QDialog> owned;
+    QDialog* dialog = c.make();
+    if (!c.shared)
+        owned.reset(dialog);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    const QList<QWidget*> chain = tabChain(*dialog);
+    const QList<QWidget*> expected = readingOrder(chain, *dialog);
+    EXPECT_EQ(names(chain), names(expected));
+    dialog->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialog, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<DialogCase>& info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             name.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char('\''));
+                             return name.toStdString();
+                         });

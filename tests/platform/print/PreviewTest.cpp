@@ -1,0 +1,140 @@
+// The preview over a real PDF: pages laid out at the zoom, only the visible part
+// rendered, the toolbar's zoom commands, and the footer routine.
+#include "platform/print/PdfPreview.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// A PDF of `pages` A4 pages, each with its number written large.
+QByteArray samplePdf(int pages)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i)
+            writer.newPage();
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSize(40);
+        painter.setFont(f);
+        painter.drawText(QRect(0, 0, writer.width(), writer.height()), Qt::AlignCenter, QString::number(i + 1));
+    }
+    painter.end();
+    return bytes;
+}
+
+// The resident memory of the process in kB.
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+TEST(Preview, ShowsEveryPageAndRefusesADamagedPdf)
+{
+    print::PreviewWindow preview;
+    EXPECT_EQ(preview.windowTitle(), QStringLiteral("Świadectwa Zentira"));
+    ASSERT_TRUE(preview.setPdf(samplePdf(3)));
+    EXPECT_EQ(preview.pageCount(), 3);
+    EXPECT_FALSE(preview.setPdf(QByteArray("%PDF-1.4 damaged")));
+    EXPECT_EQ(preview.pageCount(), 0);
+    EXPECT_FALSE(preview.setPdf(QByteArray()));
+}
+
+TEST(Preview, ToolbarZoomFollowsTheRules)
+{
+    print::PreviewWindow preview;
+    ASSERT_TRUE(preview.setPdf(samplePdf(2)));
+    preview.resize(800, 600);
+    preview.show();
+    const QSize at100 = preview.pageView()->pageSize(0);
+    preview.zoomInButton()->click();
+    EXPECT_EQ(preview.pageView()->zoom(), 110);
+    EXPECT_EQ(preview.zoomBox()->text(), QStringLiteral("110"));
+    EXPECT_NEAR(preview.pageView()->pageSize(0).width(), at100.width() * 1.1, 1.0);
+
+    // Enter in the zoom box: 1 to 10000 take effect, 0 and 10001 change nothing.
+    const struct {
+        const char* typed;
+        int zoom;
+    } typed[] = {{"50", 50}, {"0", 50}, {"10001", 50}, {"10", 10}};
+    for (const auto& t : typed) {
+        preview.zoomBox()->setText(QString::fromLatin1(t.typed));
+        QTest::keyClick(preview.zoomBox(), Qt::Key_Return);
+        EXPECT_EQ(preview.pageView()->zoom(), t.zoom) << t.typed;
+    }
+    // At 10 % zooming out is refused.
+    preview.zoomOutButton()->click();
+    EXPECT_EQ(preview.pageView()->zoom(), 10);
+    EXPECT_EQ(preview.zoomBox()->text(), QStringLiteral("10"));
+}
+
+TEST(Preview, RendersOnlyTheVisiblePartAtAnyZoom)
+{
+    print::PreviewWindow preview;
+    ASSERT_TRUE(preview.setPdf(samplePdf(2)));
+    preview.resize(800, 600);
+    preview.show();
+    print::PdfPageView* view = preview.pageView();
+    const long before = residentKb();
+    for (int zoom : {100, 1000, 10000}) {
+        view->setZoom(zoom);
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 3);
+        const QImage shot = view->viewport()->grab().toImage();
+        EXPECT_FALSE(shot.isNull());
+        // Never more pixels than the viewport shows.
+        EXPECT_LE(view->lastRenderedPixels(), qint64(view->viewport()->width()) * view->viewport()->height())
+            << "zoom " << zoom;
+        EXPECT_GT(view->lastRenderedPixels(), 0) << "zoom " << zoom;
+    }
+    // A whole A4 page at 10000 % would take gigabytes.
+    EXPECT_LT(residentKb() - before, 100 * 1024);
+    EXPECT_GT(view->pageSize(0).width(), 70000);
+}
+
+TEST(Preview, FooterIsDrawnAboveTheBottomEdge)
+{
+    QImage page(850, 1100, QImage::Format_RGB32); // 100 dots to an inch
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    print::PaintFooter(painter, QRectF(0, 0, 850, 1100), 100, QStringLiteral("Świadectwa Zentira raport"));
+    painter.end();
+    int lowest = -1;
+    int highest = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+                lowest = y;
+                if (highest < 0)
+                    highest = y;
+                break;
+            }
+    ASSERT_GE(lowest, 0);
+    // The text ends 0.30 inch (30 dots) above the bottom edge, within its descent.
+    EXPECT_LE(lowest, 1100 - 30);
+    EXPECT_GT(lowest, 1100 - 30 - 20);
+    EXPECT_GT(highest, 1000);
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+// Print fidelity: the shipped four-page template with two pupils whose every data field
+// holds a token of its own, printed through the real web engine; the PDF's word boxes
+// (pdftotext -bbox) show where each token landed.
+#include "certificate/CertificateDocument.h"
+#include "certificate/pages/PageMarkup.h"
+#include "core/QN_Uzytkowe.h"
+#include "core/storage/DocumentContainer.h"
+#include "platform/web/WebPageHost.h"
+#include "printing/PrintJob.h"
+
+#include <QDir>
+#include <QFont>
+#include <QRawFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+
+namespace {
+
+constexpr double kMmPerPt = 25.4 / 72;
+
+struct Word {
+    int sheet;
+    double x, yMax; // millimetres
+};
+
+struct PdfWords {
+    QList<QSizeF> pages; // points
+    QMultiMap<QString, Word> words;
+};
+
+// The words of a PDF with their boxes, by pdftotext.
+std::optional<PdfWords> wordsOf(const QByteArray& pdf, QString& problem)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) {
+        problem = QStringLiteral("pdftotext is not installed (package poppler-utils)");
+        return std::nullopt;
+    }
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("in.pdf")));
+    f.open(QIODevice::WriteOnly);
+    f.write(pdf);
+    f.close();
+    QProcess p;
+    p.start(tool, {QStringLiteral("-bbox"), f.fileName(), QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        problem = QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
+        return std::nullopt;
+    }
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    PdfWords result;
+    static const QRegularExpression page(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    const QStringList pages = out.split(QStringLiteral("</page>"));
+    for (const QString& chunk : pages) {
+        const auto pm = page.match(chunk);
+        if (!pm.hasMatch())
+            continue;
+        const int sheet = int(result.pages.size());
+        result.pages << QSizeF(pm.captured(1).toDouble(), pm.captured(2).toDouble());
+        auto it = word.globalMatch(chunk);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            result.words.insert(m.captured(5), {sheet, m.captured(1).toDouble() * kMmPerPt, m.captured(4).toDouble() * kMmPerPt});
+        }
+    }
+    return result;
+}
+
+struct FieldPlace {
+    int pupil;
+    int page;     // 0-based
+    double l, t, i;
+    bool leftAligned;
+    bool lineHeight;
+    double descentMm; // how far the word box reaches below the baseline
+};
+
+// The descent of a font at a size in millimetres, as the PDF's word boxes have it (the
+// font resolves through fontconfig to the same Liberation font the engine uses).
+double descentMm(const QString& family, double points)
+{
+    QFont font(family);
+    font.setPixelSize(1000);
+    const QRawFont raw = QRawFont::fromFont(font);
+    return raw.isValid() ? raw.descent() / 1000.0 * points / 72.0 * 25.4 : 0;
+}
+
+// "Q" + pupil letter + page digit + field letter(s) + "Z": letters only, one word.
+QString token(int pupil, int page, int k)
+{
+    return QStringLiteral("Q%1%2%3%4Z").arg(QChar(u'a' + pupil)).arg(page + 1).arg(QChar(u'a' + k / 26)).arg(QChar(u'a' + k % 26));
+}
+
+struct Case {
+    const char* name;
+    bool a3;
+    int right, down, middle;
+};
+
+class PrintFidelity : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        const QString file = QStringLiteral(SHIPPED_DATA "/Szablony/MENiS-I-2-2.szablon");
+        ASSERT_TRUE(LoadDocumentFile(doc.dom(), file)) << file.toStdString();
+        ASSERT_EQ(doc.MakeFromTemplate(), CertificateDocument::TemplateResult::Ok);
+        ASSERT_EQ(doc.PageCount(), 4);
+        for (int u = 0; u < 2; ++u) {
+            ASSERT_TRUE(doc.AppendPerson());
+            doc.SetPersonValue(u, PersonId, QStringLiteral("1"));
+        }
+        for (int page = 0; page < 4; ++page) {
+            const xml::XmlNodeList fields = doc.Page(page).child(2).childElements();
+            for (int k = 0; k < fields.size(); ++k) {
+                const xml::XmlNode field = fields.at(k);
+                if (field.attribute(QStringLiteral("type")) == QLatin1String("60"))
+                    continue;
+                const xml::XmlNode layf = field.child(0);
+                if (layf.attribute(QStringLiteral("vis")) != QLatin1String("1"))
+                    continue;
+                for (int u = 0; u < 2; ++u) {
+                    doc.SetFieldValueAt(u, field, token(u, page, k));
+                    places[token(u, page, k)] = {
+                        u, page, StrToFloatDefault(layf.attribute(QStringLiteral("l")), 0),
+                        StrToFloatDefault(layf.attribute(QStringLiteral("t")), 0),
+                        StrToFloatDefault(layf.attribute(QStringLiteral("i")), 0),
+                        layf.attribute(QStringLiteral("al")) == QLatin1String("left"),
+                        !layf.attribute(QStringLiteral("lh")).isEmpty(),
+                        descentMm(layf.attribute(QStringLiteral("f")),
+                                  StrToFloatDefault(layf.attribute(QStringLiteral("s")).section(u'|', 0, 0), 10))};
+                }
+            }
+        }
+        ASSERT_GT(places.size(), 50u);
+    }
+
+    CertificateDocument doc;
+    std::map<QString, FieldPlace> places;
+};
+
+TEST_P(PrintFidelity, TokensLandWhereTheLayoutPutsThem)
+{
+    const Case& c = GetParam();
+    printing::PrintSettings s;
+    s.layoutIndex = 0;
+    s.selected = {true, true};
+    s.a3 = c.a3;
+    s.from = 1;
+    s.to = c.a3 ? 2 : 4;
+    s.right = c.right;
+    s.down = c.down;
+    s.middle = c.middle;
+    const pages::RenderOptions options;
+    const printing::PrintJobText job = printing::BuildPrintJobText(
+        doc, s, [&](int person, int page, int layout, int left, int top) {
+            return pages::RenderPageHtml(doc, person, page, layout, left, top, options);
+        });
+    ASSERT_TRUE(job.error.isEmpty());
+
+    web::WebPageHost host;
+    web::PageOptions po;
+    po.scripted = false;
+    po.wholeSheets = true;
+    host.load(job.html, po);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.isComplete(); }, 60000));
+    ASSERT_TRUE(host.isReady());
+    const QPageLayout layout = c.a3 ? QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF())
+                                    : QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    std::optional<QByteArray> pdf;
+    host.printToPdf(layout, [&](const QByteArray& bytes) { pdf = bytes; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pdf.has_value(); }, 120000));
+    ASSERT_FALSE(pdf->isEmpty());
+
+    QString problem;
+    const std::optional<PdfWords> words = wordsOf(*pdf, problem);
+    if (!words)
+        GTEST_SKIP() << problem.toStdString();
+
+    // One PDF page per sheet, the paper's size (Chromium rounds to its own grid).
+    ASSERT_EQ(words->pages.size(), job.sheets);
+    for (const QSizeF& size : words->pages) {
+        EXPECT_NEAR(size.width(), c.a3 ? 1189.92 : 594.96, 0.1);
+        EXPECT_NEAR(size.height(), 841.92, 0.1);
+    }
+
+    const int W = 210;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int n = 0;
+    std::map<int, double> leftOfPage[2];                 // booklet side 1: page -> smallest x
+    int found = 0;
+    for (auto it = words->words.constBegin(); it != words->words.constEnd(); ++it) {
+        const QString text = it.key().left(6);
+        const auto place = places.find(text);
+        if (place == places.end())
+            continue;
+        ++found;
+        const FieldPlace& f = place->second;
+        const Word& w = it.value();
+        // The sheet the token belongs on: nothing prints on another sheet.
+        int sheet;
+        double offset = c.right;
+        if (!c.a3) {
+            sheet = f.page * 2 + f.pupil;
+        } else {
+            const bool outer = f.page == 3 || f.page == 0;
+            sheet = (outer ? 0 : 2) + f.pupil;
+            if (f.page == 0 || f.page == 2)
+                offset += W + c.middle;
+        }
+        EXPECT_EQ(w.sheet, sheet) << text.toStdString();
+        if (c.a3 && sheet == f.pupil) {
+            auto& lp = leftOfPage[f.pupil][f.page];
+            lp = lp == 0 ? w.x : qMin(lp, w.x);
+        }
+        // The first baseline at t: +-0.25 mm, +-0.35 mm with a line height (Chromium
+        // rounds line heights and text positions to whole CSS pixels).
+        EXPECT_NEAR(w.yMax - f.descentMm, f.t + c.down, f.lineHeight ? 0.35 : 0.25) << text.toStdString();
+        if (!f.leftAligned)
+            continue;
+        const double expected = f.l + offset + f.i;
+        EXPECT_NEAR(w.x, expected, 0.2) << text.toStdString();
+        sx += expected;
+        sy += w.x;
+        sxx += expected * expected;
+        sxy += expected * w.x;
+        ++n;
+    }
+    // Every token on the paper was found (with +50 mm some leave it at the bottom).
+    EXPECT_GT(found, int(places.size()) * (c.down > 0 ? 2 : 3) / 4);
+
+    // No scaling: x against the layout has slope 1.
+    ASSERT_GT(n, 10);
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    EXPECT_NEAR(slope, 1.0, 0.001);
+
+    // Booklet side 1: page 4 on the left half, page 1 on the right.
+    if (c.a3)
+        for (int u = 0; u < 2; ++u) {
+            ASSERT_TRUE(leftOfPage[u].count(3) && leftOfPage[u].count(0)) << "pupil " << u;
+            EXPECT_LT(leftOfPage[u][3], W + c.right);
+            EXPECT_GT(leftOfPage[u][0], W + c.middle);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, PrintFidelity, ::testing::Values(
+    Case{"A4", false, 0, 0, 0},
+    Case{"A3", true, 0, 0, 0},
+    Case{"A4_down50", false, 0, 50, 0},
+    Case{"A3_middle5_right15", true, 15, 0, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,204 @@
+// The print command by tab: reports on "Osoby" and "Oceny", certificates through the
+// print dialog on a page tab; the dialogs answered by the test.
+#include "certificate/WindowFixture.h"
+#include "printing/PrintCommand.h"
+#include "printing/QN_Drukowanie.h"
+#include "printing/QX_TypWydruku5.h"
+#include "core/StartupObjects.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QSpinBox>
+#include "printing/Reports.h"
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+using namespace testing_support;
+
+namespace {
+
+struct Printed {
+    QStringList sheets;
+    QList<bool> previews;
+    QStringList reports;
+};
+
+class PrintCommandTest : public fixtures::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        printing::InstallPrintSinks({[this](const QString& html, bool preview, SheetPaper) {
+                                         printed.sheets << html;
+                                         printed.previews << preview;
+                                     },
+                                     [this](const QString& body) { printed.reports << body; }});
+    }
+    void TearDown() override
+    {
+        printing::InstallPrintSinks({});
+        WindowTest::TearDown();
+    }
+
+    TCrtvFORM* classWindow(int pupils)
+    {
+        fixtures::TemplateShape shape;
+        shape.pages = {{10}, {10}, {10}, {10}};
+        QList<PersonData> list;
+        const char* names[] = {"Anna Nowak", "Jan <b>Kos</b>", "Ewa Lis"};
+        for (int i = 0; i < pupils; ++i)
+            list << fixtures::person(QString::fromUtf8(names[i]), QString::number(i + 1));
+        return windowWithPupils(shape, list);
+    }
+
+    Printed printed;
+    MessageRecorder messages;
+    ModalScript dialogs;
+};
+
+// Answers the report-kind dialog with a radio button (and a pupil), or cancels it.
+ModalScript::Step scope(const char* radio, int pupil = -1)
+{
+    return [radio, pupil](QDialog& d) {
+        auto& f = static_cast<TTypWydruku5FORM&>(d);
+        if (!radio) {
+            f.AnulujBB->click();
+            return;
+        }
+        d.findChild<QRadioButton*>(QString::fromLatin1(radio))->click();
+        if (pupil >= 0)
+            f.OsobyCB->setCurrentIndex(pupil);
+        f.OkBB->click();
+    };
+}
+
+TEST_F(PrintCommandTest, PupilsTabReports)
+{
+    const struct {
+        const char* name;
+        const char* radio; // nullptr: cancelled
+        int pupil;
+        int reports;
+        int pageBreaks;
+        const char* contains;
+    } cases[] = {
+        {"all", "GrupaRG", -1, 1, 2, "Imię i nazwisko: <I>Ewa Lis</I>"},
+        {"one", "OsobaRG", 1, 1, 0, "Imię i nazwisko: <I>Jan &lt;b&gt;Kos&lt;/b&gt;</I>"},
+        {"list", "ListaRB", -1, 1, 0, "<B>Dane osobowe</B>"},
+        {"cancelled", nullptr, -1, 0, 0, ""},
+    };
+    TCrtvFORM* w = classWindow(3);
+    w->ShowTab(TCrtvFORM::OsobyTab);
+    for (const auto& c : cases) {
+        printed = {};
+        dialogs.then(scope(c.radio, c.pupil));
+        printing::PrintActiveTab(*w);
+        ASSERT_EQ(printed.reports.size(), c.reports) << c.name;
+        EXPECT_TRUE(printed.sheets.isEmpty()) << c.name;
+        if (!c.reports)
+            continue;
+        const QString& r = printed.reports.first();
+        EXPECT_EQ(r.count(printing::ReportPageBreak()), c.pageBreaks) << c.name;
+        EXPECT_TRUE(r.contains(QString::fromUtf8(c.contains))) << c.name << ": " << r.toStdString();
+        if (QLatin1String(c.name) == QLatin1String("all")) {
+            EXPECT_EQ(r.count(QStringLiteral("<P><B>Raport sporządzony")), 3);
+        }
+    }
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(PrintCommandTest, OnePupilReportNeedsAPupil)
+{
+    TTypWydruku5FORM dialog;
+    int chosen = 99;
+    dialogs.then([this](QDialog& d) {
+        auto& f = static_cast<TTypWydruku5FORM&>(d);
+        f.OsobaRG->click();
+        f.OsobyCB->setCurrentIndex(-1);
+        f.OkBB->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(messages.count(QStringLiteral("Nie wybrano żadnej osoby!")), 1);
+        f.AnulujBB->click();
+    });
+    EXPECT_FALSE(dialog.ChoosePrintScope(QStringList{QStringLiteral(" Ala ")}, -1, chosen));
+    EXPECT_EQ(dialog.OsobyCB->itemText(0), QStringLiteral("Ala"));
+    // The choice carries over: the one-pupil button stays chosen, its list enabled.
+    EXPECT_TRUE(dialog.OsobaRG->isChecked());
+    EXPECT_TRUE(dialog.OsobyCB->isEnabled());
+}
+
+TEST_F(PrintCommandTest, GradesTabPrintsTheTable)
+{
+    TCrtvFORM* w = classWindow(2);
+    w->ShowTab(TCrtvFORM::OcenyTab);
+    printing::PrintActiveTab(*w);
+    ASSERT_EQ(printed.reports.size(), 1);
+    EXPECT_TRUE(printed.reports.first().contains(QStringLiteral("<p class=\"duzacz\"><B>Oceny</B></p>")));
+    EXPECT_EQ(dialogs.ran().size(), 0);
+}
+
+TEST_F(PrintCommandTest, PageTabPrintsCertificatesThroughTheDialog)
+{
+    TCrtvFORM* w = classWindow(3);
+    w->ShowTab(TCrtvFORM::FirstPageTab);
+    ASSERT_EQ(w->ActiveTabTag(), 1);
+
+    // Cancelled: nothing.
+    dialogs.then([](QDialog& d) { static_cast<TDrukowanieFORM&>(d).AnulujBB->click(); });
+    printing::PrintActiveTab(*w);
+    EXPECT_TRUE(printed.sheets.isEmpty());
+
+    // "Drukuj" with the second pupil unselected: his sheets are left out, the preview opens.
+    dialogs.then([](QDialog& d) {
+        auto& f = static_cast<TDrukowanieFORM&>(d);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Drukowanie świadectw"));
+        f.UczniowieLB->item(1)->setSelected(false);
+        f.StrOdSE->setValue(1);
+        f.StrDoSE->setValue(2);
+        f.OkBB->click();
+    });
+    printing::PrintActiveTab(*w);
+    ASSERT_EQ(printed.sheets.size(), 1);
+    EXPECT_TRUE(printed.previews.first());
+    EXPECT_EQ(printed.sheets.first().count(QStringLiteral("<DIV ")), 4);
+    EXPECT_EQ(dialogs.ran(), (QStringList{QStringLiteral("DrukowanieFORM"), QStringLiteral("DrukowanieFORM")}));
+}
+
+TEST_F(PrintCommandTest, NothingPrintsWithoutPupilsOrWhileAPageIsBuilt)
+{
+    TCrtvFORM* empty = classWindow(0);
+    {
+        // On a page tab as the window was left (no tab-change check on the way).
+        const QSignalBlocker block(empty->StronyPC);
+        empty->StronyPC->setCurrentIndex(TCrtvFORM::FirstPageTab);
+    }
+    printing::PrintActiveTab(*empty);
+    EXPECT_EQ(empty->StronyPC->currentIndex(), int(TCrtvFORM::OsobyTab));
+    printing::PrintActiveTab(*empty); // on "Osoby" without pupils
+    EXPECT_TRUE(dialogs.ran().isEmpty());
+
+    TCrtvFORM* busy = classWindow(1);
+    busy->ShowTab(TCrtvFORM::OcenyTab);
+    busy->FBuildingPage = true;
+    printing::PrintActiveTab(*busy);
+    busy->FBuildingPage = false;
+    EXPECT_TRUE(printed.reports.isEmpty());
+    EXPECT_TRUE(printed.sheets.isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(PrintCommandTest, CommandIsInstalledAndTheStartupObjectsRegistered)
+{
+    printing::RegisterPrinting();
+    EXPECT_TRUE(bool(CertificateServices().PrintActiveTab));
+    EXPECT_TRUE(StartupObjectRegistry().has(5));
+    EXPECT_TRUE(StartupObjectRegistry().has(19));
+    EXPECT_TRUE(StartupObjectRegistry().has(29));
+    TCrtvFORM* w = classWindow(1);
+    EXPECT_TRUE(w->offers(DocumentWindow::Command::Print));
+}
+
+} // namespace

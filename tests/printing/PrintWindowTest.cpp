@@ -1,0 +1,218 @@
+// The print window: the print document through the real web engine into the PDF the
+// preview shows, failures reported instead of an empty preview, and the same PDF to a
+// file or a real CUPS queue.
+#include "platform/print/PdfPreview.h"
+#include "platform/print/PrintOutput.h"
+#include "platform/web/FakePageHost.h"
+#include "printing/QN_Wydruk.h"
+#include "core/FolderSet.h"
+#include "printing/Reports.h"
+#include "support/PrivateCups.h"
+#include "support/UiDoubles.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+// Two whole A4 sheets, each with its own text.
+QString twoSheets()
+{
+    return QStringLiteral(
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"></head><body>"
+        "<DIV STYLE=\"page-break-after: always; position: relative; left: 0mm; top: 0mm; width:210mm; height:292mm\">"
+        "<div style=\"position:absolute; left: 30mm; top: 40mm\">Arkusz pierwszy</div></DIV>"
+        "<DIV style=\"position: relative; left: 0mm; top: 0mm; width:210mm; height:292mm\">"
+        "<div style=\"position:absolute; left: 30mm; top: 40mm\">Arkusz drugi</div></DIV></BODY></HTML>");
+}
+
+struct Pdf {
+    QBuffer buffer;
+    QPdfDocument doc;
+    explicit Pdf(const QByteArray& bytes)
+    {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        doc.load(&buffer);
+    }
+};
+
+class PrintWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override { print::installPrinterChooser({}); }
+    MessageRecorder messages;
+};
+
+TEST_F(PrintWindowTest, SheetsBecomeThePreviewedPdf)
+{
+    TWydrukFORM form;
+    ASSERT_TRUE(form.PrintHtml(twoSheets(), true, SheetPaper::A4Portrait)) << messages.texts().join('|').toStdString();
+    ASSERT_NE(form.Preview(), nullptr);
+    EXPECT_TRUE(form.Preview()->isVisible());
+    EXPECT_EQ(form.Preview()->windowTitle(), QStringLiteral("Świadectwa Zentira"));
+    EXPECT_EQ(form.Preview()->pageCount(), 2);
+    EXPECT_EQ(form.Preview()->pdf(), form.LastPdf());
+    Pdf pdf(form.LastPdf());
+    ASSERT_EQ(pdf.doc.pageCount(), 2);
+    EXPECT_NEAR(pdf.doc.pagePointSize(0).width(), 595.0, 0.5);
+    EXPECT_NEAR(pdf.doc.pagePointSize(0).height(), 842.0, 0.5);
+    EXPECT_TRUE(pdf.doc.getAllText(1).text().contains(QStringLiteral("Arkusz drugi")));
+    // No body margin: the text starts 30 mm from the paper's edge.
+    EXPECT_NEAR(pdf.doc.getAllText(0).boundingRectangle().left(), 30 / 25.4 * 72, 1.0);
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    // A3 landscape for booklet sides.
+    ASSERT_TRUE(form.PrintHtml(twoSheets(), true, SheetPaper::A3Landscape));
+    Pdf a3(form.LastPdf());
+    EXPECT_NEAR(a3.doc.pagePointSize(0).width(), 1190.0, 0.5);
+    EXPECT_NEAR(a3.doc.pagePointSize(0).height(), 842.0, 0.5);
+    form.Preview()->close();
+}
+
+TEST_F(PrintWindowTest, PrintToFileWritesThePreviewedPdfWhole)
+{
+    TWydrukFORM form;
+    ASSERT_TRUE(form.ShowSheetPreview(twoSheets()));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("świadectwa.pdf"));
+    int pagesAsked = 0;
+    print::installPrinterChooser([&](QWidget*, int pages) {
+        pagesAsked = pages;
+        print::PrinterChoice c;
+        c.outputFile = file;
+        return std::optional<print::PrinterChoice>(c);
+    });
+    form.Preview()->printButton()->click();
+    EXPECT_EQ(pagesAsked, 2);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), form.LastPdf());
+    // A certificate preview closes once printed.
+    EXPECT_FALSE(form.Preview()->isVisible());
+}
+
+TEST_F(PrintWindowTest, CupsReceivesThePreviewedPdf)
+{
+    PrivateCups cups;
+    if (!cups.running())
+        GTEST_SKIP() << "private CUPS scheduler not available: " << cups.problem().toStdString();
+    const QString out = cups.addFileQueue(QStringLiteral("sekretariat"));
+    ASSERT_FALSE(out.isEmpty()) << cups.problem().toStdString();
+    TWydrukFORM form;
+    ASSERT_TRUE(form.ShowSheetPreview(twoSheets()));
+    print::installPrinterChooser([](QWidget*, int) {
+        print::PrinterChoice c;
+        c.printer = QStringLiteral("sekretariat");
+        return std::optional<print::PrinterChoice>(c);
+    });
+    form.Preview()->printButton()->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    const QByteArray received = cups.waitForFile(out, form.LastPdf().size());
+    EXPECT_EQ(received, form.LastPdf()) << cups.log().toStdString();
+    Pdf pdf(received);
+    EXPECT_EQ(pdf.doc.pageCount(), 2);
+}
+
+TEST_F(PrintWindowTest, ReportsGetTheirFooterOnEveryPrintedPage)
+{
+    TWydrukFORM form;
+    QString body;
+    for (int i = 0; i < 3; ++i)
+        body += QStringLiteral("<P>Raport %1</P>").arg(i) + printing::ReportPageBreak();
+    ASSERT_TRUE(form.PrintTextAsHtml(body));
+    const QString footer = printing::ReportFooterText();
+    ASSERT_FALSE(footer.isEmpty());
+    EXPECT_EQ(form.Preview()->pageView()->footer(), footer);
+    const int pages = form.Preview()->pageCount();
+    EXPECT_GE(pages, 3);
+    const QByteArray printed = printing::PdfWithFooter(*form.Preview()->document(), footer, 100);
+    Pdf pdf(printed);
+    ASSERT_EQ(pdf.doc.pageCount(), pages);
+    for (int i = 0; i < pages; ++i) {
+        const QPdfSelection text = pdf.doc.getAllText(i);
+        EXPECT_TRUE(text.text().contains(footer)) << "page " << i;
+        // The footer lies in the page's last inch.
+        EXPECT_GT(text.boundingRectangle().top(), 842 - 72) << "page " << i;
+    }
+    form.Preview()->close();
+}
+
+TEST_F(PrintWindowTest, FailuresAreShownAndLeaveNoPreview)
+{
+    const struct {
+        const char* name;
+        bool loads;
+        QByteArray pdf;
+    } cases[] = {
+        {"page not loaded", false, QByteArray("%PDF")},
+        {"no bytes", true, QByteArray()},
+        {"damaged PDF", true, QByteArray("%PDF-1.4 nic")},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        TWydrukFORM form;
+        auto host = std::make_unique<web::FakePageHost>();
+        host->setCompleteOnLoad(false);
+        host->setPdf(c.pdf);
+        web::FakePageHost* fake = host.get();
+        form.SetHost(std::move(host));
+        bool secondRefused = false;
+        QTimer::singleShot(0, fake, [&, fake] {
+            // While one print is being made, a second request is refused.
+            secondRefused = !form.PrintHtml(twoSheets(), true);
+            fake->completeLoad(c.loads);
+        });
+        EXPECT_FALSE(form.PrintHtml(twoSheets(), true)) << c.name;
+        EXPECT_TRUE(secondRefused) << c.name;
+        EXPECT_EQ(messages.count(ui::Icon::Error), 1) << c.name;
+        EXPECT_TRUE(!form.Preview() || !form.Preview()->isVisible()) << c.name;
+        EXPECT_FALSE(form.Busy());
+        if (c.loads) {
+            ASSERT_EQ(fake->printedLayouts().size(), 1) << c.name;
+            const QPageLayout layout = fake->printedLayouts().first();
+            EXPECT_EQ(layout.margins(), QMarginsF());
+            EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
+            EXPECT_TRUE(fake->loadedOptions().wholeSheets);
+            EXPECT_FALSE(fake->loadedOptions().scripted);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The page-setup margins of reports are kept in the settings and lay the report out.
+TEST_F(PrintWindowTest, ReportMarginsAreRememberedAndUsed)
+{
+    QTemporaryDir dir;
+    FolderSet folders;
+    folders.UserDataFolder = dir.path() + QLatin1Char('/');
+    SetFolders(folders);
+    {
+        TWydrukFORM form;
+        EXPECT_EQ(form.ReportMargins(), QMarginsF(10, 10, 10, 15));
+        form.SetReportMargins(QMarginsF(40, 25, 15, 20));
+    }
+    TWydrukFORM form;
+    EXPECT_EQ(form.ReportMargins(), QMarginsF(40, 25, 15, 20));
+    ASSERT_TRUE(form.PrintTextAsHtml(QStringLiteral("<P>Lewy margines</P>")));
+    Pdf pdf(form.LastPdf());
+    ASSERT_EQ(pdf.doc.pageCount(), 1);
+    const QRectF text = pdf.doc.getAllText(0).boundingRectangle();
+    // Inside the 40 mm margin, by the body's own margin of 8 CSS pixels (2.1 mm).
+    EXPECT_NEAR(text.left(), (40 + 2.1) / 25.4 * 72, 1.0);
+    EXPECT_GT(text.top(), 25 / 25.4 * 72 - 1);
+    form.Preview()->close();
+    SetFolders(FolderSet{});
+}
+
+} // namespace

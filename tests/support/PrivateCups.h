@@ -1,0 +1,173 @@
+#pragma once
+// A CUPS scheduler of the test's own: its configuration, spool and logs in a temporary
+// folder, reached through a local socket, with queues whose device is a file. The
+// program's CUPS calls go to it once it runs (CUPS_SERVER). Nothing of the machine's own
+// printing is touched.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cups/cups.h>
+#include <cstdlib>
+
+namespace testing_support {
+
+class PrivateCups {
+public:
+    PrivateCups()
+    {
+        const QString cupsd = find(QStringLiteral("cupsd"));
+        lpadmin_ = find(QStringLiteral("lpadmin"));
+        if (cupsd.isEmpty() || lpadmin_.isEmpty()) {
+            problem_ = QStringLiteral("cupsd or lpadmin is not installed (package cups)");
+            return;
+        }
+        if (!dir_.isValid()) {
+            problem_ = QStringLiteral("no temporary folder");
+            return;
+        }
+        const QString d = dir_.path();
+        for (const char* sub : {"spool", "tmp", "cache", "state", "log", "ppd"})
+            QDir(d).mkpath(QString::fromLatin1(sub));
+        socket_ = d + QStringLiteral("/cups.sock");
+        write(QStringLiteral("cupsd.conf"),
+              QStringLiteral("Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                             "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n  </Limit>\n"
+                             "</Policy>\n")
+                  .arg(socket_));
+        write(QStringLiteral("cups-files.conf"),
+              QStringLiteral("FileDevice Yes\nServerRoot %1\nRequestRoot %1/spool\nTempDir %1/tmp\n"
+                             "CacheDir %1/cache\nStateDir %1/state\nErrorLog %1/log/error_log\n"
+                             "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
+                             "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nSandboxing Relaxed\n")
+                  .arg(d));
+        // A queue that takes PDF as it is: its one filter passes the document through
+        // unchanged to the file.
+        write(QStringLiteral("pdf.ppd"),
+              QStringLiteral("*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                             "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"PDFFILE.PPD\"\n"
+                             "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"PDF file\"\n"
+                             "*ShortNickName: \"PDF file\"\n*NickName: \"PDF file\"\n*PSVersion: \"(3010.000) 0\"\n"
+                             "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+                             "*FileSystem: False\n*Throughput: \"1\"\n*TTRasterizer: Type42\n"
+                             "*cupsFilter: \"application/pdf 0 gziptoany\"\n"
+                             "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n"
+                             "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+                             "*PageSize A3/A3: \"<</PageSize[842 1191]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+                             "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
+                             "*ImageableArea A3/A3: \"0 0 842 1191\"\n*DefaultPaperDimension: A4\n"
+                             "*PaperDimension A4/A4: \"595 842\"\n*PaperDimension A3/A3: \"842 1191\"\n"));
+        daemon_.setWorkingDirectory(d);
+        daemon_.setProcessChannelMode(QProcess::MergedChannels);
+        daemon_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/cupsd.conf"),
+                              QStringLiteral("-s"), d + QStringLiteral("/cups-files.conf")});
+        if (!daemon_.waitForStarted(5000)) {
+            problem_ = QStringLiteral("cupsd did not start: ") + daemon_.errorString();
+            return;
+        }
+        QElapsedTimer t;
+        t.start();
+        while (!QFileInfo::exists(socket_) && t.elapsed() < 10000 && daemon_.state() == QProcess::Running)
+            QThread::msleep(50);
+        if (!QFileInfo::exists(socket_)) {
+            problem_ = QStringLiteral("cupsd did not open its socket: ") + QString::fromLocal8Bit(daemon_.readAll())
+                + log();
+            return;
+        }
+        qputenv("CUPS_SERVER", socket_.toLocal8Bit());
+        cupsSetServer(socket_.toLocal8Bit().constData());
+        running_ = true;
+    }
+
+    ~PrivateCups()
+    {
+        if (running_) {
+            qunsetenv("CUPS_SERVER");
+            cupsSetServer(nullptr);
+        }
+        if (daemon_.state() != QProcess::NotRunning) {
+            daemon_.terminate();
+            if (!daemon_.waitForFinished(5000))
+                daemon_.kill();
+            daemon_.waitForFinished(2000);
+        }
+    }
+
+    bool running() const { return running_; }
+    // Why the scheduler does not run.
+    QString problem() const { return problem_; }
+
+    // Adds an enabled queue printing into a file of the folder; its path, empty on failure.
+    QString addFileQueue(const QString& name)
+    {
+        const QString out = dir_.path() + QStringLiteral("/") + name + QStringLiteral(".out");
+        QProcess p;
+        p.start(lpadmin_, {QStringLiteral("-h"), socket_, QStringLiteral("-p"), name, QStringLiteral("-v"),
+                           QStringLiteral("file://") + out, QStringLiteral("-P"), dir_.path() + QStringLiteral("/pdf.ppd"),
+                           QStringLiteral("-E")});
+        if (!p.waitForFinished(10000) || p.exitCode() != 0) {
+            problem_ = QStringLiteral("lpadmin failed: ") + QString::fromLocal8Bit(p.readAll());
+            return {};
+        }
+        return out;
+    }
+
+    // Runs a CUPS admin command (cupsreject, cupsdisable, ...) on a queue.
+    bool run(const QString& command, const QString& queue)
+    {
+        QProcess p;
+        p.start(find(command), {QStringLiteral("-h"), socket_, queue});
+        return p.waitForFinished(10000) && p.exitCode() == 0;
+    }
+
+    // Waits until the file holds `size` bytes (the job went through); its content.
+    QByteArray waitForFile(const QString& path, qint64 size, int timeoutMs = 20000) const
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            if (QFileInfo(path).size() >= size) {
+                QThread::msleep(100);
+                QFile f(path);
+                if (f.open(QIODevice::ReadOnly))
+                    return f.readAll();
+            }
+            QThread::msleep(100);
+        }
+        return {};
+    }
+
+    QString log() const
+    {
+        QFile f(dir_.path() + QStringLiteral("/log/error_log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll().right(2000)) : QString();
+    }
+
+private:
+    static QString find(const QString& program)
+    {
+        return QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
+                                                        QStringLiteral("/sbin"), QStringLiteral("/bin")});
+    }
+
+    void write(const QString& name, const QString& text)
+    {
+        QFile f(dir_.path() + QLatin1Char('/') + name);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(text.toUtf8());
+    }
+
+    QTemporaryDir dir_;
+    QString socket_;
+    QString lpadmin_;
+    QProcess daemon_;
+    QString problem_;
+    bool running_ = false;
+};
+
+} // namespace testing_support
