@@ -86,6 +86,13 @@ TListaOsiagniecFORM::TListaOsiagniecFORM(QWidget* parent)
     connect(AnulujBB, &QPushButton::clicked, this, &TListaOsiagniecFORM::reject);
 }
 
+void TListaOsiagniecFORM::addLine(const QString& line)
+{
+    // A line wider than the list shows whole in its hint.
+    auto* item = new QListWidgetItem(line, OsiagnieciaLB);
+    item->setToolTip(line);
+}
+
 void TListaOsiagniecFORM::PlusSBClick()
 {
     const QString selection = OsiagnieciaM->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')).trimmed();
@@ -99,7 +106,7 @@ void TListaOsiagniecFORM::PlusSBClick()
     kinds_->append(kind);
     dates_->append(date);
     descriptions_->append(description);
-    OsiagnieciaLB->addItem(AchievementLine(kind, description, date));
+    addLine(AchievementLine(kind, description, date));
 }
 
 void TListaOsiagniecFORM::ModyfikujMIClick()
@@ -114,6 +121,7 @@ void TListaOsiagniecFORM::ModyfikujMIClick()
     (*dates_)[i] = date;
     (*descriptions_)[i] = description;
     OsiagnieciaLB->item(i)->setText(AchievementLine(kind, description, date));
+    OsiagnieciaLB->item(i)->setToolTip(OsiagnieciaLB->item(i)->text());
 }
 
 void TListaOsiagniecFORM::UsunMIClick()
@@ -148,7 +156,7 @@ bool TListaOsiagniecFORM::EditAchievements(const QString& person, const QString&
     dates_ = &dates;
     descriptions_ = &descriptions;
     for (int i = 0; i < kinds.size() && i < dates.size() && i < descriptions.size(); ++i)
-        OsiagnieciaLB->addItem(AchievementLine(kinds.at(i), descriptions.at(i), dates.at(i)));
+        addLine(AchievementLine(kinds.at(i), descriptions.at(i), dates.at(i)));
     defaultDate_ = defaultDate;
     const bool confirmed = ui::runModal(*this) == QDialog::Accepted;
     kinds_ = dates_ = descriptions_ = nullptr;

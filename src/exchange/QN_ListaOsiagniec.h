@@ -41,6 +41,7 @@ public:
 
 private:
     void OkBBClick();
+    void addLine(const QString& line);
     QStringList* kinds_ = nullptr;
     QStringList* dates_ = nullptr;
     QStringList* descriptions_ = nullptr;

@@ -43,9 +43,23 @@ TMswnikiFORM::TMswnikiFORM(QWidget* parent)
     layout->addWidget(NazwySG);
     layout->addLayout(buttons);
 
+    NazwySG->installEventFilter(this);
     connect(OkBB, &QPushButton::clicked, this, &TMswnikiFORM::OkBBClick);
     connect(Ok2BB, &QPushButton::clicked, this, &TMswnikiFORM::OkBBClick);
     connect(AnulujBB, &QPushButton::clicked, this, &TMswnikiFORM::reject);
+}
+
+bool TMswnikiFORM::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter goes on to the next place's row instead of confirming the dialog.
+    if (watched == NazwySG && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && NazwySG->currentRow() + 1 < NazwySG->rowCount()) {
+            NazwySG->setCurrentCell(NazwySG->currentRow() + 1, 1);
+            return true;
+        }
+    }
+    return ConfirmCancelDialog::eventFilter(watched, event);
 }
 
 void TMswnikiFORM::OkBBClick()

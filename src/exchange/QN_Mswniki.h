@@ -24,6 +24,9 @@ public:
     QPushButton* Ok2BB = nullptr;
     QPushButton* AnulujBB = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OkBBClick();
     bool nominativeKnown_ = true;

@@ -14,6 +14,8 @@
 #include "support/UiDoubles.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +121,11 @@ TEST(PlaceForms, OnlyMissingFormsAreAskedAndBlanksAreRefused)
         EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Miejscownik"));
         ASSERT_EQ(grid->rowCount(), 2);
         EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Opolu"));
+        grid->setCurrentCell(0, 1);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &enter);
+        EXPECT_EQ(grid->currentRow(), 1) << "Enter goes on to the next row";
+        EXPECT_EQ(d.result(), 0);
         grid->item(0, 1)->setText(QStringLiteral(" Opole "));
         grid->item(1, 1)->setText(QStringLiteral("   "));
         click(d, "OkBB");
