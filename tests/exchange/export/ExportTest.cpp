@@ -2,7 +2,12 @@
 // that keep every written file readable, cancelling, and completing an existing file.
 #include "ExportFixture.h"
 
+#include "exchange/QN_DaneSzkolyWybor.h"
+#include "exchange/QN_ListaOsiagniec.h"
 #include "exchange/QN_Walidacja.h"
+
+#include <QListWidget>
+#include <QRadioButton>
 
 #include <QDir>
 #include <QFileInfo>
@@ -372,4 +377,52 @@ TEST_F(CompleteTest, AnInvalidFileIsRefused)
     EXPECT_FALSE(ExportSou(*w, file, true));
     EXPECT_EQ(messages.texts().last(), QStringLiteral("Nieprawidłowy plik SOU!"));
     EXPECT_EQ(readAll(file), QByteArray("<DANE><UCZEN/></DANE>"));
+}
+
+TEST_F(CompleteTest, SchoolTypedAnewAndAchievementsJoinTheFilesOnce)
+{
+    const QString file = existingFile();
+    {
+        // Jan's school gets an address and a patron, as another program would write them.
+        IXMLDANE dane = load(file);
+        IXMLSZKOLA s = dane->Get_UCZEN()->Items(1)->Get_SZKOLA();
+        s->Set_patron(QStringLiteral("Jana Pawła II"));
+        IXMLT_ADRES a = s->Get_ADRES_S();
+        for (const char* name : {"ktg", "miejscowosc", "msc_m", "ulica", "nr_domu", "nr_lok", "kod", "poczta", "gmina",
+                                 "powiat", "woj", "kraj", "tel", "e_mail"})
+            a->SetAttribute(name, QStringLiteral("x"));
+        ReorderSouElements(dane);
+        ASSERT_TRUE(SaveSouFile(dane, file));
+    }
+    handlers[QStringLiteral("DaneSzkolyWyborFORM")] = [this](QDialog& d) {
+        auto& f = static_cast<TDaneSzkolyWyborFORM&>(d);
+        f.InnaRB->click();
+        fillSchool(d);
+        d.findChild<QLineEdit*>(QStringLiteral("SkrotE"))->setText(QStringLiteral("LO9"));
+        click(d, "OkBB");
+    };
+    handlers[QStringLiteral("ListaOsiagniecFORM")] = [](QDialog& d) {
+        auto& f = static_cast<TListaOsiagniecFORM&>(d);
+        EXPECT_EQ(f.OsiagnieciaLB->count(), 1) << "the file's achievement is offered";
+        f.PlusSBClick();
+        f.OsiagnieciaM->selectAll();
+        f.PlusSBClick(); // the same entry twice
+        click(d, "OkBB");
+    };
+    Pupil jan = threePupils().at(1);
+    TCrtvFORM* w = window({jan});
+    w->SetFieldValue(0, 92, QStringLiteral("<p>laureat konkursu</p>"));
+    ASSERT_TRUE(ExportSou(*w, file, true)) << messages.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(independentSchemaCheck(readAll(file)), QString());
+    IXMLDANE dane = load(file);
+    IXMLUCZEN u = dane->Get_UCZEN()->Items(1);
+    IXMLSZKOLA s = u->Get_SZKOLA();
+    EXPECT_EQ(s->Get_skrot(), QStringLiteral("LO9"));
+    EXPECT_EQ(s->Get_patron(), QString());
+    EXPECT_FALSE(s->Has_ADRES_S());
+    ASSERT_EQ(u->Get_OSIAGNIECIE()->Count(), 2);
+    EXPECT_EQ(u->Get_OSIAGNIECIE()->Items(0)->Get_opis(), QStringLiteral("bieg"));
+    EXPECT_EQ(u->Get_OSIAGNIECIE()->Items(1)->Get_opis(), QStringLiteral("laureat konkursu"));
+    EXPECT_EQ(u->Get_OSIAGNIECIE()->Items(1)->Get_data(), QStringLiteral("2024-06-20"));
+    EXPECT_EQ(dane->Get_UCZEN()->Items(0)->Get_SZKOLA()->Get_skrot(), QStringLiteral("SP1")) << "unpaired pupils keep theirs";
 }
