@@ -385,7 +385,7 @@ bool CheckExportablePupils(TCrtvFORM& w)
             if (date.isEmpty() || !IsValidIsoDate(date))
                 continue;
         }
-        if (Voivodeships().contains(w.GetFieldValue(p, 15)))
+        if (indexOfCi(Voivodeships(), w.GetFieldValue(p, 15)) >= 0)
             return true;
     }
     ShowError(council ? QStringLiteral("Żadna osoba nie ma wprowadzonych poprawnych danych\r\n(imiona i nazwisko, data "

@@ -24,6 +24,8 @@ TEST_F(ExportTest, PreCheckTable)
     Pupil good;
     Pupil badVoivodeship;
     badVoivodeship.voivodeship = QStringLiteral("mazurskie");
+    Pupil upperVoivodeship; // the shared lists ignore letter case
+    upperVoivodeship.voivodeship = QStringLiteral("Dolnośląskie");
     Pupil emptyVoivodeship;
     emptyVoivodeship.voivodeship = QString();
     Pupil noPlace; // the pre-check does not look at the place
@@ -39,6 +41,7 @@ TEST_F(ExportTest, PreCheckTable)
     const Row rows[] = {
         {"good", allFields(), good, ""},
         {"empty voivodeship", allFields(), emptyVoivodeship, ""},
+        {"voivodeship in capitals", allFields(), upperVoivodeship, ""},
         {"no place", allFields(), noPlace, ""},
         {"unknown voivodeship", allFields(), badVoivodeship, "council"},
         {"bad council date", allFields(), badCouncil, "council"},
