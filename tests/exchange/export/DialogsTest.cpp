@@ -16,6 +16,7 @@
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,6 +296,27 @@ TEST(PersonMatching, EqualNamesPairOneByOneAndTheUserPairsTheRest)
         EXPECT_EQ(pairing, (QStringList{"", "1", "3"}));
         f.MovePairing(3, 1);
         EXPECT_EQ(pairing, (QStringList{"3", "1", ""}));
+        // Drag and drop: the pool's first row onto the third SOU row, then that pairing
+        // back onto the pool.
+        d.show();
+        auto drag = [](QWidget* from, QPoint a, QWidget* to, QPoint b) {
+            QMouseEvent press(QEvent::MouseButtonPress, a, from->mapToGlobal(a), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(from, &press);
+            const QPoint c = a + QPoint(8, 8);
+            QMouseEvent move(QEvent::MouseMove, c, from->mapToGlobal(c), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(from, &move);
+            const QPoint inFrom = from->mapFromGlobal(to->mapToGlobal(b));
+            QMouseEvent release(QEvent::MouseButtonRelease, inFrom, to->mapToGlobal(b), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(from, &release);
+        };
+        const QPoint poolRow0 = f.PulaSG->visualItemRect(f.PulaSG->item(0, 0)).center();
+        const QPoint souRow3 = f.OsobySG->visualItemRect(f.OsobySG->item(2, 1)).center();
+        drag(f.PulaSG->viewport(), poolRow0, f.OsobySG->viewport(), souRow3);
+        EXPECT_EQ(pairing, (QStringList{"3", "1", "2"}));
+        drag(f.OsobySG->viewport(), souRow3, f.PulaSG->viewport(), poolRow0);
+        EXPECT_EQ(pairing, (QStringList{"3", "1", ""}));
+        EXPECT_EQ(f.PoolTexts(), (QStringList{"Anna Nowak", "anna nowak"}));
         click(d, "OkBB");
     });
     ASSERT_TRUE(MatchPersons(check.dane->Get_UCZEN(), persons, pairing, {"0", "1", "2", "3"}));
