@@ -18,6 +18,7 @@
 #include "core/protection/ProtectionStartup.h"
 #include "core/storage/XMLStale.h"
 #include "exchange/QN_EksportSou.h"
+#include "exchange/QN_Import.h"
 #include "platform/help/Help.h"
 #include "printing/PrintCommand.h"
 
@@ -46,6 +47,8 @@ void installCertificateWindows()
     RegisterPageViews();
     RegisterShortWordsDialog();
     RegisterPersonalDataDialog();
+    // "Importuj" and a pupil file named on the command line.
+    RegisterPupilImport();
 }
 
 void installPasswordProtection()
