@@ -6,7 +6,7 @@
 
 void ConfirmCancelDialog::reject()
 {
-    if (ui::showMessage(this, ui::Icon::Question, kAbortQuestion, ui::Yes | ui::No, ui::No) == ui::Yes)
+    if (ui::showMessage(this, ui::Icon::Question, kExportAbortQuestion, ui::Yes | ui::No, ui::No) == ui::Yes)
         QDialog::reject();
 }
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QString>
 
-inline const QString kAbortQuestion = QStringLiteral("Czy na pewno przerwać operację?");
+inline const QString kExportAbortQuestion = QStringLiteral("Czy na pewno przerwać operację?");
 
 class ConfirmCancelDialog : public QDialog {
     Q_OBJECT
