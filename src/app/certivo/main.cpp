@@ -17,6 +17,7 @@
 #include "core/protection/PasswordProtection.h"
 #include "core/protection/ProtectionStartup.h"
 #include "core/storage/XMLStale.h"
+#include "exchange/QN_EksportSou.h"
 #include "exchange/QN_Import.h"
 #include "platform/help/Help.h"
 #include "printing/PrintCommand.h"
@@ -67,5 +68,7 @@ int main(int argc, char* argv[])
     installCertificateWindows();
     installPasswordProtection();
     printing::RegisterPrinting();
+    // The pupil export ("Eksportuj") with its dialogs.
+    RegisterPupilExport();
     return ProgramStartup(argc, argv);
 }
