@@ -9,11 +9,14 @@
 #include "platform/xml/XmlDocument.h"
 #include "templates/DesignerPage.h"
 #include "templates/DesignerWriteBack.h"
+#include "templates/LayoutSets.h"
+#include "core/storage/DocumentContainer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -140,6 +143,65 @@ void BM_WriteBack60(benchmark::State& state)
         state.SkipWithError("an untouched page was written");
 }
 BENCHMARK(BM_WriteBack60)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A four-page template with 10 printing-house sets: one set exported and imported again
+// (then deleted, so every round starts alike) against writing and reading the whole
+// document through the container (the floor).
+bool tenSets(CertificateDocument& document, benchmark::State& state)
+{
+    const QDir folder(QStringLiteral(CERTIVO_SHIPPED_DATA "/Szablony"));
+    QString path;
+    for (const QString& name : folder.entryList({QStringLiteral("*.szablon")}, QDir::Files, QDir::Name)) {
+        CertificateDocument probe;
+        if (LoadTemplateFile(probe, folder.filePath(name)) == TemplateOutcome::Ok && probe.PageCount() == 4)
+            path = folder.filePath(name);
+    }
+    if (path.isEmpty() || LoadTemplateFile(document, path) != TemplateOutcome::Ok) {
+        state.SkipWithError("no shipped four-page template");
+        return false;
+    }
+    for (int k = 1; k <= 10; ++k)
+        templates::AddLayoutSet(document, QStringLiteral("Drukarnia %1").arg(k));
+    state.counters["layouts"] = document.LayoutCount();
+    return true;
+}
+
+void BM_SaveLoadFloor(benchmark::State& state)
+{
+    CertificateDocument document;
+    if (!tenSets(document, state))
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("klasa.crtv"));
+    for (auto _ : state) {
+        xml::XmlDocument read;
+        if (!SaveDocumentFile(document.dom(), path) || !LoadDocumentFile(read, path)) {
+            state.SkipWithError("the document was not written or read");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_SaveLoadFloor)->Unit(benchmark::kMillisecond);
+
+void BM_ExportImportSet(benchmark::State& state)
+{
+    CertificateDocument document;
+    if (!tenSets(document, state))
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zestaw.formularz"));
+    const int b = templates::BaseLayoutCount(document);
+    for (auto _ : state) {
+        if (!templates::ExportLayoutSet(document, 5 * b, path) || !templates::ImportLayoutSet(document, path)) {
+            state.SkipWithError("the set was not exported or imported");
+            return;
+        }
+        state.PauseTiming();
+        templates::DeleteLayoutSet(document, document.LayoutCount() - 1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ExportImportSet)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -196,6 +197,14 @@ void TCrtvFORM::buildControls()
     auto* osobyLayout = new QHBoxLayout(OsobyTS);
     osobyLayout->addWidget(SpeedButton1);
     osobyLayout->addWidget(OsobyLV, 1);
+    // The hidden "Importuj" of the pupils tab runs the same import as the main window's command.
+    ImportOsobB = new QPushButton(QStringLiteral("Importuj"), OsobyTS);
+    ImportOsobB->setObjectName(QStringLiteral("ImportOsobB"));
+    ImportOsobB->hide();
+    connect(ImportOsobB, &QPushButton::clicked, this, [this] {
+        if (CertificateServices().ImportPupils)
+            CertificateServices().ImportPupils(*this);
+    });
 
     PrzedmiotyTS = new QWidget;
     PrzedmiotyTS->setObjectName(QStringLiteral("PrzedmiotyTS"));
@@ -446,6 +455,11 @@ bool TCrtvFORM::ConfirmSaveChanges()
     StronyPCChanging(false);
     if (!document_->IsModified() || document_->PupilCount() == 0)
         return true;
+    // The question names no file: with several files open, the one it asks about comes to
+    // the front first, its name in the main window's title.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (QMdiArea* area = frame->mdiArea())
+            area->setActiveSubWindow(frame);
     switch (ui::showMessage(this, ui::Icon::Question, kSaveQuestion, ui::Yes | ui::No | ui::Cancel, ui::Yes)) {
     case ui::Cancel: return false;
     case ui::Yes: return SaveDocument();

@@ -21,6 +21,7 @@
 
 class QAction;
 class QMenu;
+class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
@@ -183,6 +184,7 @@ public:
     QWidget* Strona4TS = nullptr;
     QTreeWidget* OsobyLV = nullptr;
     QToolButton* SpeedButton1 = nullptr;
+    QPushButton* ImportOsobB = nullptr; // hidden "Importuj"
     QMenu* OsobyPM = nullptr;
     QAction* Dodaj1 = nullptr;
     QAction* Modyfikuj1 = nullptr;

@@ -96,6 +96,7 @@ QString ReportPageHead()
             ".prawycien { border-bottom: 1pt solid black; border-left: 1pt solid black; "
             "border-right: 1pt solid black; text-align: center; }\r\n"
             ".pion { writing-mode: tb-rl; }\r\n"
+            "td.pion { writing-mode: horizontal-tb; }\r\n"
             "--></style></head><body><p>");
 }
 
@@ -166,10 +167,12 @@ QString GradesTableText(const GradesTableInput& in)
         % QStringLiteral("<tr style=\"height: 4cm\"><td class=\"nagl\">Nr dz.</td><td class=\"nagl\" "
                          "style=\"width: 40%\"><span style=\"vertical-align: bottom\">Imiona i nazwisko"
                          "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</span><span class=\"pion\">Zajęcia&nbsp;</span></td>");
+    // The web engine turns no table cell's writing: the vertical text is a span inside it,
+    // as "Zajęcia" above is.
     for (int c = 2; c < in.columns; ++c)
         t += (c + 1 == in.columns ? QStringLiteral("<td class=\"prawy pion\" style=\"width: 2.4cm\">")
                                   : QStringLiteral("<td class=\"nagl pion\">"))
-            % esc(in.cell(c, 0)) % QStringLiteral("</td>");
+            % QStringLiteral("<span class=\"pion\">") % esc(in.cell(c, 0)) % QStringLiteral("</span></td>");
     t += QStringLiteral("</tr><tr>");
     const int summary = in.columns - 3; // "Średnia", "Promocja", "Świadectwo"
     for (int k = 0; k < in.pupils; ++k) {
@@ -218,9 +221,17 @@ QByteArray PdfWithFooter(QPdfDocument& document, const QString& footer, int dpi)
             return {};
         }
         const QSize pixels((points * dpi / 72.0).toSize());
-        const QImage image = document.render(i, pixels);
-        if (image.isNull())
+        const QImage rendered = document.render(i, pixels);
+        if (rendered.isNull())
             return {};
+        // The engine leaves unpainted parts of the page transparent; a picture with a
+        // transparency mask prints the mask's edge as a grey outline. Paper is white.
+        QImage image(rendered.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter onWhite(&image);
+            onWhite.drawImage(0, 0, rendered);
+        }
         const QRectF page(QPointF(0, 0), QSizeF(pixels));
         painter.drawImage(page, image);
         print::PaintFooter(painter, page, dpi, footer);

@@ -6,9 +6,11 @@
 #include "core/QN_Uzytkowe.h"
 #include "platform/web/PageCompat.h"
 #include "platform/xml/XmlDocument.h"
+#include "printing/PrintJob.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 
 namespace templates {
 
@@ -151,19 +153,6 @@ p { margin-top: 0mm; margin-bottom: 0mm; }
 <script type="text/javascript">
 )";
 
-const char PrintHeadText[] = R"(<html>
-<head>
-<meta http-equiv="Content-Language" content="pl">
-<meta http-equiv="Content-Type" content="text/html; charset=UTF-8">
-</head>
-<style type="text/css">
-<!--
-p { margin-top: 0; margin-bottom: 0; }
--->
-</style>
-<body id="mainwindow" ondragstart="return false" oncontextmenu="return false" edited="" changed="">
-)";
-
 } // namespace
 
 QString PrintingHousePicturePath(const QString& content)
@@ -178,12 +167,6 @@ QString DesignerHead()
     static const QString head = withCrLf(QString::fromUtf8(DesignerHeadText)
                                          + readResource(QStringLiteral(":/web/designer.js"))
                                          + QStringLiteral("</script>\n"));
-    return head;
-}
-
-QString PrintHead()
-{
-    static const QString head = withCrLf(QString::fromUtf8(PrintHeadText));
     return head;
 }
 
@@ -208,9 +191,12 @@ QString DesignerElements(const CertificateDocument& document, int layout, int pa
             graphics += frame(k + 1, graph, layg);
             continue;
         }
+        // A base layout's picture is a file of the gallery; a printing-house layout's
+        // background is the full path the user chose for it.
         const QString content = graph.attributeValue(GraphContent);
-        const QString path = baseLayout ? galleryFolder + content : PrintingHousePicturePath(content);
-        if (!content.isEmpty() && QFileInfo(path).isFile())
+        const QString path = baseLayout ? pages::GalleryPicturePath(galleryFolder, content)
+                                        : PrintingHousePicturePath(content);
+        if (!content.isEmpty() && !path.isEmpty() && QFileInfo(path).isFile())
             graphics += picture(k + 1, layg, path, baseLayout, form);
     }
 
@@ -241,8 +227,16 @@ QString BuildDesignerPageText(const CertificateDocument& document, int layout, i
 QString BuildTestPrintPageText(const CertificateDocument& document, int layout, int page,
                                const QString& galleryFolder)
 {
-    return PrintHead() + DesignerElements(document, layout, page, galleryFolder, DesignerForm::TestPrint)
-        + QStringLiteral("</BODY></HTML>");
+    // One sheet as the print job makes it, so the test page prints where a certificate
+    // would: the sheet's size from the template (an A4 page when it gives none).
+    const auto size = [&](const char* name, int fallback) {
+        const double mm = StrToFloatDefault(document.DocumentNode().attribute(QLatin1String(name)), 0);
+        return mm > 0 && mm <= 10000 ? int(std::lround(mm)) : fallback;
+    };
+    return printing::PrintHead() + QStringLiteral("<DIV style=\"position: relative; left: 0mm; top: 0mm; width:")
+        + QString::number(size("width", 210)) + QStringLiteral("mm; height:") + QString::number(size("height", 297) - 5)
+        + QStringLiteral("mm\">") + DesignerElements(document, layout, page, galleryFolder, DesignerForm::TestPrint)
+        + QStringLiteral("</DIV></BODY></HTML>");
 }
 
 } // namespace templates

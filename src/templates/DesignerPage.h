@@ -32,10 +32,9 @@ QString DesignerElements(const CertificateDocument& document, int layout, int pa
 // The head of the designer page: style classes, the body and the rubber band, and the
 // designer's script. Lines end in CR LF. The body stays open.
 QString DesignerHead();
-// The head of a printed page: meta elements, the paragraph margins and the body.
-QString PrintHead();
 
-// Whole pages: head + elements + "</BODY></HTML>".
+// Whole pages: the designer's head + elements + "</BODY></HTML>"; the test print: the
+// print head and one sheet holding the elements, as the print job makes them.
 QString BuildDesignerPageText(const CertificateDocument& document, int layout, int page,
                               const QString& galleryFolder);
 QString BuildTestPrintPageText(const CertificateDocument& document, int layout, int page,

@@ -1,113 +1,59 @@
 #pragma once
-// Printing-house layout sets and the files that carry layouts between documents.
-//
-// A template's first B layouts (ids below 10) are its base layouts: they print a whole
-// certificate on blank paper. A printing-house set puts the same data onto the
-// pre-printed forms of one printing house and has one layout per base layout: set k
-// stands at the LAYOUTLIST positions k*B .. k*B+B-1, its j-th layout belongs to base
-// layout j and its id is the text of k followed by that base layout's id ("11", "12";
-// set 12 over "1" gives "121"). Every LAYF of a FIELD and every LAYG of a GRAPH stands at
-// the position of its layout, so each operation here moves all of them together.
-//
-// A set's number is the count of layouts divided by B, taken before it is added; sets
-// behind a deleted one keep their numbers, so a later set may reuse a number.
-//
-// These functions work on the DOM of the document and do not touch its modified mark
-// unless they say so; the designer dialog calls them and keeps its list in step.
+// Printing-house layout sets: one layout per base layout, placing the same data onto the
+// pre-printed forms of one printing house. A set number k occupies the LAYOUTLIST
+// positions k·B to k·B+B−1 (B base layouts) and its ids are k followed by the base ids.
 #include <QString>
-#include <QStringList>
 
 class CertificateDocument;
-
 namespace xml {
 class XmlDocument;
 }
 
 namespace templates {
 
-inline const QString kPrintingHouseCaption = QStringLiteral("Nazwa drukarni");
-inline const QString kImportRefused = QStringLiteral("Import z wybranego źródła nie był możliwy!");
-inline const QString kTemplateExportQuestion = QStringLiteral(
-    "Uwaga! Eksport kompletnych formularzy jest eksportem do nowego szablonu. Czy kontynuować?");
-inline const QString kFreeTextContent = QStringLiteral("Dopisek");
-// The size of an A4 page in mm: what a new background starts with.
-inline const QString kDefaultBackgroundWidth = QStringLiteral("210");
-inline const QString kDefaultBackgroundHeight = QStringLiteral("297");
+// The number of base layouts (LAYL whose id is a number below 10).
+int BaseLayoutCount(const CertificateDocument& document);
 
-QString DeleteSetQuestion(const QString& setName);
+// A new set named name: one LAYL per base layout, fixed texts and pictures hidden in it,
+// data fields where they stand in the base layouts. False (nothing changed) without base
+// layouts. The modified mark is not touched.
+bool AddLayoutSet(CertificateDocument& document, const QString& name);
+// The set holding LAYOUTLIST position `position` gets the name; false for a base layout.
+bool RenameLayoutSet(CertificateDocument& document, int position, const QString& name);
+// Removes the set holding `position` with its LAYF and LAYG; false for a base layout.
+bool DeleteLayoutSet(CertificateDocument& document, int position);
 
-// B: the number of base layouts.
-int BaseLayoutCount(const CertificateDocument& doc);
-// What the designer's list shows for the layout at a LAYOUTLIST position: "Kompletne, "
-// and the name of a base layout, or the set name, ", " and its base layout's name.
-QString LayoutListItemText(const CertificateDocument& doc, int position);
-// The list texts of every layout, in LAYOUTLIST order.
-QStringList LayoutListItems(const CertificateDocument& doc);
+// The layout-set file text of the set holding `position`: XML with DOCUMENT (type,
+// lname) and one LAYE per base layout (PERM and VAR: the set's LAYF of every fixed text
+// and data field, GRAPH empty). False for a base layout.
+bool BuildLayoutSetFile(const CertificateDocument& document, int position, xml::XmlDocument& file);
+// Writes it to path (the whole file or nothing; errors shown by the container).
+bool ExportLayoutSet(const CertificateDocument& document, int position, const QString& path);
 
-// Adds a set named name behind the last layout: its layouts start with every fixed text
-// and picture hidden and every data field where it stands in its base layout. Returns
-// the set number, -1 (nothing changed) when the template has no base layout.
-int AddLayoutSet(CertificateDocument& doc, const QString& name);
-// Renames every layout of the set that holds the position.
-void RenameLayoutSet(CertificateDocument& doc, int position, const QString& name);
-// Removes the set that holds the position with all its LAYF and LAYG. A base layout's
-// position removes nothing.
-void DeleteLayoutSet(CertificateDocument& doc, int position);
-// The name of the set that holds the position (the LAYL text).
-QString LayoutSetName(const CertificateDocument& doc, int position);
-// Whether the layout at the position belongs to a printing-house set (id above 9).
-bool IsSetPosition(const CertificateDocument& doc, int position);
+// The base layouts as a new template: DOCUMENT and CLASSES of the document, without the
+// pictures that no base layout shows.
+bool BuildTemplateFile(const CertificateDocument& document, xml::XmlDocument& file);
+bool ExportTemplate(const CertificateDocument& document, const QString& path);
 
-// "/", "\" and ":" become "-", so a proposed name cannot leave the folder it is put in.
+// The background of layout `layout` on page `page`: the last GRAPH the layout shows
+// (-1: none).
+int BackgroundIndex(const CertificateDocument& document, int layout, int page);
+// Sets the background picture (a new GRAPH shown in this layout alone when there is
+// none) with its size; marks the document modified.
+void SetBackground(CertificateDocument& document, int layout, int page, const QString& path, const QString& width,
+                   const QString& height);
+// Removes the background: a picture another layout shows too is only hidden in this
+// layout; one of this layout alone is removed. Marks the document modified. False when
+// there is none.
+bool RemoveBackground(CertificateDocument& document, int layout, int page);
+
+inline const QString kImportNotPossible = QStringLiteral("Import z wybranego źródła nie był możliwy!");
+// Adds the set of a layout-set file as a new set. A file that is not a container, does
+// not parse or fails the layout-set grammar, is of another form type or does not match
+// the template's layouts and fields is refused with a message, and nothing is added.
+bool ImportLayoutSet(CertificateDocument& document, const QString& path);
+
+// A proposed file name: "/", "\" and ":" become "-", so no name leaves its folder.
 QString SanitizeFileName(const QString& name);
-// The proposed file name of a set's export: type, " - ", set name, sanitised whole.
-QString ProposedSetFileName(const CertificateDocument& doc, int position);
-
-// The layout-set file's XML for the set that holds the position. False for B = 0.
-bool BuildLayoutSetXml(const CertificateDocument& doc, int position, xml::XmlDocument& out);
-// Builds it and writes it as a plain container; false (with the writer's message) when
-// the file could not be written.
-bool ExportLayoutSet(const CertificateDocument& doc, int position, const QString& path);
-
-// The template file's XML: the template part and the subjects, without the pupils, the
-// notes and the version; a picture no base layout shows is left out.
-bool BuildTemplateXml(const CertificateDocument& doc, xml::XmlDocument& out);
-bool ExportTemplate(const CertificateDocument& doc, const QString& path);
-
-enum class ImportOutcome { Imported, Unreadable, Invalid, Refused };
-// Adds the set of a layout-set file as a new set. A file that is not a readable
-// container, fails the layout-set grammar (its messages are shown), is of another form
-// type or does not match the document's base layouts and field counts changes nothing
-// and shows kImportRefused (the grammar failure shows the grammar's messages instead).
-// The imported set's pictures are all hidden.
-ImportOutcome ImportLayoutSet(CertificateDocument& doc, const QString& path, int* setNumber = nullptr);
-
-// --- Background of a printing-house layout page -------------------------------------
-
-struct Background {
-    QString path;
-    QString width;
-    QString height;
-};
-// The index among the page's GRAPH elements of the last one the layout shows, -1 none.
-int ShownBackgroundIndex(const CertificateDocument& doc, int layout, int page);
-// The values the background dialog starts with.
-Background CurrentBackground(const CertificateDocument& doc, int layout, int page);
-// Stores the background of the layout page (a new picture when it shows none) and marks
-// the document modified.
-void SetBackground(CertificateDocument& doc, int layout, int page, const Background& background);
-// Takes the shown picture off the layout page and marks the document modified: a
-// picture that another layout also shows is only hidden in this one, so the other
-// layouts keep it. False when the page shows no picture.
-bool RemoveBackground(CertificateDocument& doc, int layout, int page);
-// A width or height the background dialog accepts: a whole number from 0 to 1000.
-bool IsValidBackgroundSize(const QString& text);
-
-// --- Free-text field ------------------------------------------------------------------
-
-// Appends a free-text field ("Dopisek", visible in every layout at 10 mm, 10 mm) to the
-// data fields of the page and one empty value to the page of every pupil; marks the
-// document modified. False for a page that does not exist.
-bool AddFreeTextField(CertificateDocument& doc, int page);
 
 } // namespace templates

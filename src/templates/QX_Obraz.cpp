@@ -1,17 +1,18 @@
 #include "templates/QX_Obraz.h"
 
-#include "core/FolderSet.h"
+#include "core/QN_Uzytkowe.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
-#include "templates/LayoutSets.h"
+#include "platform/ui/TabOrder.h"
 
-#include <QFileInfo>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,12 +20,10 @@ TObrazFORM::TObrazFORM(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ObrazFORM"));
-    setWindowTitle(kBackgroundCaption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-
+    setWindowTitle(QStringLiteral("Tło dokumentu"));
     PlikE = new QLineEdit(this);
     PlikE->setObjectName(QStringLiteral("PlikE"));
-    PlikE->setMinimumWidth(320);
+    PlikE->setMinimumWidth(360);
     ModyfikujAdresSB = new QToolButton(this);
     ModyfikujAdresSB->setObjectName(QStringLiteral("ModyfikujAdresSB"));
     ModyfikujAdresSB->setText(QStringLiteral("..."));
@@ -33,39 +32,76 @@ TObrazFORM::TObrazFORM(QWidget* parent)
     SzerokoscE->setObjectName(QStringLiteral("SzerokoscE"));
     WysokoscE = new QLineEdit(this);
     WysokoscE->setObjectName(QStringLiteral("WysokoscE"));
-
-    auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(PlikE, 1);
-    pathRow->addWidget(ModyfikujAdresSB);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Obraz tła:"), pathRow);
-    form->addRow(QStringLiteral("Szerokość [mm]:"), SzerokoscE);
-    form->addRow(QStringLiteral("Wysokość [mm]:"), WysokoscE);
-
-    OkBB = new QPushButton(QStringLiteral("Ok"), this);
+    OkBB = new QPushButton(QStringLiteral("OK"), this);
     OkBB->setObjectName(QStringLiteral("OkBB"));
     OkBB->setToolTip(QStringLiteral("Ok"));
     OkBB->setDefault(true);
     AnulujBB = new QPushButton(QStringLiteral("Anuluj"), this);
     AnulujBB->setObjectName(QStringLiteral("AnulujBB"));
-    AnulujBB->setAutoDefault(false);
     UsunB = new QPushButton(QStringLiteral("Usuń tło"), this);
     UsunB->setObjectName(QStringLiteral("UsunB"));
     UsunB->setAutoDefault(false);
+
+    auto label = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto* grid = new QGridLayout;
+    grid->addWidget(label(QStringLiteral("&Obraz tła:"), PlikE), 0, 0);
+    grid->addWidget(PlikE, 0, 1);
+    grid->addWidget(ModyfikujAdresSB, 0, 2);
+    grid->addWidget(label(QStringLiteral("&Szerokość [mm]:"), SzerokoscE), 1, 0);
+    grid->addWidget(SzerokoscE, 1, 1);
+    grid->addWidget(label(QStringLiteral("&Wysokość [mm]:"), WysokoscE), 2, 0);
+    grid->addWidget(WysokoscE, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(UsunB);
     buttons->addStretch(1);
     buttons->addWidget(OkBB);
     buttons->addWidget(AnulujBB);
-
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(grid);
     layout->addLayout(buttons);
+    ui::setTabOrder({PlikE, ModyfikujAdresSB, SzerokoscE, WysokoscE, UsunB, OkBB, AnulujBB});
 
     connect(ModyfikujAdresSB, &QToolButton::clicked, this, &TObrazFORM::ModyfikujAdresSBClick);
-    connect(OkBB, &QPushButton::clicked, this, [this] { OkBBClick(Set); });
-    connect(UsunB, &QPushButton::clicked, this, [this] { OkBBClick(Remove); });
+    connect(OkBB, &QPushButton::clicked, this, [this] { OkBBClick(1); });
+    connect(UsunB, &QPushButton::clicked, this, [this] { OkBBClick(5); });
     connect(AnulujBB, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TObrazFORM::ModyfikujAdresSBClick()
+{
+    ui::FileDialogRequest request;
+    request.caption = QStringLiteral("Obraz tła");
+    request.directory = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    request.fileName = PlikE->text();
+    request.filter = QStringLiteral("Wszystkie (*.jpg *.jpeg *.bmp)");
+    const QString path = ui::fileDialogs().openFile(this, request);
+    if (!path.isEmpty())
+        PlikE->setText(path);
+}
+
+// Both OK and "Usuń tło" check the sizes: whole millimetres from 0 to 1000.
+void TObrazFORM::OkBBClick(int result)
+{
+    const auto valid = [](const QLineEdit* box) {
+        const int value = StrToIntDefault(box->text(), -1);
+        return value >= 0 && value <= 1000;
+    };
+    if (!valid(SzerokoscE)) {
+        ui::showMessage(this, ui::Icon::Error, kWidthInvalid);
+        SzerokoscE->setFocus();
+        return;
+    }
+    if (!valid(WysokoscE)) {
+        ui::showMessage(this, ui::Icon::Error, kHeightInvalid);
+        WysokoscE->setFocus();
+        return;
+    }
+    closedWith_ = result;
+    accept();
 }
 
 int TObrazFORM::EditBackground(QString& path, QString& width, QString& height)
@@ -73,44 +109,16 @@ int TObrazFORM::EditBackground(QString& path, QString& width, QString& height)
     PlikE->setText(path);
     SzerokoscE->setText(width);
     WysokoscE->setText(height);
-    closedWith_ = Cancelled;
+    closedWith_ = 2;
+    PlikE->setFocus();
     if (ui::runModal(*this) != QDialog::Accepted)
-        return Cancelled;
-    if (closedWith_ == Set) {
+        return 2;
+    if (closedWith_ == 1) {
         path = PlikE->text();
         width = SzerokoscE->text();
         height = WysokoscE->text();
     }
     return closedWith_;
-}
-
-void TObrazFORM::ModyfikujAdresSBClick()
-{
-    ui::FileDialogRequest request;
-    request.caption = kBackgroundCaption;
-    request.directory = Folders().MyPicturesFolder;
-    request.fileName = PlikE->text();
-    request.filter = kBackgroundPictureFilter;
-    request.confirmOverwrite = false;
-    const QString chosen = ui::fileDialogs().openFile(this, request);
-    if (!chosen.isEmpty() && QFileInfo(chosen).isFile())
-        PlikE->setText(chosen);
-}
-
-void TObrazFORM::OkBBClick(int result)
-{
-    if (!templates::IsValidBackgroundSize(SzerokoscE->text())) {
-        ui::showMessage(this, ui::Icon::Error, kBadBackgroundWidth);
-        SzerokoscE->setFocus();
-        return;
-    }
-    if (!templates::IsValidBackgroundSize(WysokoscE->text())) {
-        ui::showMessage(this, ui::Icon::Error, kBadBackgroundHeight);
-        WysokoscE->setFocus();
-        return;
-    }
-    closedWith_ = result;
-    accept();
 }
 
 TObrazFORM& ObrazFORM()

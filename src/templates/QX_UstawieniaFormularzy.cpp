@@ -5,27 +5,33 @@
 #include "certificate/QN_Crtv.h"
 #include "certificate/pages/PageMarkup.h"
 #include "core/FolderSet.h"
+#include "core/HelpTopics.h"
 #include "core/QN_Czekaj.h"
 #include "core/QN_Uzytkowe.h"
 #include "core/StartupObjects.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/web/WebPageHost.h"
 #include "platform/xml/XmlDocument.h"
+#include "printing/QN_Wydruk.h"
 #include "templates/DesignerPage.h"
 #include "templates/DesignerWriteBack.h"
 #include "templates/FieldPropertiesEdit.h"
+#include "templates/FreeTextField.h"
 #include "templates/LayoutSets.h"
+#include "core/QN_Tekst.h"
 #include "templates/QX_Obraz.h"
 #include "templates/QX_Wlasciwosci.h"
 
 #include <QButtonGroup>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -98,13 +104,12 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     AdvGlowButton3 = button(left, "AdvGlowButton3", QStringLiteral("Nowy formularz"));
     ImportujB = button(left, "ImportujB", QStringLiteral("Importuj"));
     EksportujB = button(left, "EksportujB", QStringLiteral("Eksportuj"));
-    // Two rows: three captions side by side do not fit the list's narrow column.
-    auto* setButtons = new QGridLayout;
-    setButtons->addWidget(AdvGlowButton3, 0, 0, 1, 2);
-    setButtons->addWidget(ImportujB, 1, 0);
-    setButtons->addWidget(EksportujB, 1, 1);
-    for (QPushButton* b : {AdvGlowButton3, ImportujB, EksportujB})
+    auto* setButtons = new QVBoxLayout;
+    AdvGlowButton3->setToolTip(QStringLiteral("Nowy formularz"));
+    for (QPushButton* b : {AdvGlowButton3, ImportujB, EksportujB}) {
         b->setEnabled(false);
+        setButtons->addWidget(b);
+    }
     leftLayout->addLayout(setButtons);
     HelpWB = new QTextBrowser(left);
     HelpWB->setObjectName(QStringLiteral("HelpWB"));
@@ -126,9 +131,10 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     ModyfikujObrazSB->setFlat(true);
     ModyfikujObrazSB->setMinimumHeight(120);
     ModyfikujObrazSB->setEnabled(false);
+    ModyfikujObrazSB->setToolTip(QStringLiteral("Zmiana tła"));
     SpeedButton38 = button(PagePanel, "SpeedButton38", QStringLiteral("Nowe pole\ntekstowe"));
     SpeedButton38->setFlat(true);
-    SpeedButton38->setEnabled(false);
+    SpeedButton38->setToolTip(QStringLiteral("Nowe pole tekstowe"));
     side->addWidget(ModyfikujObrazSB);
     side->addWidget(SpeedButton38);
     side->addStretch(1);
@@ -139,12 +145,13 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     splitter->addWidget(left);
     splitter->addWidget(PagePanel);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 545});
+    splitter->setSizes({260, 485});
     splitter->setChildrenCollapsible(false);
 
     DrukujB = button(this, "DrukujB", QStringLiteral("Drukuj"));
     DrukujB->setDefault(true);
-    PodpowiedzBB = button(this, "PodpowiedzBB", QStringLiteral("Podpowiedz"));
+    PodpowiedzBB = button(this, "PodpowiedzBB", QStringLiteral("Pomoc"));
+    PodpowiedzBB->setToolTip(QStringLiteral("Podpowiedz"));
     Ok2BB = button(this, "Ok2BB", QStringLiteral("Zapisz"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(PodpowiedzBB);
@@ -156,16 +163,31 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
 
-    connect(DrukiLB, &QListWidget::itemClicked, this, &TUstawieniaFormularzyFORM::DrukiLBClick);
+    // A click or a key that chooses another layout shows it.
     connect(DrukiLB, &QListWidget::currentRowChanged, this, [this](int row) {
-        // Keys move the selection as a click does.
-        if (row >= 0 && row != FShownLayout && isVisible() && DrukiLB->hasFocus())
+        if (row >= 0 && row != FShownLayout && isVisible())
             DrukiLBClick();
     });
+    FormularzePM = new QMenu(DrukiLB);
+    FormularzePM->setObjectName(QStringLiteral("FormularzePM"));
+    DrukZmienNazweMI = FormularzePM->addAction(QStringLiteral("Zmień nazwę"));
+    DrukZmienNazweMI->setObjectName(QStringLiteral("DrukZmienNazweMI"));
+    DrukUsunMI = FormularzePM->addAction(QStringLiteral("Usuń"));
+    DrukUsunMI->setObjectName(QStringLiteral("DrukUsunMI"));
+    DrukiLB->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DrukiLB, &QWidget::customContextMenuRequested, this, &TUstawieniaFormularzyFORM::FormularzePMPopup);
+    connect(DrukZmienNazweMI, &QAction::triggered, this, &TUstawieniaFormularzyFORM::DrukZmienNazweMIClick);
+    connect(DrukUsunMI, &QAction::triggered, this, &TUstawieniaFormularzyFORM::DrukUsunMIClick);
+    connect(ModyfikujObrazSB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::ModyfikujObrazSBClick);
+    connect(EksportujB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::EksportujClick);
+    connect(ImportujB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::ImportujBClick);
+    connect(AdvGlowButton3, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::DodajFormularzClick);
+    connect(SpeedButton38, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::SpeedButton38Click);
     connect(DrukujB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::DrukujBClick);
     connect(PodpowiedzBB, &QPushButton::clicked, this, &TUstawieniaFormularzyFORM::PodpowiedzBBClick);
     connect(Ok2BB, &QPushButton::clicked, this, &QDialog::accept);
-    InstallLayoutSetCommands();
+    ui::setTabOrder({Str[0], Str[1], Str[2], Str[3], DrukiLB, AdvGlowButton3, ImportujB, EksportujB, ModyfikujObrazSB,
+                     SpeedButton38, PodpowiedzBB, DrukujB, Ok2BB});
 }
 
 TUstawieniaFormularzyFORM::~TUstawieniaFormularzyFORM() = default;
@@ -223,8 +245,13 @@ void TUstawieniaFormularzyFORM::EditTemplateLayouts(TCrtvFORM& window)
     DrukujB->setEnabled(bool(testPrint()));
     PodpowiedzBB->setEnabled(bool(CertificateServices().ShowHelpTopic));
 
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // The page wants room: most of the screen, centred.
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (!isVisible())
+            resize(qBound(minimumWidth(), area.width() * 9 / 10, 1400), qBound(minimumHeight(), area.height() * 9 / 10, 1000));
+        move(area.center() - rect().center());
+    }
     show();
     ensureHost();
     FillLayoutList();
@@ -244,18 +271,39 @@ void TUstawieniaFormularzyFORM::EditTemplateLayouts(TCrtvFORM& window)
     hide();
 }
 
-void TUstawieniaFormularzyFORM::FillLayoutList()
+void TUstawieniaFormularzyFORM::fillItems(int select)
 {
+    // Filled quietly: the caller builds the page once.
+    const QSignalBlocker quiet(DrukiLB);
     DrukiLB->clear();
     CertificateDocument* doc = document();
     if (!doc)
         return;
-    DrukiLB->addItems(templates::LayoutListItems(*doc));
-    UpdateLayoutSetCommands();
-    if (DrukiLB->count() > 0) {
-        DrukiLB->setCurrentRow(0);
-        BuildDesignerPage();
+    for (const xml::XmlNode& layl : doc->LayoutList().childElements()) {
+        const int id = StrToIntDefault(layl.attribute(QStringLiteral("id")), 0);
+        if (id > 9) {
+            const xml::XmlNode base = doc->LayoutList().selectSingleNode(
+                QStringLiteral("LAYL[@id=\"%1\"]").arg(CertificateDocument::BaseLayoutOfId(id)));
+            // A template without base layouts names its sets alone.
+            DrukiLB->addItem(base.isNull() ? layl.text() : layl.text() + QStringLiteral(", ") + base.text());
+        } else {
+            DrukiLB->addItem(QStringLiteral("Kompletne, ") + layl.text());
+        }
     }
+    if (select >= 0 && select < DrukiLB->count())
+        DrukiLB->setCurrentRow(select);
+    // Without base layouts there are no sets to make, import or export.
+    const bool sets = templates::BaseLayoutCount(*doc) > 0;
+    AdvGlowButton3->setEnabled(sets);
+    ImportujB->setEnabled(sets);
+    EksportujB->setEnabled(sets);
+}
+
+void TUstawieniaFormularzyFORM::FillLayoutList()
+{
+    fillItems(0);
+    if (DrukiLB->count() > 0)
+        BuildDesignerPage();
 }
 
 QStringList TUstawieniaFormularzyFORM::setPictures(int layout, int page) const
@@ -276,6 +324,7 @@ void TUstawieniaFormularzyFORM::BuildDesignerPage()
         return;
     const int id = StrToIntDefault(doc->LayoutList().child(k).attribute(QStringLiteral("id")), 0);
     const bool baseLayout = CertificateDocument::IsBaseLayoutId(id);
+    ModyfikujObrazSB->setEnabled(!baseLayout);
     const int p = pageOfButtons();
 
     ShowWait(kGeneratingDocument);
@@ -308,7 +357,6 @@ void TUstawieniaFormularzyFORM::BuildDesignerPage()
         host.setScrollPosition(scroll);
     FShownLayout = k;
     FShownPage = p;
-    UpdateLayoutSetCommands();
 }
 
 void TUstawieniaFormularzyFORM::CommitDesignerEdits()
@@ -430,6 +478,154 @@ void TUstawieniaFormularzyFORM::Str1Click()
     BuildDesignerPage();
 }
 
+void TUstawieniaFormularzyFORM::DodajFormularzClick()
+{
+    CertificateDocument* doc = document();
+    if (!doc)
+        return;
+    CommitDesignerEdits();
+    if (templates::BaseLayoutCount(*doc) == 0)
+        return;
+    QString name;
+    if (!AskText(kPrintingHouseCaption, name, true))
+        return;
+    templates::AddLayoutSet(*doc, name);
+    fillItems(doc->LayoutCount() - 1);
+    BuildDesignerPage();
+}
+
+void TUstawieniaFormularzyFORM::FormularzePMPopup(const QPoint& position)
+{
+    // The right button chooses the item under it; nothing is rebuilt.
+    {
+        const QSignalBlocker quiet(DrukiLB);
+        QListWidgetItem* item = DrukiLB->itemAt(position);
+        DrukiLB->setCurrentRow(item ? DrukiLB->row(item) : -1);
+    }
+    const CertificateDocument* doc = document();
+    const int b = doc ? templates::BaseLayoutCount(*doc) : 0;
+    const bool set = b > 0 && DrukiLB->currentRow() >= b;
+    DrukZmienNazweMI->setEnabled(set);
+    DrukUsunMI->setEnabled(set);
+    FormularzePM->popup(DrukiLB->viewport()->mapToGlobal(position));
+}
+
+void TUstawieniaFormularzyFORM::DrukZmienNazweMIClick()
+{
+    CertificateDocument* doc = document();
+    const int p = DrukiLB->currentRow();
+    if (!doc || templates::BaseLayoutCount(*doc) == 0 || p < templates::BaseLayoutCount(*doc) || p >= doc->LayoutCount())
+        return;
+    QString name = doc->LayoutList().child(p).text();
+    if (!AskText(kPrintingHouseCaption, name, true))
+        return;
+    templates::RenameLayoutSet(*doc, p, name);
+    fillItems(p);
+}
+
+void TUstawieniaFormularzyFORM::DrukUsunMIClick()
+{
+    CertificateDocument* doc = document();
+    const int p = DrukiLB->currentRow();
+    if (!doc || templates::BaseLayoutCount(*doc) == 0 || p < templates::BaseLayoutCount(*doc) || p >= doc->LayoutCount())
+        return;
+    const QString name = doc->LayoutList().child(p).text();
+    if (ui::showMessage(this, ui::Icon::Question, kDeleteSetQuestion.arg(name), ui::Yes | ui::No, ui::No) != ui::Yes)
+        return;
+    // What the page shows is stored first, so deleting another set never drops it.
+    CommitDesignerEdits();
+    templates::DeleteLayoutSet(*doc, p);
+    FShownLayout = -1;
+    FShownPage = -1;
+    FillLayoutList();
+}
+
+void TUstawieniaFormularzyFORM::EksportujClick()
+{
+    CertificateDocument* doc = document();
+    const int p = DrukiLB->currentRow();
+    if (!doc || p < 0 || p >= doc->LayoutCount())
+        return;
+    // The file holds what the page shows.
+    CommitDesignerEdits();
+    const int id = StrToIntDefault(doc->LayoutList().child(p).attribute(QStringLiteral("id")), 0);
+    ui::FileDialogRequest request;
+    request.directory = Folders().DocumentsFolder;
+    if (id > 9) {
+        const int b = templates::BaseLayoutCount(*doc);
+        request.caption = QStringLiteral("Eksport formularzy");
+        request.filter = QStringLiteral("Pliki formularzy (*.formularz)");
+        request.defaultSuffix = QStringLiteral("formularz");
+        request.fileName = templates::SanitizeFileName(doc->DocumentNode().attributeValue(0) + QStringLiteral(" - ")
+                                                       + doc->LayoutList().child(p / b * b).text());
+        const QString path = ui::fileDialogs().saveFile(this, request);
+        if (!path.isEmpty())
+            templates::ExportLayoutSet(*doc, p, path);
+        return;
+    }
+    if (ui::showMessage(this, ui::Icon::Question, kExportTemplateQuestion, ui::Yes | ui::No, ui::Yes) != ui::Yes)
+        return;
+    request.caption = QStringLiteral("Eksport szablonu");
+    request.filter = QStringLiteral("Plik szablonu (*.szablon)");
+    request.defaultSuffix = QStringLiteral("szablon");
+    const QString path = ui::fileDialogs().saveFile(this, request);
+    if (!path.isEmpty())
+        templates::ExportTemplate(*doc, path);
+}
+
+void TUstawieniaFormularzyFORM::ImportujBClick()
+{
+    CertificateDocument* doc = document();
+    if (!doc || templates::BaseLayoutCount(*doc) == 0)
+        return;
+    CommitDesignerEdits();
+    ui::FileDialogRequest request;
+    request.caption = QStringLiteral("Import formularzy");
+    request.filter = QStringLiteral("Pliki formularzy (*.formularz)");
+    request.defaultSuffix = QStringLiteral("formularz");
+    const QString path = ui::fileDialogs().openFile(this, request);
+    if (path.isEmpty() || !templates::ImportLayoutSet(*doc, path))
+        return;
+    fillItems(doc->LayoutCount() - 1);
+    BuildDesignerPage();
+}
+
+void TUstawieniaFormularzyFORM::ModyfikujObrazSBClick()
+{
+    CertificateDocument* doc = document();
+    if (!doc || FShownLayout < 0 || FShownPage < 0)
+        return;
+    const int layout = FShownLayout;
+    const int page = FShownPage;
+    const int e = templates::BackgroundIndex(*doc, layout, page);
+    QString path, width = QStringLiteral("210"), height = QStringLiteral("297");
+    if (e >= 0) {
+        const xml::XmlNode graph = doc->Page(page).child(1).childElements().at(e);
+        path = graph.attribute(QStringLiteral("content"));
+        width = graph.child(layout).attribute(QStringLiteral("w"));
+        height = graph.child(layout).attribute(QStringLiteral("h"));
+    }
+    const int result = ObrazFORM().EditBackground(path, width, height);
+    // The page shown so far goes into the template before the picture changes.
+    CommitDesignerEdits();
+    if (result == 1)
+        templates::SetBackground(*doc, layout, page, path, width, height);
+    else if (result == 5)
+        templates::RemoveBackground(*doc, layout, page);
+    DrukiLBClick();
+}
+
+void TUstawieniaFormularzyFORM::SpeedButton38Click()
+{
+    CertificateDocument* doc = document();
+    if (!doc || DrukiLB->currentRow() < 0)
+        return;
+    CommitDesignerEdits();
+    FShownLayout = -1;
+    if (templates::AddFreeTextField(*doc, pageOfButtons()))
+        FillLayoutList();
+}
+
 void TUstawieniaFormularzyFORM::DrukujBClick()
 {
     CommitDesignerEdits();
@@ -439,7 +635,7 @@ void TUstawieniaFormularzyFORM::DrukujBClick()
 void TUstawieniaFormularzyFORM::PodpowiedzBBClick()
 {
     if (CertificateServices().ShowHelpTopic)
-        CertificateServices().ShowHelpTopic(kDesignerHelpTopic);
+        CertificateServices().ShowHelpTopic(kHelpTopicDesigner);
 }
 
 TUstawieniaFormularzyFORM& UstawieniaFormularzyFORM()
@@ -462,10 +658,12 @@ void SetDesignerTestPrint(DesignerTestPrint print)
 
 void RegisterTemplateDesigner()
 {
+    // The test page goes through the print window's preview, from where it can be printed.
+    SetDesignerTestPrint([](const QString& html, const web::PageOptions&) { WydrukFORM().ShowSheetPreview(html); });
     CertificateServices().EditTemplateLayouts = [](TCrtvFORM& window) {
         UstawieniaFormularzyFORM().EditTemplateLayouts(window);
     };
-    RegisterStartupObject(4, QStringLiteral("TWlasciwosciFORM"), [] { return &WlasciwosciFORM(); });
     RegisterStartupObject(7, QStringLiteral("TObrazFORM"), [] { return &ObrazFORM(); });
+    RegisterStartupObject(4, QStringLiteral("TWlasciwosciFORM"), [] { return &WlasciwosciFORM(); });
     RegisterStartupObject(33, QStringLiteral("TUstawieniaFormularzyFORM"), [] { return &UstawieniaFormularzyFORM(); });
 }

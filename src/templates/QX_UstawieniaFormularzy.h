@@ -8,7 +8,6 @@
 //
 // One instance lives from start-up to the end of the program.
 #include <QDialog>
-#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -17,6 +16,7 @@
 class QAction;
 class QButtonGroup;
 class QMenu;
+class QPoint;
 class QListWidget;
 class QPushButton;
 class QTextBrowser;
@@ -35,9 +35,12 @@ inline const QString kGeneratingDocument = QStringLiteral("Generowanie dokumentu
 inline const QString kBuildingPageImage = QStringLiteral("Budowanie obrazu strony ...");
 // The designer page could not be shown: the designer closes, the program and its
 // documents stay.
+inline const QString kPrintingHouseCaption = QStringLiteral("Nazwa drukarni");
+inline const QString kDeleteSetQuestion = QStringLiteral("Czy na pewno usunąć wszystkie formularze z drukarni %1?");
+inline const QString kExportTemplateQuestion = QStringLiteral(
+    "Uwaga! Eksport kompletnych formularzy jest eksportem do nowego szablonu. Czy kontynuować?");
 inline const QString kDesignerPageFailed =
     QStringLiteral("Błąd wewnętrzny (281).\r\nOkno \"Właściwości szablonu\" zostanie zamknięte.");
-inline const QString kDesignerHelpTopic = QStringLiteral("::/Przystosowywanie_formularzy/zmiana_cech.htm");
 
 class TUstawieniaFormularzyFORM : public QDialog {
     Q_OBJECT
@@ -63,25 +66,21 @@ public:
     void DrukiLBClick();
     void Str1Click();
     void DrukujBClick();
-    void PodpowiedzBBClick();
-
-    // Printing-house layout sets, their files, backgrounds and free-text fields
-    // (LayoutSetCommands.cpp).
+    // "Nowe pole tekstowe": a free-text field on the page shown.
+    void SpeedButton38Click();
+    // "Nowy formularz": a printing-house set, named by the user.
     void DodajFormularzClick();
+    // The list's menu (rename, delete: printing-house sets only) at a point of the list.
+    void FormularzePMPopup(const QPoint& position);
     void DrukZmienNazweMIClick();
     void DrukUsunMIClick();
+    // "Eksportuj": the selected set as "*.formularz", or the base layouts as a template.
     void EksportujClick();
+    // "Importuj": a "*.formularz" file as a new set.
     void ImportujBClick();
+    // "Zmiana tła": the background picture of the shown printing-house layout page.
     void ModyfikujObrazSBClick();
-    void SpeedButton38Click();
-    // Right button on the list: the item under the pointer becomes the selected one.
-    void DrukiLBMouseDown(const QPoint& pos);
-    void FormularzePMPopup();
-    // Enables the commands for the document and the shown layout.
-    void UpdateLayoutSetCommands();
-    QMenu* FormularzePM = nullptr;
-    QAction* DrukZmienNazweMI = nullptr;
-    QAction* DrukUsunMI = nullptr;
+    void PodpowiedzBBClick();
 
     // The page host of the designer page (null before the first opening).
     web::PageHost* Host() const { return host_.get(); }
@@ -97,6 +96,9 @@ public:
     QPushButton* AdvGlowButton3 = nullptr; // "Nowy formularz"
     QPushButton* ImportujB = nullptr;
     QPushButton* EksportujB = nullptr;
+    QMenu* FormularzePM = nullptr;
+    QAction* DrukZmienNazweMI = nullptr;
+    QAction* DrukUsunMI = nullptr;
     QTextBrowser* HelpWB = nullptr;
     QWidget* PagePanel = nullptr;
     QPushButton* ModyfikujObrazSB = nullptr; // "Zmiana tła"
@@ -106,10 +108,11 @@ public:
     QPushButton* Ok2BB = nullptr;
 
 private:
-    void InstallLayoutSetCommands();
     CertificateDocument* document() const;
     web::PageHost& ensureHost();
     int pageOfButtons() const;
+    // Refills DrukiLB from LAYOUTLIST without building, selecting `select`.
+    void fillItems(int select);
     // The picture files of printing-house layouts that the page may show.
     QStringList setPictures(int layout, int page) const;
 

@@ -4,6 +4,7 @@
 #include "platform/measure/TextMeasurer.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/TabOrder.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -201,6 +202,8 @@ TWlasciwosciFORM::TWlasciwosciFORM(QWidget* parent)
     connect(UsunPoleB, &QPushButton::clicked, this, [this] { OkBBClick(3); });
     connect(AnulujBB, &QPushButton::clicked, this, &QDialog::reject);
 
+    ui::setTabOrder({CzcionkiLB, RozmiarE, ZTE, IndentE, LHE, BoldCB, ItalicCB, UnderlineCB, WspolnaCB, UsunPoleB, OkBB,
+                     AnulujBB});
     FillFontList();
 }
 

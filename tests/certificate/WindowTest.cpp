@@ -446,6 +446,36 @@ TEST_F(WindowTest, WindowLivesInTheMainWindowsMdiArea)
     SetMainLink(&main_);
 }
 
+// With two files open, the question about saving stands over the file it asks about.
+TEST_F(WindowTest, TheSaveQuestionBringsItsFileToTheFront)
+{
+    struct MdiLink : RecordingMainWindow {
+        QMdiArea area;
+        QMdiArea* mdiArea() override { return &area; }
+    } link;
+    link.area.show();
+    SetMainLink(&link);
+    TCrtvFORM* modified = windowWithPupils(TemplateShape{}, {person("Anna Nowak", "1")});
+    TCrtvFORM* other = windowWithPupils(TemplateShape{}, {person("Jan Kos", "1")});
+    for (QMdiSubWindow* frame : link.area.subWindowList())
+        frame->show();
+    modified->SetModified(true);
+    other->SetModified(false);
+    link.area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    ASSERT_EQ(link.area.activeSubWindow()->widget(), other);
+
+    MessageRecorder boxes;
+    QWidget* frontWhenAsked = nullptr;
+    boxes.answerWith([&](const ui::MessageRequest&) {
+        frontWhenAsked = link.area.activeSubWindow() ? link.area.activeSubWindow()->widget() : nullptr;
+        return ui::No;
+    });
+    EXPECT_TRUE(modified->ConfirmSaveChanges());
+    ASSERT_EQ(boxes.texts(), QStringList{kSaveQuestion});
+    EXPECT_EQ(frontWhenAsked, modified);
+    SetMainLink(&main_);
+}
+
 TEST_F(WindowTest, TabChangesCommitWhatTheTabHolds)
 {
     QStringList log;

@@ -6,6 +6,7 @@
 #include "certificate/QN_DaneOs.h"
 #include "certificate/QN_ListaSzablonow.h"
 #include "certificate/QN_NoweZajecia.h"
+#include "templates/QX_Obraz.h"
 #include "certificate/QN_NowyPlik.h"
 #include "certificate/QN_SlowMiejsc.h"
 #include "certificate/QN_Wyroznienie.h"
@@ -137,6 +138,7 @@ std::vector<DialogCase> cases()
         {"about box", "O programie", [] { return new splash::AboutBox(QStringLiteral("Program: BRASKO")); }},
         {"tool's about box", "O programie", [] { return new TZOkno_info; }},
         {"tool's wait box", "Proszę czekać...", [] { return new TZOkno_Kom; }},
+        {"background", "Tło dokumentu", [] { return new TObrazFORM; }},
     };
 }
 

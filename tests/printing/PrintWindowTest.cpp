@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QTemporaryDir>
@@ -141,6 +142,66 @@ TEST_F(PrintWindowTest, ReportsGetTheirFooterOnEveryPrintedPage)
         EXPECT_TRUE(text.text().contains(footer)) << "page " << i;
         // The footer lies in the page's last inch.
         EXPECT_GT(text.boundingRectangle().top(), 842 - 72) << "page " << i;
+    }
+    form.Preview()->close();
+}
+
+// Where the report has nothing, the printed page is white paper: no outline of the part
+// the engine painted shows around the text.
+TEST_F(PrintWindowTest, PrintedReportPagesAreBlankWhereTheReportIsEmpty)
+{
+    TWydrukFORM form;
+    const QString body = QStringLiteral("<P>Raport</P>") + printing::ReportPageBreak() + QStringLiteral("<P>Drugi</P>");
+    ASSERT_TRUE(form.PrintTextAsHtml(body));
+    const QByteArray printed = printing::PdfWithFooter(*form.Preview()->document(), QStringLiteral("stopka"), 100);
+    Pdf pdf(printed);
+    ASSERT_EQ(pdf.doc.pageCount(), 2);
+    for (int i = 0; i < pdf.doc.pageCount(); ++i) {
+        // Paper is white: the page is laid on it as a printer lays it.
+        const QImage rendered = pdf.doc.render(i, QSize(595, 842));
+        ASSERT_FALSE(rendered.isNull());
+        QImage page(rendered.size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter(&page).drawImage(0, 0, rendered);
+        // Below the one line of text and above the footer.
+        int marked = 0;
+        for (int y = 150; y < 760; ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 235)
+                    ++marked;
+        EXPECT_EQ(marked, 0) << "page " << i;
+    }
+    form.Preview()->close();
+}
+
+// The grades report's header names the subjects in vertical writing, as the grid does:
+// each name runs down its narrow column instead of widening it.
+TEST_F(PrintWindowTest, GradesReportHeadersStandUpright)
+{
+    const QStringList header = {QStringLiteral("Nr"), QStringLiteral("Imiona"), QStringLiteral("matematyka"),
+                                QStringLiteral("wychowaniefizyczne"), QStringLiteral("Średnia"),
+                                QStringLiteral("Promocja"), QStringLiteral("Świadectwo")};
+    printing::GradesTableInput in;
+    in.caption = QStringLiteral("klasa");
+    in.formType = QStringLiteral("MEN-I/1");
+    in.columns = int(header.size());
+    in.pupils = 1;
+    in.cell = [&](int c, int r) { return r == 0 ? header.at(c) : QStringLiteral("1"); };
+    in.subjects = 2;
+    in.grade = [](int, int) { return QLatin1Char('5'); };
+
+    TWydrukFORM form;
+    ASSERT_TRUE(form.PrintTextAsHtml(printing::GradesTableText(in))) << messages.texts().join('|').toStdString();
+    Pdf pdf(form.LastPdf());
+    ASSERT_GE(pdf.doc.pageCount(), 1);
+    const QString text = pdf.doc.getAllText(0).text();
+    for (const QString& word : {QStringLiteral("matematyka"), QStringLiteral("wychowaniefizyczne"),
+                                QStringLiteral("Zajęcia")}) {
+        const int at = int(text.indexOf(word));
+        ASSERT_GE(at, 0) << word.toStdString() << " in " << text.toStdString();
+        const QRectF box = pdf.doc.getSelectionAtIndex(0, at, int(word.size())).boundingRectangle();
+        EXPECT_GT(box.height(), 2 * box.width()) << word.toStdString() << ": " << box.width() << " x "
+                                                 << box.height();
     }
     form.Preview()->close();
 }

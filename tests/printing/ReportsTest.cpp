@@ -123,8 +123,8 @@ TEST(Reports, GradesTableBlankGradesAndDescriptiveColumns)
     in.subjects = 2;
     in.grade = [&](int pupil, int subject) { return rows.at(pupil).at(3 + subject).at(0); };
     const QString t = printing::GradesTableText(in);
-    EXPECT_TRUE(t.contains(QStringLiteral("<td class=\"nagl pion\">&lt;i&gt;Fizyka&lt;/i&gt;</td>")));
-    EXPECT_TRUE(t.contains(QStringLiteral("<td class=\"prawy pion\" style=\"width: 2.4cm\">Świadectwo</td></tr><tr>")));
+    EXPECT_TRUE(t.contains(QStringLiteral("<td class=\"nagl pion\"><span class=\"pion\">&lt;i&gt;Fizyka&lt;/i&gt;</span></td>")));
+    EXPECT_TRUE(t.contains(QStringLiteral("<td class=\"prawy pion\" style=\"width: 2.4cm\"><span class=\"pion\">Świadectwo</span></td></tr><tr>")));
     EXPECT_TRUE(t.contains(QStringLiteral(
         "<tr><td class=\"cien\">1</td><td class=\"cien\">Anna</td><td class=\"cien\" style=\"width: 5%\"> t</td>"
         "<td class=\"cien\" style=\"width: 5%\">5</td><td class=\"cien\" style=\"width: 5%\">&nbsp;</td>"

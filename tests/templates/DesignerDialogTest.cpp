@@ -6,6 +6,7 @@
 
 #include "platform/web/FakePageHost.h"
 #include "templates/QX_UstawieniaFormularzy.h"
+#include "templates/LayoutSets.h"
 #include "templates/QX_Wlasciwosci.h"
 #include "templates/StyleText.h"
 
@@ -349,4 +350,122 @@ TEST_F(DesignerDialogTest, TestPrintGoesWithTheEditsOfThePage)
     EXPECT_TRUE(printed.contains(QStringLiteral("left:44mm;")));
     EXPECT_TRUE(printed.contains(QStringLiteral(">imię i nazwisko</div>")));
     EXPECT_FALSE(printedOptions.scripted);
+}
+
+TEST_F(DesignerDialogTest, NewFreeTextFieldGetsAValueForEveryPupil)
+{
+    TCrtvFORM* w = window(2);
+    CertificateDocument& doc = w->Document();
+    for (int pupil = 0; pupil < 2; ++pupil)
+        doc.Person(pupil).child(1).setAttribute(QStringLiteral("number"), QStringLiteral("9"));
+    w->SetModified(false);
+    willShow(doc, 0, 0);
+    script.then([&](QDialog& d) {
+        auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+        willShow(doc, 0, 1);
+        f.Str[1]->click();
+        clickButton(d, "SpeedButton38");
+        EXPECT_EQ(f.FShownPage, 1);
+        EXPECT_EQ(f.FShownLayout, 0);
+        EXPECT_TRUE(host_->loadedPage().contains(QStringLiteral("id=\"itemv2\"")));
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_TRUE(w->FModified());
+    const xml::XmlNode field = doc.Page(1).child(2).child(1);
+    EXPECT_EQ(field.xml(),
+              QStringLiteral("<FIELD id=\"\" type=\"6\" to=\"0\" content=\"Dopisek\">")
+                  + QStringLiteral("<LAYF vis=\"1\" l=\"10\" t=\"10.00\" w=\"20\" h=\"4\" i=\"0\" lh=\"\" al=\"left\" "
+                                   "f=\"Arial\" s=\"10\" at=\"\"/>")
+                        .repeated(3)
+                  + QStringLiteral("</FIELD>"));
+    for (int pupil = 0; pupil < 2; ++pupil)
+        EXPECT_EQ(doc.Person(pupil).child(1).childCount(), 2) << pupil;
+    EXPECT_TRUE(doc.BindingProblem().isEmpty()) << doc.BindingProblem().toStdString();
+
+    FileDialogScript files;
+    const QString saved = path(QStringLiteral("dopisek.swi"));
+    files.answer(saved);
+    ASSERT_TRUE(w->SaveDocumentAs());
+    TCrtvFORM* again = newWindow();
+    ASSERT_TRUE(again->OpenDocument(saved));
+    EXPECT_EQ(again->Document().Page(1).child(2).childCount(), 2);
+}
+
+TEST_F(DesignerDialogTest, HelpButtonOpensTheDesignersTopic)
+{
+    TCrtvFORM* w = window();
+    QStringList topics;
+    CertificateServices().ShowHelpTopic = [&](const QString& topic) { topics << topic; };
+    willShow(w->Document(), 0, 0);
+    script.then([&](QDialog& d) {
+        clickButton(d, "PodpowiedzBB");
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_EQ(topics, QStringList{QStringLiteral("::/Przystosowywanie_formularzy/zmiana_cech.htm")});
+}
+
+TEST_F(DesignerDialogTest, BackgroundOfAPrintingHouseLayout)
+{
+    TCrtvFORM* w = window();
+    CertificateDocument& doc = w->Document();
+    willShow(doc, 0, 0);
+    script.then([&](QDialog& d) {
+        auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+        EXPECT_FALSE(f.ModyfikujObrazSB->isEnabled());
+        willShow(doc, 2, 1);
+        f.Str[1]->click();
+        f.DrukiLB->setCurrentRow(2);
+        EXPECT_EQ(f.FShownLayout, 2);
+        EXPECT_TRUE(f.ModyfikujObrazSB->isEnabled());
+        const QString picture = dir_.filePath(QStringLiteral("skan.jpg"));
+        DesignerTest::writeFile(picture);
+        script.then([&](QDialog& b) {
+            EXPECT_EQ(b.findChild<QLineEdit*>(QStringLiteral("PlikE"))->text(), QString());
+            EXPECT_EQ(b.findChild<QLineEdit*>(QStringLiteral("SzerokoscE"))->text(), QStringLiteral("210"));
+            EXPECT_EQ(b.findChild<QLineEdit*>(QStringLiteral("WysokoscE"))->text(), QStringLiteral("297"));
+            b.findChild<QLineEdit*>(QStringLiteral("PlikE"))->setText(picture);
+            clickButton(b, "OkBB");
+        });
+        clickButton(d, "ModyfikujObrazSB");
+        EXPECT_TRUE(host_->loadedPage().contains(QStringLiteral("skan.jpg")));
+        EXPECT_TRUE(host_->loadedOptions().pictureFiles.contains(picture));
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_TRUE(w->FModified());
+    EXPECT_EQ(doc.Page(1).child(1).child(0).attribute(QStringLiteral("content")), dir_.filePath(QStringLiteral("skan.jpg")));
+}
+
+TEST_F(DesignerDialogTest, TemplateWithoutBaseLayoutsOffersNoSets)
+{
+    Shape shape;
+    QString text = templateText(shape);
+    text.replace(QStringLiteral("<LAYL id=\"1\">Zwykłe</LAYL><LAYL id=\"2\">Wyróżnienie</LAYL>"),
+                 QStringLiteral("<LAYL id=\"31\">A</LAYL><LAYL id=\"32\">B</LAYL>"));
+    TCrtvFORM* w = newWindow();
+    ASSERT_TRUE(w->NewFromTemplate(pack(QStringLiteral("b0.szablon"), text.toUtf8()), false, {}));
+    CertificateDocument& doc = w->Document();
+    w->SetModified(false);
+    ASSERT_EQ(templates::BaseLayoutCount(doc), 0);
+    EXPECT_FALSE(templates::AddLayoutSet(doc, QStringLiteral("x")));
+    willShow(doc, 0, 0);
+    script.then([&](QDialog& d) {
+        auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+        ASSERT_EQ(f.DrukiLB->count(), 3);
+        EXPECT_EQ(f.DrukiLB->item(0)->text(), QStringLiteral("A"));
+        EXPECT_EQ(f.DrukiLB->item(2)->text(), QStringLiteral("Drukarnia"));
+        EXPECT_FALSE(f.AdvGlowButton3->isEnabled());
+        EXPECT_FALSE(f.ImportujB->isEnabled());
+        EXPECT_FALSE(f.EksportujB->isEnabled());
+        f.DrukiLB->setCurrentRow(1);
+        f.DrukUsunMIClick();
+        f.DrukZmienNazweMIClick();
+        f.DodajFormularzClick();
+        EXPECT_EQ(doc.LayoutCount(), 3);
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_TRUE(messages.texts().isEmpty());
 }

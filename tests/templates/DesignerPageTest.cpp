@@ -3,6 +3,7 @@
 // kept inert.
 #include "DesignerFixture.h"
 
+#include "printing/PrintJob.h"
 #include "templates/DesignerPage.h"
 
 using namespace designerfixture;
@@ -165,8 +166,10 @@ TEST_F(DesignerPageTest, TestPrintHasNoHooksAndFillsCaptions)
 {
     make();
     const QString page = templates::BuildTestPrintPageText(doc, 0, 0, gallery);
-    EXPECT_TRUE(page.startsWith(templates::PrintHead()));
-    EXPECT_TRUE(page.endsWith(QStringLiteral("</BODY></HTML>")));
+    EXPECT_TRUE(page.startsWith(printing::PrintHead()
+                                + QStringLiteral("<DIV style=\"position: relative; left: 0mm; top: 0mm; width:210mm; "
+                                                 "height:292mm\">")));
+    EXPECT_TRUE(page.endsWith(QStringLiteral("</DIV></BODY></HTML>")));
     EXPECT_FALSE(page.contains(QStringLiteral("onMouseDown")));
     EXPECT_FALSE(page.contains(QStringLiteral("<script")));
     // The picture's image follows its clip at once.
@@ -187,4 +190,14 @@ TEST_F(DesignerPageTest, PagesAndLayoutsOutOfRangeGiveNothing)
     EXPECT_TRUE(page.startsWith(templates::DesignerHead()));
     EXPECT_TRUE(page.contains(QStringLiteral("id=\"itemv1\"")));
     EXPECT_TRUE(templates::DesignerHead().contains(QStringLiteral("function SelectObject")));
+}
+
+TEST_F(DesignerPageTest, GalleryPicturesStayInTheGallery)
+{
+    make();
+    // A picture name that climbs out of the gallery counts as missing.
+    doc.Page(0).child(1).child(1).setAttribute(QStringLiteral("content"), QStringLiteral("../tło.png"));
+    const QString page = templates::DesignerElements(doc, 0, 0, gallery, DesignerForm::Designer);
+    EXPECT_FALSE(page.contains(QStringLiteral("id=\"itemg2\"")));
+    EXPECT_TRUE(page.contains(QStringLiteral("id=\"itemg1\"")));
 }

@@ -17,9 +17,11 @@
 #include "core/protection/PasswordProtection.h"
 #include "core/protection/ProtectionStartup.h"
 #include "core/storage/XMLStale.h"
+#include "exchange/QN_EksportSou.h"
+#include "exchange/QN_Import.h"
 #include "platform/help/Help.h"
-#include "templates/QX_UstawieniaFormularzy.h"
 #include "printing/PrintCommand.h"
+#include "templates/QX_UstawieniaFormularzy.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ void installCertificateWindows()
     RegisterPersonalDataDialog();
     // The template designer ("Właściwości szablonu ...") with its field properties.
     RegisterTemplateDesigner();
+    // "Importuj" and a pupil file named on the command line.
+    RegisterPupilImport();
 }
 
 void installPasswordProtection()
@@ -64,5 +68,7 @@ int main(int argc, char* argv[])
     installCertificateWindows();
     installPasswordProtection();
     printing::RegisterPrinting();
+    // The pupil export ("Eksportuj") with its dialogs.
+    RegisterPupilExport();
     return ProgramStartup(argc, argv);
 }

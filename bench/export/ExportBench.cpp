@@ -1,0 +1,242 @@
+// Export of 40 pupils into a new file; completing a 2000-pupil file with 30 pupils
+// paired; the floor: serialise, re-parse and validate the 2000-pupil document; the school
+// list of a 2000-pupil file with 8 schools.
+#include "certificate/CertificateHooks.h"
+#include "certificate/QN_Crtv.h"
+#include "core/DocumentWindows.h"
+#include "core/FolderSet.h"
+#include "core/ProgramState.h"
+#include "core/storage/DocumentContainer.h"
+#include "exchange/QN_DaneSzkolyWybor.h"
+#include "exchange/QN_EksportSou.h"
+#include "exchange/QN_Walidacja.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class QuietMain : public MainWindowLink {
+public:
+    void EnableDocumentCommands() override {}
+    void DisableDocumentCommands() override {}
+    void AddRecentFile(const QString&) override {}
+    void SetDocumentStatusText(const QString&) override {}
+    void SetPasswordCommand(bool, const QString&) override {}
+    QMdiArea* mdiArea() override { return nullptr; }
+};
+
+class Answers : public ui::MessageService {
+public:
+    ui::Button show(QWidget*, const ui::MessageRequest& r) override { return r.defaultButton; }
+};
+
+// Confirms every dialog of the export with the school typed in or the first school of
+// the file chosen.
+class Runner : public ui::ModalRunner {
+public:
+    int run(QDialog& d) override
+    {
+        const QString name = d.objectName();
+        if (name == QLatin1String("DaneSzkolyFORM")) {
+            d.findChild<QLineEdit*>(QStringLiteral("NazwaE"))->setText(QStringLiteral("Szkoła"));
+            d.findChild<QLineEdit*>(QStringLiteral("SkrotE"))->setText(QStringLiteral("SP"));
+            d.findChild<QComboBox*>(QStringLiteral("TypCB"))->setEditText(QStringLiteral("podstawowa"));
+            d.findChild<QComboBox*>(QStringLiteral("UprawnieniaCB"))->setEditText(QStringLiteral("publiczna"));
+            d.findChild<QComboBox*>(QStringLiteral("KtgUczniowCB"))->setEditText(QStringLiteral("dorośli"));
+            d.findChild<QLineEdit*>(QStringLiteral("RokSzkOE"))->setText(QStringLiteral("2023"));
+        } else if (name == QLatin1String("DaneSzkolyWyborFORM")) {
+            d.findChild<QComboBox*>(QStringLiteral("NazwaCB"))->setCurrentIndex(0);
+        } else if (name == QLatin1String("BladFORM")) {
+            return QDialog::Accepted;
+        }
+        if (auto* ok = d.findChild<QAbstractButton*>(QStringLiteral("OkBB")))
+            ok->click();
+        return d.result() == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected;
+    }
+};
+
+struct Setup {
+    QTemporaryDir dir;
+    QuietMain main;
+    Answers answers;
+    Runner runner;
+    Setup()
+    {
+        FolderSet folders;
+        folders.DocumentsFolder = dir.filePath(QStringLiteral("d")) + QLatin1Char('/');
+        folders.TemplatesFolder = dir.filePath(QStringLiteral("t")) + QLatin1Char('/');
+        QDir().mkpath(folders.DocumentsFolder);
+        QDir().mkpath(folders.TemplatesFolder);
+        SetFolders(folders);
+        SetMainLink(&main);
+        ui::installMessages(&answers);
+        ui::installModalRunner(&runner);
+        AppState().places.nominative.items = {QStringLiteral("Wrocław")};
+        AppState().places.locative.items = {QStringLiteral("Wrocławiu")};
+    }
+};
+
+Setup& setup()
+{
+    static Setup s;
+    return s;
+}
+
+QString pupilName(int i)
+{
+    return QStringLiteral("Imię%1 Nazwisko%1").arg(i);
+}
+
+// A certificate window with n pupils graded in 12 subjects.
+TCrtvFORM* certificate(int n)
+{
+    const QString layf = QStringLiteral("<LAYF vis=\"1\" l=\"1.00\" t=\"2.00\" w=\"3.00\" h=\"4.00\" i=\"0\" lh=\"\" al=\"left\" "
+                                        "f=\"Arial\" s=\"10\" at=\"\"/>");
+    QString x = QStringLiteral("<XML><DOCUMENT type=\"T\" numpages=\"2\" width=\"210.00\" height=\"297.00\"><LAYOUTLIST>"
+                               "<LAYL id=\"1\">A</LAYL></LAYOUTLIST><PAGES><PAGE number=\"1\"><PERMANENT/><GRAPHICS/><VARIABLE>");
+    int id = 0;
+    for (int code : {10, 12, 13, 14, 15, 17, 18, 20, 26, 28, 30, 31, 70})
+        x += QStringLiteral("<FIELD id=\"f%1\" type=\"%2\" to=\"0\" content=\"\">%3</FIELD>").arg(++id).arg(code).arg(layf);
+    x += QStringLiteral("</VARIABLE></PAGE></PAGES></DOCUMENT><CLASSES><CLASS id=\"1\" type=\"100\">zachowanie</CLASS>");
+    for (int k = 2; k <= 12; ++k)
+        x += QStringLiteral("<CLASS id=\"%1\" type=\"0\">przedmiot %1</CLASS>").arg(k);
+    x += QStringLiteral("</CLASSES></XML>");
+    const QString path = setup().dir.filePath(QStringLiteral("t%1.szablon").arg(n));
+    PackContainer(x.toUtf8(), path);
+    int next = 0;
+    CertificateServices().EditNewPerson = [&](TCrtvFORM&, PersonData& d, const QStringList&) {
+        if (next >= n)
+            return false;
+        d.name = pupilName(next++);
+        d.sex = QStringLiteral("K");
+        return true;
+    };
+    auto* w = new TCrtvFORM;
+    w->NewFromTemplate(path, false, {});
+    CertificateServices().EditNewPerson = nullptr;
+    for (int i = 0; i < w->Document().PupilCount(); ++i) {
+        w->Document().SetPersonValue(i, PersonNr, QString::number(i % 100));
+        w->SetFieldValue(i, 10, pupilName(i));
+        w->SetFieldValue(i, 12, QStringLiteral("5 marca"));
+        w->SetFieldValue(i, 13, QStringLiteral("2010"));
+        w->SetFieldValue(i, 14, QStringLiteral("e Wrocławiu"));
+        w->SetFieldValue(i, 30, QStringLiteral("20 czerwca"));
+        w->SetFieldValue(i, 31, QStringLiteral("2024"));
+        w->SetFieldValue(i, 20, QStringLiteral("2023  2024"));
+        for (int k = 0; k < 12; ++k)
+            w->SetGradeChar(i, k, QChar(u'1' + (i + k) % 6));
+    }
+    return w;
+}
+
+// A file of n pupils in `schools` schools, each with a grade sheet of 12 grades.
+IXMLDANE schoolFile(int n, int schools)
+{
+    IXMLDANE dane = NewDANE();
+    dane->OwnerDocument().SetEncoding(QStringLiteral("Windows-1250"));
+    IXMLZRODLO_DANYCH z = dane->Get_ZRODLO_DANYCH();
+    z->Set_ktg(QStringLiteral("t"));
+    z->Set_data(QStringLiteral("2024-06-21"));
+    z->Set_czas(QString());
+    z->Set_wersja_xsd(QStringLiteral("1.00"));
+    for (int i = 0; i < n; ++i) {
+        IXMLUCZEN u = dane->Get_UCZEN()->Add();
+        u->Set_nazwisko(QStringLiteral("Nazwisko%1").arg(i));
+        u->Set_nazwisko_rodowe(QString());
+        u->Set_imie(QStringLiteral("Imię%1").arg(i));
+        u->Set_imie2(QString());
+        u->Set_plec(QStringLiteral("żeńska"));
+        u->Set_data_ur(QStringLiteral("2010-03-05"));
+        for (const char* a : {"msc_ur", "msc_ur_m", "woj_ur", "kraj_ur", "pesel", "id_osw"})
+            u->SetAttribute(a, QString());
+        u->Set_ob_polskie(QStringLiteral("tak"));
+        u->Set_ob_ue(QStringLiteral("nie"));
+        IXMLSZKOLA s = u->Get_SZKOLA();
+        s->Set_skrot(QStringLiteral("SP%1").arg(i % schools));
+        s->Set_typ(QStringLiteral("podstawowa"));
+        s->Set_nazwa(QStringLiteral("Szkoła %1").arg(i % schools));
+        for (const char* a : {"numer", "patron", "regon", "id_osw"})
+            s->SetAttribute(a, QString());
+        s->Set_ktg_uczniow(QStringLiteral("dorośli"));
+        s->Set_uprawnienia(QStringLiteral("publiczna"));
+        IXMLARKUSZ_OCEN sheet = s->Get_ARKUSZ_OCEN();
+        sheet->Set_rok_szk(QStringLiteral("2023"));
+        sheet->Set_data_rady(QStringLiteral("2024-06-20"));
+        sheet->Set_klasa(QStringLiteral("6"));
+        sheet->Set_wskaznik_prom(QStringLiteral("+"));
+        sheet->Set_indyw_tok(QStringLiteral("nie"));
+        for (int k = 0; k < 12; ++k) {
+            IXMLOCENA o = sheet->Get_OCENA()->Add();
+            o->Set_nazwa_zajec(QStringLiteral("przedmiot %1").arg(k));
+            o->Set_ktg_zaj(QStringLiteral("przedmiot ogólnokształcący"));
+            o->Set_obowiazkowe(QStringLiteral("tak"));
+            o->Set_sposob_klas(QStringLiteral("ocena ze skali"));
+            o->Set_wartosc(QStringLiteral("4"));
+            o->Set_nazwa_oceny(QStringLiteral("dobry"));
+            o->Set_indyw_prog(QStringLiteral("nie"));
+        }
+    }
+    ReorderSouElements(dane);
+    return dane;
+}
+
+void BM_ExportNewFile40(benchmark::State& state)
+{
+    TCrtvFORM* w = certificate(40);
+    const QString path = setup().dir.filePath(QStringLiteral("nowy.sou"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExportSou(*w, path, false));
+    delete w;
+}
+BENCHMARK(BM_ExportNewFile40)->Unit(benchmark::kMillisecond);
+
+void BM_Complete2000With30(benchmark::State& state)
+{
+    const QString path = setup().dir.filePath(QStringLiteral("szkola.sou"));
+    SaveSouFile(schoolFile(2000, 8), path);
+    TCrtvFORM* w = certificate(30);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExportSou(*w, path, true));
+    delete w;
+}
+BENCHMARK(BM_Complete2000With30)->Unit(benchmark::kMillisecond);
+
+void BM_Floor2000SerialiseReparseValidate(benchmark::State& state)
+{
+    IXMLDANE dane = schoolFile(2000, 8);
+    for (auto _ : state) {
+        const SouCheck check = CheckSouBytes(SouFileBytes(dane));
+        benchmark::DoNotOptimize(check.valid);
+    }
+}
+BENCHMARK(BM_Floor2000SerialiseReparseValidate)->Unit(benchmark::kMillisecond);
+
+void BM_SchoolList2000Of8(benchmark::State& state)
+{
+    IXMLDANE dane = schoolFile(2000, 8);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SouSchoolList(dane).size());
+}
+BENCHMARK(BM_SchoolList2000Of8)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setup();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,123 @@
+#include "exchange/QN_Osiagniecie.h"
+
+#include "core/QN_Uzytkowe.h"
+#include "exchange/QN_Data.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TOsiagniecieFORM::TOsiagniecieFORM(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("OsiagniecieFORM"));
+    setWindowTitle(QStringLiteral("Osiągnięcie"));
+    RodzajCB = new QComboBox(this);
+    RodzajCB->setObjectName(QStringLiteral("RodzajCB"));
+    RodzajCB->setEditable(true);
+    RodzajCB->setInsertPolicy(QComboBox::NoInsert);
+    // A kind is kept as typed: completion must not swap it for a listed one of another case.
+    RodzajCB->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    OpisM = new QPlainTextEdit(this);
+    OpisM->setObjectName(QStringLiteral("OpisM"));
+    OpisM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DataE = NewDateEdit(this, QStringLiteral("DataE"));
+    SpeedButton6 = new QToolButton(this);
+    SpeedButton6->setObjectName(QStringLiteral("SpeedButton6"));
+    SpeedButton6->setText(QStringLiteral("..."));
+    SpeedButton6->setToolTip(QStringLiteral("Pokaż kalendarz"));
+    OkBB = new QPushButton(QStringLiteral("OK"), this);
+    OkBB->setObjectName(QStringLiteral("OkBB"));
+    OkBB->setToolTip(QStringLiteral("Ok"));
+    OkBB->setDefault(true);
+    AnulujBB = new QPushButton(QStringLiteral("Anuluj"), this);
+    AnulujBB->setObjectName(QStringLiteral("AnulujBB"));
+    AnulujBB->setToolTip(QStringLiteral("Anuluj"));
+    auto* date = new QHBoxLayout;
+    date->addWidget(DataE);
+    date->addWidget(SpeedButton6);
+    date->addStretch(1);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Rodzaj:"), RodzajCB);
+    form->addRow(QStringLiteral("Opis:"), OpisM);
+    form->addRow(QStringLiteral("Data:"), date);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OkBB);
+    buttons->addWidget(AnulujBB);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(460, 280);
+    connect(SpeedButton6, &QToolButton::clicked, this, &TOsiagniecieFORM::SpeedButton6Click);
+    connect(OkBB, &QPushButton::clicked, this, &TOsiagniecieFORM::OkBBClick);
+    connect(AnulujBB, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TOsiagniecieFORM::SpeedButton6Click()
+{
+    const QPoint at = DataE->mapToGlobal(QPoint(5, DataE->height()));
+    QString text = DateEditText(DataE);
+    if (!IsValidIsoDate(text))
+        text = QStringLiteral("0000-00-00");
+    if (PickDate(text, at.x(), at.y()))
+        DataE->setText(text);
+}
+
+void TOsiagniecieFORM::OkBBClick()
+{
+    if (RodzajCB->currentText().trimmed().isEmpty()) {
+        ui::showMessage(this, ui::Icon::Error, QStringLiteral("Należy podać rodzaj osiągnięcia!"));
+        RodzajCB->setFocus();
+        return;
+    }
+    if (!IsValidIsoDate(DateEditText(DataE))) {
+        ui::showMessage(this, ui::Icon::Error, QStringLiteral("Nieprawidłowa data!"));
+        DataE->setFocus();
+        return;
+    }
+    accept();
+}
+
+bool TOsiagniecieFORM::EditAchievement(QString& kind, QString& description, QString& date)
+{
+    RodzajCB->setEditText(kind);
+    OpisM->setPlainText(description);
+    DataE->setText(date);
+    RodzajCB->setFocus();
+    if (ui::runModal(*this) != QDialog::Accepted)
+        return false;
+    kind = RodzajCB->currentText();
+    description = OpisM->toPlainText();
+    date = DateEditText(DataE);
+    bool known = false;
+    for (int i = 0; i < RodzajCB->count() && !known; ++i)
+        known = RodzajCB->itemText(i).compare(kind, Qt::CaseInsensitive) == 0;
+    if (!known) {
+        RodzajCB->addItem(kind);
+        RodzajCB->setEditText(kind);
+    }
+    return true;
+}
+
+TOsiagniecieFORM& OsiagniecieFORM()
+{
+    static QPointer<TOsiagniecieFORM> instance;
+    if (!instance)
+        instance = new TOsiagniecieFORM;
+    return *instance;
+}
+
+bool EditAchievement(QString& kind, QString& description, QString& date)
+{
+    return OsiagniecieFORM().EditAchievement(kind, description, date);
+}

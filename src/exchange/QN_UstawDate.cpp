@@ -1,0 +1,95 @@
+#include "exchange/QN_UstawDate.h"
+
+#include "core/QN_Uzytkowe.h"
+#include "exchange/QN_Data.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TUstawDateFORM::TUstawDateFORM(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("UstawDateFORM"));
+    setWindowTitle(QStringLiteral("Data rady pedagogicznej"));
+    DataE = NewDateEdit(this, QStringLiteral("DataE"));
+    SpeedButton41 = new QToolButton(this);
+    SpeedButton41->setObjectName(QStringLiteral("SpeedButton41"));
+    SpeedButton41->setText(QStringLiteral("..."));
+    SpeedButton41->setToolTip(QStringLiteral("Pokaż kalendarz"));
+    OkBB = new QPushButton(QStringLiteral("OK"), this);
+    OkBB->setObjectName(QStringLiteral("OkBB"));
+    OkBB->setToolTip(QStringLiteral("Ok"));
+    OkBB->setDefault(true);
+    AnulujBB = new QPushButton(QStringLiteral("Anuluj"), this);
+    AnulujBB->setObjectName(QStringLiteral("AnulujBB"));
+    AnulujBB->setToolTip(QStringLiteral("Anuluj"));
+    auto* field = new QHBoxLayout;
+    field->addWidget(DataE);
+    field->addWidget(SpeedButton41);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OkBB);
+    buttons->addWidget(AnulujBB);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(field);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(SpeedButton41, &QToolButton::clicked, this, &TUstawDateFORM::SpeedButton41Click);
+    connect(OkBB, &QPushButton::clicked, this, &TUstawDateFORM::OkBBClick);
+    connect(AnulujBB, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TUstawDateFORM::SpeedButton41Click()
+{
+    QPoint at = DataE->mapToGlobal(QPoint(5, DataE->height()));
+    TDataFORM& calendar = DataFORM();
+    calendar.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && at.x() + calendar.width() > screen->geometry().width())
+        at.setX(screen->geometry().width() - calendar.width());
+    QString text = DateEditText(DataE);
+    if (!IsValidIsoDate(text))
+        text = QStringLiteral("0000-00-00");
+    if (calendar.PickDate(text, at.x(), at.y()))
+        DataE->setText(text);
+}
+
+void TUstawDateFORM::OkBBClick()
+{
+    if (!IsValidIsoDate(DateEditText(DataE))) {
+        ui::showMessage(this, ui::Icon::Error, QStringLiteral("Nieprawidłowa data!"));
+        DataE->setFocus();
+        return;
+    }
+    accept();
+}
+
+bool TUstawDateFORM::AskCouncilDate(QString& date)
+{
+    DataE->clear();
+    DataE->setFocus();
+    if (ui::runModal(*this) != QDialog::Accepted)
+        return false;
+    date = DateEditText(DataE);
+    return true;
+}
+
+TUstawDateFORM& UstawDateFORM()
+{
+    static QPointer<TUstawDateFORM> instance;
+    if (!instance)
+        instance = new TUstawDateFORM;
+    return *instance;
+}
+
+bool AskCouncilDate(QString& date)
+{
+    return UstawDateFORM().AskCouncilDate(date);
+}

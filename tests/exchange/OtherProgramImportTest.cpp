@@ -1,0 +1,187 @@
+// The other program's exchange file: pupils with their personal data, the locative
+// asked once per place, files of other kinds refused.
+#include "ImportFixture.h"
+
+#include "exchange/QN_Miejscownik.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace import_test;
+
+namespace {
+
+struct Osoba {
+    QString i1, i2, na, pl, du, mu, ksu;
+};
+
+QByteArray otherProgramFile(const QList<Osoba>& people, const QString& names, const QString& places)
+{
+    QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DANE>\n  <INFO><KOMENTARZ/><PROGRAM_ID>7</PROGRAM_ID>"
+                               "<WERSJA>1</WERSJA><UZYTKOWNIK/><DATA/><GODZINA/><PROGRAM/><EXPORT/><ID/></INFO>\n  <OSOBY>");
+    for (const Osoba& o : people)
+        x += QStringLiteral("<OSOBA><I1>%1</I1><I2>%2</I2><NA>%3</NA><PL>%4</PL><DU>%5</DU><MU>%6</MU><KSU>%7</KSU></OSOBA>\n")
+                 .arg(o.i1, o.i2, o.na.toHtmlEscaped(), o.pl, o.du, o.mu, o.ksu);
+    x += QStringLiteral("</OSOBY>\n  <SLOWNIKI><IMIONA>") + names + QStringLiteral("</IMIONA><MIEJSCOWOSCI>") + places
+        + QStringLiteral("</MIEJSCOWOSCI></SLOWNIKI>\n</DANE>\n");
+    return x.toUtf8();
+}
+
+const QString kNames = QStringLiteral("<IMIE ID=\"1\" IM=\"Zofia\" PL=\"K\"/><IMIE ID=\"2\" IM=\"Łucja\" PL=\"K\"/>"
+                                      "<IMIE PL=\"M\" IM=\"Jan\" ID=\"3\"/>");
+const QString kPlaces = QStringLiteral("<M ID=\"1\" MSC=\"Włocławek\" WOJ=\"18\"/><M WOJ=\"2\" MSC=\"Wałbrzych\" ID=\"2\"/>"
+                                       "<M ID=\"3\" MSC=\"Nigdzie\" WOJ=\"1\"/>");
+
+class OtherProgramImportTest : public ImportTest {
+protected:
+    // Answers the locative dialog: with text (OK) or cancels (null text).
+    void answerLocative(const QString& text, QString* shownNominative = nullptr)
+    {
+        modals_.then([text, shownNominative](QDialog& d) {
+            auto& form = static_cast<TMiejscownikFORM&>(d);
+            if (shownNominative)
+                *shownNominative = form.MianE->text();
+            if (text.isNull()) {
+                form.AnulujBB->click();
+                return;
+            }
+            form.MiejscE->setText(text);
+            form.OkBB->click();
+        });
+    }
+};
+
+TEST_F(OtherProgramImportTest, PupilsWithNamesDatesPlacesAndVoivodeships)
+{
+    TCrtvFORM* w = certificate();
+    const QList<Osoba> people = {
+        {"1", "2", "Kowalska", "K", "2010.05.07", "2", "12"},  // attributes in another order read alike
+        {"3", "9", "Nowak", "M", "2010-05-07", "1", "13"},     // unknown second name; hyphens; voivodeship 18
+        {"3", "", "<b>Wiśniewski</b>", "M", "2011.13.01", "3", ""}, // month 13; voivodeship 1
+        {"7", "", "Bezimienny", "M", "20100507", "99", ""},    // nothing found
+    };
+    const QString file = writeFile(QStringLiteral("uczniowie.xml"), otherProgramFile(people, kNames, kPlaces));
+    QString shown;
+    answerLocative(QStringLiteral("Wałbrzychu"), &shown);
+    answerLocative(QStringLiteral("  Włocławku "));
+    answerLocative(QString()); // "Nigdzie": cancelled, no place
+    ASSERT_TRUE(ImportOtherProgramXml(*w, file));
+    EXPECT_EQ(shown, QStringLiteral("Wałbrzych"));
+    EXPECT_EQ(modals_.pending(), 0);
+    CertificateDocument& doc = w->Document();
+    ASSERT_EQ(doc.PupilCount(), 4);
+    EXPECT_EQ(doc.PersonValue(0, PersonDesc), QStringLiteral("Zofia Łucja Kowalska"));
+    EXPECT_EQ(doc.PersonValue(0, PersonZr), QStringLiteral("Import z innego programu"));
+    EXPECT_EQ(w->GetFieldValue(0, 12), QStringLiteral("7 maja"));
+    EXPECT_EQ(w->GetFieldValue(0, 13), QStringLiteral("2010"));
+    EXPECT_EQ(w->GetFieldValue(0, 14), QStringLiteral("Wałbrzychu"));
+    EXPECT_EQ(w->GetFieldValue(0, 15), QStringLiteral("dolnośląskie"));
+    EXPECT_EQ(w->GetFieldValue(0, 17), QStringLiteral("12"));
+    EXPECT_EQ(doc.PersonValue(1, PersonDesc), QStringLiteral("Jan Nowak"));
+    EXPECT_EQ(w->GetFieldValue(1, 12), QString());
+    EXPECT_EQ(w->GetFieldValue(1, 13), QString());
+    EXPECT_EQ(w->GetFieldValue(1, 14), QStringLiteral("e Włocławku"));
+    EXPECT_EQ(w->GetFieldValue(1, 15), QString());
+    EXPECT_EQ(doc.PersonValue(2, PersonDesc), QStringLiteral("Jan <b>Wiśniewski</b>"));
+    EXPECT_EQ(w->GetFieldValue(2, 12), QString());
+    EXPECT_EQ(w->GetFieldValue(2, 13), QStringLiteral("2011"));
+    EXPECT_EQ(w->GetFieldValue(2, 15), QString());
+    EXPECT_EQ(doc.PersonValue(3, PersonDesc), QStringLiteral(" Bezimienny"));
+    EXPECT_EQ(w->GetFieldValue(3, 14), QString());
+    EXPECT_EQ(doc.PersonValue(0, PersonNr), QStringLiteral("1"));
+    EXPECT_EQ(doc.PersonValue(3, PersonNr), QStringLiteral("4"));
+    EXPECT_EQ(AppState().places.nominative.items, QStringList({QStringLiteral("Wałbrzych"), QStringLiteral("Włocławek")}));
+    EXPECT_EQ(AppState().places.locative.items, QStringList({QStringLiteral("Wałbrzychu"), QStringLiteral("Włocławku")}));
+}
+
+TEST_F(OtherProgramImportTest, LocativeAskedOnceAfterOkAgainAfterCancel)
+{
+    TCrtvFORM* w = certificate();
+    const QList<Osoba> people = {{"1", "", "A", "K", "", "2", ""}, {"1", "", "B", "K", "", "2", ""},
+                                 {"1", "", "C", "K", "", "1", ""}, {"1", "", "D", "K", "", "1", ""}};
+    const QString file = writeFile(QStringLiteral("u.xml"), otherProgramFile(people, kNames, kPlaces));
+    answerLocative(QStringLiteral("Wałbrzychu"));
+    answerLocative(QString()); // Włocławek: cancelled
+    answerLocative(QString()); // asked again, cancelled again
+    ASSERT_TRUE(ImportOtherProgramXml(*w, file));
+    EXPECT_EQ(modals_.ran().size(), 3);
+    EXPECT_EQ(w->GetFieldValue(1, 14), QStringLiteral("Wałbrzychu"));
+    EXPECT_EQ(w->GetFieldValue(2, 14), QString());
+    EXPECT_EQ(AppState().places.nominative.items, QStringList({QStringLiteral("Wałbrzych")}));
+}
+
+TEST_F(OtherProgramImportTest, NominativeTemplateNeverAsks)
+{
+    TCrtvFORM* w = certificate(true);
+    const QString file = writeFile(QStringLiteral("u.xml"),
+                                   otherProgramFile({{"1", "", "A", "K", "", "2", ""}}, kNames, kPlaces));
+    ASSERT_TRUE(ImportOtherProgramXml(*w, file));
+    EXPECT_TRUE(modals_.ran().isEmpty());
+    EXPECT_EQ(w->GetFieldValue(0, 71), QStringLiteral("Wałbrzych"));
+    EXPECT_TRUE(AppState().places.nominative.items.isEmpty());
+}
+
+TEST_F(OtherProgramImportTest, EmptyListIsAcceptedAndRegisterNumbersFollowTheSort)
+{
+    TCrtvFORM* w = certificate();
+    EXPECT_TRUE(ImportOtherProgramXml(*w, writeFile(QStringLiteral("e.xml"), otherProgramFile({}, {}, {}))));
+    EXPECT_EQ(w->Document().PupilCount(), 0);
+
+    const QString two = writeFile(QStringLiteral("two.xml"), otherProgramFile({{"1", "", "A", "K", "", "", ""},
+                                                                               {"1", "", "B", "K", "", "", ""}},
+                                                                              kNames, {}));
+    ASSERT_TRUE(ImportOtherProgramXml(*w, two));
+    w->Document().SetPersonValue(1, PersonNr, QStringLiteral("12"));
+    ASSERT_TRUE(ImportOtherProgramXml(*w, two));
+    EXPECT_EQ(w->Document().PersonValue(2, PersonNr), QStringLiteral("13"));
+    EXPECT_EQ(w->Document().PersonValue(3, PersonNr), QStringLiteral("14"));
+    w->FSortColumn = 1; // sorted by name
+    ASSERT_TRUE(ImportOtherProgramXml(*w, two));
+    EXPECT_EQ(w->Document().PersonValue(4, PersonNr), QStringLiteral("5"));
+    EXPECT_EQ(w->Document().PersonValue(5, PersonNr), QStringLiteral("6"));
+}
+
+TEST_F(OtherProgramImportTest, OtherFilesAreAnUnknownFormatShownOnce)
+{
+    const QByteArray cases[] = {
+        "to nie jest XML",
+        "<DANE><INFO/></DANE>",
+        "<INNE/>",
+        otherProgramFile({}, {}, {}).replace("<OSOBY>", "<OSOBY><X/>"),
+    };
+    int n = 0;
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.left(40).toStdString());
+        TCrtvFORM* w = certificate();
+        const QString before = w->FDocument().documentElement().xml();
+        const QString file = writeFile(QStringLiteral("f%1.xml").arg(++n), bytes);
+        EXPECT_FALSE(ImportOtherProgramXml(*w, file));
+        messages_.clear();
+        testing_support::FileDialogScript dialogs;
+        dialogs.answer(file);
+        ImportOsobBClick(*w);
+        EXPECT_EQ(messages_.texts(), QStringList({kUnknownFileFormat}));
+        EXPECT_EQ(w->FDocument().documentElement().xml(), before);
+    }
+}
+
+TEST_F(OtherProgramImportTest, LocativeDialogRefusesBlanks)
+{
+    TMiejscownikFORM form;
+    modals_.then([this](QDialog& d) {
+        auto& f = static_cast<TMiejscownikFORM&>(d);
+        EXPECT_EQ(f.MianE->text(), QStringLiteral("Gdańsk"));
+        EXPECT_EQ(f.MiejscE->text(), QStringLiteral("Gdańsk"));
+        f.MiejscE->setText(QStringLiteral("   "));
+        f.OkBB->click();
+        EXPECT_EQ(messages_.count(kNoLocativeGiven), 1);
+        EXPECT_TRUE(f.isVisible());
+        f.MiejscE->setText(QStringLiteral(" Gdańsku "));
+        f.OkBB->click();
+    });
+    QString locative;
+    ASSERT_TRUE(form.AskLocativeForm(QStringLiteral("Gdańsk"), locative));
+    EXPECT_EQ(locative, QStringLiteral("Gdańsku"));
+}
+
+} // namespace
