@@ -281,6 +281,8 @@ TEST_F(PrintWindowTest, NoSecondPrintOfEitherKindWhileOneIsMade)
             EXPECT_FALSE(first.print(form)) << name;
             EXPECT_TRUE(busyMeanwhile) << name;
             EXPECT_TRUE(secondRefused) << name;
+            // Only the first print's failure is told: the second was refused before it began.
+            EXPECT_EQ(messages.count(ui::Icon::Error), 1) << name;
             EXPECT_FALSE(form.Busy()) << name;
             EXPECT_TRUE(fake->printedLayouts().isEmpty()) << name;
         }
