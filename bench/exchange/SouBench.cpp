@@ -12,6 +12,7 @@
 #include "exchange/DmrkXSD.h"
 #include "exchange/QN_Walidacja.h"
 #include "platform/xml/XmlSchema.h"
+#include "SouDocument.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -72,13 +73,7 @@ QByteArray souFile(int pupils)
 {
     std::mt19937 rng(20240621);
     auto pick = [&](auto& list) { return QString::fromUtf8(list[rng() % std::size(list)]); };
-    IXMLDANE dane = NewDANE();
-    dane->OwnerDocument().SetEncoding(QStringLiteral("Windows-1250"));
-    IXMLZRODLO_DANYCH source = dane->Get_ZRODLO_DANYCH();
-    source->Set_ktg(QStringLiteral("Świadectwa"));
-    source->Set_data(QStringLiteral("2024-06-21"));
-    source->Set_czas(QStringLiteral("12:00:00"));
-    source->Set_wersja_xsd(QStringLiteral("1.00"));
+    IXMLDANE dane = sou_test::newSouDocument();
     for (int i = 0; i < pupils; ++i) {
         IXMLUCZEN u = dane->Get_UCZEN()->Add();
         u->Set_nazwisko(pick(kLast));

@@ -4,6 +4,7 @@
 // the page view (head, elements and closing script), and the time the page view takes to
 // load and show that page in the web engine: rendering a whole class should take less
 // than a tenth of that load.
+#include "ShippedTemplate.h"
 #include "certificate/CertificateDocument.h"
 #include "certificate/CertificateFile.h"
 #include "certificate/pages/PageMarkup.h"
@@ -20,23 +21,13 @@ namespace {
 
 constexpr int kPupils = 40;
 
-QString shippedTemplate()
-{
-    const QDir folder(QStringLiteral(CERTIVO_SHIPPED_DATA "/Szablony"));
-    const QStringList names = folder.entryList({QStringLiteral("*.szablon")}, QDir::Files, QDir::Name);
-    return names.isEmpty() ? QString() : folder.filePath(names.first());
-}
-
 // The shipped template with 40 pupils whose every data field holds a value: one line for
 // single-line fields, a two-line paragraph with short words for multi-line ones.
 // The benchmark is skipped when the shipped template is not there.
 bool makeClass(CertificateDocument& document, benchmark::State& state)
 {
-    const QString path = shippedTemplate();
-    if (path.isEmpty() || LoadTemplateFile(document, path) != TemplateOutcome::Ok) {
-        state.SkipWithError("no shipped template in " CERTIVO_SHIPPED_DATA "/Szablony");
+    if (!bench_support::loadShippedTemplate(document, state))
         return false;
-    }
     for (int p = 0; p < kPupils; ++p) {
         if (!document.AppendPerson()) {
             state.SkipWithError("the shipped template takes no pupils");

@@ -2,6 +2,7 @@
 // of the same page of the first shipped template (the floor; the designer should stay
 // within a fifth above it). The write-back of a page of 60 data fields, against a bare
 // flush of that page (the floor of any write-back).
+#include "ShippedTemplate.h"
 #include "certificate/CertificateDocument.h"
 #include "certificate/CertificateFile.h"
 #include "certificate/pages/PageMarkup.h"
@@ -22,23 +23,6 @@
 #include <functional>
 
 namespace {
-
-QString shippedTemplate()
-{
-    const QDir folder(QStringLiteral(CERTIVO_SHIPPED_DATA "/Szablony"));
-    const QStringList names = folder.entryList({QStringLiteral("*.szablon")}, QDir::Files, QDir::Name);
-    return names.isEmpty() ? QString() : folder.filePath(names.first());
-}
-
-bool loadTemplate(CertificateDocument& document, benchmark::State& state)
-{
-    const QString path = shippedTemplate();
-    if (path.isEmpty() || LoadTemplateFile(document, path) != TemplateOutcome::Ok) {
-        state.SkipWithError("no shipped template in " CERTIVO_SHIPPED_DATA "/Szablony");
-        return false;
-    }
-    return true;
-}
 
 const QString& gallery()
 {
@@ -86,7 +70,7 @@ void timedLoads(benchmark::State& state, const std::function<QString()>& makePag
 void BM_PageViewLoadFloor(benchmark::State& state)
 {
     CertificateDocument document;
-    if (!loadTemplate(document, state) || !document.AppendPerson())
+    if (!bench_support::loadShippedTemplate(document, state) || !document.AppendPerson())
         return;
     timedLoads(state, [&] { return pages::BuildPageViewText(document, 0, 1, 0, gallery()); });
 }
@@ -95,7 +79,7 @@ BENCHMARK(BM_PageViewLoadFloor)->Unit(benchmark::kMillisecond)->UseManualTime()-
 void BM_DesignerBuildAndLoad(benchmark::State& state)
 {
     CertificateDocument document;
-    if (!loadTemplate(document, state) || !document.AppendPerson())
+    if (!bench_support::loadShippedTemplate(document, state) || !document.AppendPerson())
         return;
     timedLoads(state, [&] { return templates::BuildDesignerPageText(document, 0, 0, gallery()); });
 }
@@ -104,7 +88,7 @@ BENCHMARK(BM_DesignerBuildAndLoad)->Unit(benchmark::kMillisecond)->UseManualTime
 // The first page with its data fields repeated up to 60, shown in the designer.
 bool sixtyFields(CertificateDocument& document, benchmark::State& state)
 {
-    if (!loadTemplate(document, state))
+    if (!bench_support::loadShippedTemplate(document, state))
         return false;
     xml::XmlNode variable = document.Page(0).child(2);
     const xml::XmlNodeList fields = variable.childElements();

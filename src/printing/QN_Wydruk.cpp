@@ -35,6 +35,32 @@ void showError(const QString& text)
     ui::showMessage(nullptr, ui::Icon::Error, text);
 }
 
+// The window's busy flag held for one piece of work: a print asked for meanwhile (from
+// the event loop a load or a PDF waits in) finds it taken and is refused, and the flag is
+// given back however the work ends.
+class BusyClaim {
+public:
+    explicit BusyClaim(bool& busy)
+        : busy_(busy)
+        , claimed_(!busy)
+    {
+        if (claimed_)
+            busy_ = true;
+    }
+    ~BusyClaim()
+    {
+        if (claimed_)
+            busy_ = false;
+    }
+    BusyClaim(const BusyClaim&) = delete;
+    BusyClaim& operator=(const BusyClaim&) = delete;
+    explicit operator bool() const { return claimed_; }
+
+private:
+    bool& busy_;
+    bool claimed_;
+};
+
 } // namespace
 
 TWydrukFORM& WydrukFORM()
@@ -179,13 +205,9 @@ bool TWydrukFORM::showPdf(const QByteArray& pdf, const QString& footer, bool pre
 
 bool TWydrukFORM::PrintHtml(const QString& html, bool preview, SheetPaper paper)
 {
-    if (busy_)
+    const BusyClaim claim(busy_);
+    if (!claim)
         return false;
-    busy_ = true;
-    struct Free {
-        bool& b;
-        ~Free() { b = false; }
-    } free{busy_};
 
     reportHtml_.clear();
     if (!load(html, true))
@@ -201,13 +223,9 @@ bool TWydrukFORM::PrintHtml(const QString& html, bool preview, SheetPaper paper)
 
 bool TWydrukFORM::PrintTextAsHtml(const QString& body)
 {
-    if (busy_)
+    const BusyClaim claim(busy_);
+    if (!claim)
         return false;
-    busy_ = true;
-    struct Free {
-        bool& b;
-        ~Free() { b = false; }
-    } free{busy_};
 
     const QString html = printing::ReportPage(body);
     if (!load(html, false))
@@ -247,13 +265,17 @@ void TWydrukFORM::PageSetupFromPreview()
     if (!printing::RunPageSetup(preview_, margins))
         return;
     SetReportMargins(margins);
-    if (reportHtml_.isEmpty() || busy_)
+    if (reportHtml_.isEmpty())
         return; // whole sheets have no margins: nothing to lay out again
-    busy_ = true;
     const QString html = reportHtml_;
-    bool ok = load(html, false);
-    const QByteArray pdf = ok ? makePdf(reportLayout()) : QByteArray();
-    busy_ = false;
+    QByteArray pdf;
+    {
+        const BusyClaim claim(busy_);
+        if (!claim)
+            return;
+        if (load(html, false))
+            pdf = makePdf(reportLayout());
+    }
     if (!pdf.isEmpty()) {
         reportHtml_ = html;
         showPdf(pdf, footer_, true);

@@ -104,13 +104,7 @@ TEST(SouReorder, MovedChildrenKeepTheirContentAndObjects)
 // reorder makes the result valid.
 TEST(SouReorder, DocumentBuiltWithGettersValidatesAfterReorder)
 {
-    IXMLDANE dane = NewDANE();
-    dane->OwnerDocument().SetEncoding(QStringLiteral("Windows-1250"));
-    IXMLZRODLO_DANYCH source = dane->Get_ZRODLO_DANYCH();
-    source->Set_ktg(QStringLiteral("Świadectwa"));
-    source->Set_data(QStringLiteral("2024-06-21"));
-    source->Set_czas(QStringLiteral("12:00:00"));
-    source->Set_wersja_xsd(QStringLiteral("1.00"));
+    IXMLDANE dane = newSouDocument();
     IXMLUCZEN u = dane->Get_UCZEN()->Add();
     for (const char* name : {"nazwisko", "nazwisko_rodowe", "imie", "imie2", "msc_ur", "msc_ur_m", "woj_ur",
                              "kraj_ur", "pesel", "id_osw"})

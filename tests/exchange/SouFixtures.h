@@ -1,5 +1,6 @@
 #pragma once
 // Small SOU texts and files for the exchange tests.
+#include "SouDocument.h"
 #include "exchange/DmrkXSD.h"
 
 #include <QByteArray>

@@ -17,13 +17,7 @@ namespace {
 // One valid pupil built through the binding, its names carrying the given text.
 IXMLDANE newFile(const QString& surname)
 {
-    IXMLDANE dane = NewDANE();
-    dane->OwnerDocument().SetEncoding(QStringLiteral("Windows-1250"));
-    IXMLZRODLO_DANYCH source = dane->Get_ZRODLO_DANYCH();
-    source->Set_ktg(QStringLiteral("Świadectwa"));
-    source->Set_data(QStringLiteral("2024-06-21"));
-    source->Set_czas(QStringLiteral("12:00:00"));
-    source->Set_wersja_xsd(QStringLiteral("1.00"));
+    IXMLDANE dane = newSouDocument();
     IXMLUCZEN u = dane->Get_UCZEN()->Add();
     for (const char* name : {"nazwisko_rodowe", "imie2", "msc_ur", "woj_ur", "kraj_ur", "pesel", "id_osw"})
         u->SetAttribute(name, QString());

@@ -20,6 +20,10 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 using namespace testing_support;
 
 namespace {
@@ -243,6 +247,44 @@ TEST_F(PrintWindowTest, FailuresAreShownAndLeaveNoPreview)
             EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
             EXPECT_TRUE(fake->loadedOptions().wholeSheets);
             EXPECT_FALSE(fake->loadedOptions().scripted);
+        }
+    }
+}
+
+// Whichever kind of print is being made, no second one of either kind starts meanwhile,
+// and the window is free again once the first has ended.
+TEST_F(PrintWindowTest, NoSecondPrintOfEitherKindWhileOneIsMade)
+{
+    const struct {
+        const char* name;
+        std::function<bool(TWydrukFORM&)> print;
+    } kinds[] = {
+        {"sheets", [](TWydrukFORM& form) { return form.PrintHtml(twoSheets(), true); }},
+        {"report", [](TWydrukFORM& form) { return form.PrintTextAsHtml(QStringLiteral("<p>Zestawienie</p>")); }},
+    };
+    for (const auto& first : kinds) {
+        for (const auto& second : kinds) {
+            const std::string name = std::string(first.name) + " then " + second.name;
+            messages.clear();
+            TWydrukFORM form;
+            auto host = std::make_unique<web::FakePageHost>();
+            host->setCompleteOnLoad(false);
+            web::FakePageHost* fake = host.get();
+            form.SetHost(std::move(host));
+            bool busyMeanwhile = false;
+            bool secondRefused = false;
+            QTimer::singleShot(0, fake, [&, fake] {
+                busyMeanwhile = form.Busy();
+                secondRefused = !second.print(form);
+                fake->completeLoad(false);
+            });
+            EXPECT_FALSE(first.print(form)) << name;
+            EXPECT_TRUE(busyMeanwhile) << name;
+            EXPECT_TRUE(secondRefused) << name;
+            // Only the first print's failure is told: the second was refused before it began.
+            EXPECT_EQ(messages.count(ui::Icon::Error), 1) << name;
+            EXPECT_FALSE(form.Busy()) << name;
+            EXPECT_TRUE(fake->printedLayouts().isEmpty()) << name;
         }
     }
 }

@@ -2,24 +2,13 @@
 // with the sample class open (the user answered by a short script, not by hand), and the
 // support tool. Run under an X server of a fixed size (scripts/help-screenshots), never by
 // the tests. Usage: help-shots certivo|skanovik <output folder> <sample file>
-#include "certificate/CertificateHooks.h"
-#include "certificate/GradesGrid.h"
+#include "app/certivo/CertificateProgram.h"
 #include "certificate/QN_Crtv.h"
-#include "certificate/QN_DaneOs.h"
-#include "certificate/QN_ListaSzablonow.h"
-#include "certificate/QN_NowyPlik.h"
 #include "certificate/QN_SlowMiejsc.h"
-#include "certificate/pages/PageView.h"
-#include "certificate/pages/QX_ListaSlow.h"
 #include "core/ProgramStartup.h"
 #include "core/QN_Main.h"
 #include "core/QX_Uzytkownik.h"
-#include "core/ShellHooks.h"
 #include "core/ShippedData.h"
-#include "core/StartupObjects.h"
-#include "core/protection/PasswordProtection.h"
-#include "core/protection/ProtectionStartup.h"
-#include "core/storage/XMLStale.h"
 #include "platform/help/Help.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/ui/FileDialogs.h"
@@ -122,32 +111,12 @@ private:
     bool busy_ = false;
 };
 
-void installCertificateProgram()
-{
-    // As the program's own main does.
-    ShellHooks& hooks = Hooks();
-    hooks.loadXmlPrototypes = [] { LoadXmlPrototypes(); };
-    hooks.chooseTemplate = [](QWidget*, QString& path, bool newDocument) { return ChooseTemplate(path, !newDocument); };
-    hooks.editPlaceDictionary = [](QWidget*) { EditPlaceDictionary(); };
-    RegisterCertificateWindows();
-    CertificateServices().ShowHelpTopic = [](const QString& topic) { help::showHelpTopic(nullptr, topic); };
-    RegisterStartupObject(25, QStringLiteral("TNowyPlikFORM"), [] { return &NowyPlikFORM(); });
-    RegisterStartupObject(26, QStringLiteral("TListaSzablonowFORM"), [] { return &ListaSzablonowFORM(); });
-    RegisterStartupObject(34, QStringLiteral("TSlownikMiejscowosciFORM"), [] { return &SlownikMiejscowosciFORM(); });
-    RegisterGradesPane();
-    RegisterPageViews();
-    RegisterShortWordsDialog();
-    RegisterPersonalDataDialog();
-    CertificateServices().EnablePasswordProtection = [](TCrtvFORM& window) { EnablePasswordProtection(window); };
-    RegisterPasswordDialogs();
-}
-
 int certificateProgram(const QString& sample)
 {
     help::setHelpFolder(QStringLiteral(HELP_BUILD_DIR));
     SampleFile files(sample);
     ui::installFileDialogs(&files);
-    installCertificateProgram();
+    InstallCertificateProgram(); // as the program's own main does
     Script script;
     auto crtv = [] { return MainFORM() ? MainFORM()->findChild<TCrtvFORM*>() : nullptr; };
     auto shootModal = [&script](const QString& name, int width) {
