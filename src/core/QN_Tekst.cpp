@@ -1,5 +1,6 @@
 #include "core/QN_Tekst.h"
 
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -17,13 +18,7 @@ TTekstFORM::TTekstFORM(QWidget* parent)
     TekstE->setObjectName(QStringLiteral("TekstE"));
     TekstE->setMinimumWidth(320);
 
-    OkBB = new QPushButton(QStringLiteral("OK"), this);
-    OkBB->setObjectName(QStringLiteral("OkBB"));
-    OkBB->setToolTip(QStringLiteral("Ok"));
-    OkBB->setDefault(true);
-    AnulujBB = new QPushButton(QStringLiteral("Anuluj"), this);
-    AnulujBB->setObjectName(QStringLiteral("AnulujBB"));
-    AnulujBB->setToolTip(QStringLiteral("Anuluj"));
+    ui::makeOkCancel(this, OkBB, AnulujBB);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -1,6 +1,7 @@
 #include "exchange/QN_Miejscownik.h"
 
 #include "core/QN_Uzytkowe.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QHBoxLayout>
@@ -28,13 +29,7 @@ TMiejscownikFORM::TMiejscownikFORM(QWidget* parent)
     layout->addWidget(MiejscE);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    OkBB = new QPushButton(QStringLiteral("OK"), this);
-    OkBB->setObjectName(QStringLiteral("OkBB"));
-    OkBB->setToolTip(QStringLiteral("Ok"));
-    OkBB->setDefault(true);
-    AnulujBB = new QPushButton(QStringLiteral("Anuluj"), this);
-    AnulujBB->setObjectName(QStringLiteral("AnulujBB"));
-    AnulujBB->setToolTip(QStringLiteral("Anuluj"));
+    ui::makeOkCancel(this, OkBB, AnulujBB);
     buttons->addWidget(OkBB);
     buttons->addWidget(AnulujBB);
     layout->addLayout(buttons);

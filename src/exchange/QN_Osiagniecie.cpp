@@ -2,6 +2,7 @@
 
 #include "core/QN_Uzytkowe.h"
 #include "exchange/QN_Data.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -35,13 +36,7 @@ TOsiagniecieFORM::TOsiagniecieFORM(QWidget* parent)
     SpeedButton6->setObjectName(QStringLiteral("SpeedButton6"));
     SpeedButton6->setText(QStringLiteral("..."));
     SpeedButton6->setToolTip(QStringLiteral("Pokaż kalendarz"));
-    OkBB = new QPushButton(QStringLiteral("OK"), this);
-    OkBB->setObjectName(QStringLiteral("OkBB"));
-    OkBB->setToolTip(QStringLiteral("Ok"));
-    OkBB->setDefault(true);
-    AnulujBB = new QPushButton(QStringLiteral("Anuluj"), this);
-    AnulujBB->setObjectName(QStringLiteral("AnulujBB"));
-    AnulujBB->setToolTip(QStringLiteral("Anuluj"));
+    ui::makeOkCancel(this, OkBB, AnulujBB);
     auto* date = new QHBoxLayout;
     date->addWidget(DataE);
     date->addWidget(SpeedButton6);

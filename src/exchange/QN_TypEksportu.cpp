@@ -1,5 +1,6 @@
 #include "exchange/QN_TypEksportu.h"
 
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QButtonGroup>
@@ -19,13 +20,7 @@ TTypEksportuFORM::TTypEksportuFORM(QWidget* parent)
     NowyRB->setChecked(true);
     IstniejacyRB = new QRadioButton(QStringLiteral("uzupełnij istniejący plik"), this);
     IstniejacyRB->setObjectName(QStringLiteral("IstniejacyRB"));
-    OkBB = new QPushButton(QStringLiteral("OK"), this);
-    OkBB->setObjectName(QStringLiteral("OkBB"));
-    OkBB->setToolTip(QStringLiteral("Ok"));
-    OkBB->setDefault(true);
-    AnulujBB = new QPushButton(QStringLiteral("Anuluj"), this);
-    AnulujBB->setObjectName(QStringLiteral("AnulujBB"));
-    AnulujBB->setToolTip(QStringLiteral("Anuluj"));
+    ui::makeOkCancel(this, OkBB, AnulujBB);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "core/QN_Uzytkowe.h"
 #include "exchange/QN_Data.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -24,13 +25,7 @@ TUstawDateFORM::TUstawDateFORM(QWidget* parent)
     SpeedButton41->setObjectName(QStringLiteral("SpeedButton41"));
     SpeedButton41->setText(QStringLiteral("..."));
     SpeedButton41->setToolTip(QStringLiteral("Pokaż kalendarz"));
-    OkBB = new QPushButton(QStringLiteral("OK"), this);
-    OkBB->setObjectName(QStringLiteral("OkBB"));
-    OkBB->setToolTip(QStringLiteral("Ok"));
-    OkBB->setDefault(true);
-    AnulujBB = new QPushButton(QStringLiteral("Anuluj"), this);
-    AnulujBB->setObjectName(QStringLiteral("AnulujBB"));
-    AnulujBB->setToolTip(QStringLiteral("Anuluj"));
+    ui::makeOkCancel(this, OkBB, AnulujBB);
     auto* field = new QHBoxLayout;
     field->addWidget(DataE);
     field->addWidget(SpeedButton41);

@@ -2,6 +2,7 @@
 
 #include "core/QN_Uzytkowe.h"
 #include "exchange/QN_ImportTeksty.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QHBoxLayout>
@@ -57,13 +58,7 @@ TSzkolaIOddzialFORM::TSzkolaIOddzialFORM(QWidget* parent)
     layout->addWidget(SzkolyLV);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    OkBB = new QPushButton(QStringLiteral("OK"), this);
-    OkBB->setObjectName(QStringLiteral("OkBB"));
-    OkBB->setToolTip(QStringLiteral("Ok"));
-    OkBB->setDefault(true);
-    AnulujBB = new QPushButton(QStringLiteral("Anuluj"), this);
-    AnulujBB->setObjectName(QStringLiteral("AnulujBB"));
-    AnulujBB->setToolTip(QStringLiteral("Anuluj"));
+    ui::makeOkCancel(this, OkBB, AnulujBB);
     buttons->addWidget(OkBB);
     buttons->addWidget(AnulujBB);
     layout->addLayout(buttons);

@@ -2,6 +2,7 @@
 
 #include "core/QN_Uzytkowe.h"
 #include "platform/measure/TextMeasurer.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/TabOrder.h"
@@ -123,13 +124,7 @@ TWlasciwosciFORM::TWlasciwosciFORM(QWidget* parent)
     ZTE->setObjectName(QStringLiteral("ZTE"));
     WspolnaCB = new QCheckBox(QStringLiteral("Wartość wspólna dla wszystkich"), this);
     WspolnaCB->setObjectName(QStringLiteral("WspolnaCB"));
-    OkBB = new QPushButton(QStringLiteral("OK"), this);
-    OkBB->setObjectName(QStringLiteral("OkBB"));
-    OkBB->setToolTip(QStringLiteral("Ok"));
-    OkBB->setDefault(true);
-    AnulujBB = new QPushButton(QStringLiteral("Anuluj"), this);
-    AnulujBB->setObjectName(QStringLiteral("AnulujBB"));
-    AnulujBB->setToolTip(QStringLiteral("Anuluj"));
+    ui::makeOkCancel(this, OkBB, AnulujBB);
     UsunPoleB = new QPushButton(QStringLiteral("Usuń pole"), this);
     UsunPoleB->setObjectName(QStringLiteral("UsunPoleB"));
     UsunPoleB->setToolTip(QStringLiteral("Usuń pole"));

@@ -13,4 +13,15 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, 
     return button;
 }
 
+void makeOkCancel(QWidget* parent, QPushButton*& ok, QPushButton*& cancel)
+{
+    ok = new QPushButton(QStringLiteral("OK"), parent);
+    ok->setObjectName(QStringLiteral("OkBB"));
+    ok->setToolTip(QStringLiteral("Ok"));
+    ok->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("Anuluj"), parent);
+    cancel->setObjectName(QStringLiteral("AnulujBB"));
+    cancel->setToolTip(QStringLiteral("Anuluj"));
+}
+
 } // namespace ui
