@@ -1,6 +1,7 @@
 #include "exchange/QN_Data.h"
 
 #include "core/QN_Uzytkowe.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QCalendarWidget>
@@ -40,13 +41,7 @@ TDataFORM::TDataFORM(QWidget* parent)
     Kalendarz = new QCalendarWidget(frame);
     Kalendarz->setObjectName(QStringLiteral("Kalendarz"));
     Kalendarz->setSelectedDate(QDate::currentDate());
-    OkBB = new QPushButton(QStringLiteral("OK"), frame);
-    OkBB->setObjectName(QStringLiteral("OkBB"));
-    OkBB->setToolTip(QStringLiteral("Ok"));
-    OkBB->setDefault(true);
-    AnulujBB = new QPushButton(QStringLiteral("Anuluj"), frame);
-    AnulujBB->setObjectName(QStringLiteral("AnulujBB"));
-    AnulujBB->setToolTip(QStringLiteral("Anuluj"));
+    ui::makeOkCancel(frame, OkBB, AnulujBB);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(OkBB);
