@@ -116,11 +116,7 @@ QByteArray souFile(int pupils)
         m->Set_nr_ku(QString::number(i + 1));
         m->Set_status(QStringLiteral("uczeń"));
         IXMLARKUSZ_OCEN sheet = s->Get_ARKUSZ_OCEN();
-        sheet->Set_rok_szk(QStringLiteral("2023"));
-        sheet->Set_data_rady(QStringLiteral("2024-06-20"));
-        sheet->Set_klasa(QStringLiteral("6"));
-        sheet->Set_wskaznik_prom(QStringLiteral("+"));
-        sheet->Set_indyw_tok(QStringLiteral("nie"));
+        sou_test::fillGradeSheet(sheet);
         for (const char* subject : kSubjects) {
             IXMLOCENA o = sheet->Get_OCENA()->Add();
             o->Set_nazwa_zajec(QString::fromUtf8(subject));

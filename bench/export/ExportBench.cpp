@@ -12,6 +12,7 @@
 #include "exchange/QN_Walidacja.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
+#include "SouDocument.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -141,13 +142,7 @@ TCrtvFORM* certificate(int n)
 // A file of n pupils in `schools` schools, each with a grade sheet of 12 grades.
 IXMLDANE schoolFile(int n, int schools)
 {
-    IXMLDANE dane = NewDANE();
-    dane->OwnerDocument().SetEncoding(QStringLiteral("Windows-1250"));
-    IXMLZRODLO_DANYCH z = dane->Get_ZRODLO_DANYCH();
-    z->Set_ktg(QStringLiteral("t"));
-    z->Set_data(QStringLiteral("2024-06-21"));
-    z->Set_czas(QString());
-    z->Set_wersja_xsd(QStringLiteral("1.00"));
+    IXMLDANE dane = sou_test::newSouDocument();
     for (int i = 0; i < n; ++i) {
         IXMLUCZEN u = dane->Get_UCZEN()->Add();
         u->Set_nazwisko(QStringLiteral("Nazwisko%1").arg(i));
@@ -169,11 +164,7 @@ IXMLDANE schoolFile(int n, int schools)
         s->Set_ktg_uczniow(QStringLiteral("dorośli"));
         s->Set_uprawnienia(QStringLiteral("publiczna"));
         IXMLARKUSZ_OCEN sheet = s->Get_ARKUSZ_OCEN();
-        sheet->Set_rok_szk(QStringLiteral("2023"));
-        sheet->Set_data_rady(QStringLiteral("2024-06-20"));
-        sheet->Set_klasa(QStringLiteral("6"));
-        sheet->Set_wskaznik_prom(QStringLiteral("+"));
-        sheet->Set_indyw_tok(QStringLiteral("nie"));
+        sou_test::fillGradeSheet(sheet);
         for (int k = 0; k < 12; ++k) {
             IXMLOCENA o = sheet->Get_OCENA()->Add();
             o->Set_nazwa_zajec(QStringLiteral("przedmiot %1").arg(k));

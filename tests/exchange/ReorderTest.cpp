@@ -128,11 +128,7 @@ TEST(SouReorder, DocumentBuiltWithGettersValidatesAfterReorder)
     s->Set_ktg_uczniow(QStringLiteral("dzieci/młodzież"));
     s->Set_uprawnienia(QStringLiteral("publiczna"));
     IXMLARKUSZ_OCEN sheet = s->Get_ARKUSZ_OCEN();
-    sheet->Set_rok_szk(QStringLiteral("2023"));
-    sheet->Set_data_rady(QStringLiteral("2024-06-20"));
-    sheet->Set_klasa(QStringLiteral("6"));
-    sheet->Set_wskaznik_prom(QStringLiteral("+"));
-    sheet->Set_indyw_tok(QStringLiteral("nie"));
+    sou_test::fillGradeSheet(sheet);
     IXMLT_MIEJSCE place = s->Get_MIEJSCE();
     place->Set_poziom(QStringLiteral("6"));
     place->Set_symbol(QStringLiteral("a"));

@@ -21,4 +21,15 @@ inline IXMLDANE newSouDocument()
     return dane;
 }
 
+// The grade sheet of the school year 2023/2024 with its council date, class 6, promoted,
+// no individual course: the values every built file of the tests and benchmarks shares.
+inline void fillGradeSheet(IXMLARKUSZ_OCEN sheet)
+{
+    sheet->Set_rok_szk(QStringLiteral("2023"));
+    sheet->Set_data_rady(QStringLiteral("2024-06-20"));
+    sheet->Set_klasa(QStringLiteral("6"));
+    sheet->Set_wskaznik_prom(QStringLiteral("+"));
+    sheet->Set_indyw_tok(QStringLiteral("nie"));
+}
+
 } // namespace sou_test
