@@ -91,7 +91,9 @@ bool writeWhole(const QString& path, std::initializer_list<QByteArrayView> parts
     // A small content only fills Qt's buffer, and commit() does not report a failed
     // flush of it (a full disk would leave an empty file in the target's place). So the
     // buffer is flushed here and the file's size compared with what was given before
-    // the new file may take the target's place.
+    // the new file may take the target's place. A full disk or a file-size limit makes
+    // Qt's writes come up short, which the flush reports; the size is what shows a file
+    // system that acknowledged bytes it did not keep (a network or user-space one).
     if (!file.flush() || file.size() != totalSize(parts)) {
         file.cancelWriting();
         return false;

@@ -9,7 +9,9 @@
 
 #include <ostream>
 
+#include <cstdio>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -20,7 +22,30 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// While not empty: writes into this folder store only half of what they are given and
+// still report every byte as taken, as a file system that acknowledges what it does not
+// keep would.
+QByteArray shortChangedFolder;
+
 } // namespace
+
+// Defined in the test program, this write() takes the C library's place for Qt's file
+// engine (as a preloaded library's would): the fault is injected below Qt, where a real
+// file system's would be.
+extern "C" ssize_t write(int fd, const void* data, size_t count)
+{
+    if (!shortChangedFolder.isEmpty() && count > 1) {
+        char link[64];
+        char target[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = ::readlink(link, target, sizeof target - 1);
+        if (n > 0 && QByteArrayView(target, n).startsWith(shortChangedFolder + '/')) {
+            const long kept = ::syscall(SYS_write, fd, data, count / 2);
+            return kept < 0 ? kept : ssize_t(count);
+        }
+    }
+    return ::syscall(SYS_write, fd, data, count);
+}
 
 TEST(WholeFile, NewContentReplacesTheOldWholeAndLeavesNoScratchFile)
 {
@@ -41,6 +66,26 @@ TEST(WholeFile, TargetsThatCannotBeWrittenFailAndChangeNothing)
     EXPECT_FALSE(files::writeWhole(dir.path(), QByteArrayView("x"))); // a folder
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+TEST(WholeFile, BytesAcknowledgedButNotKeptAreCaughtByTheSize)
+{
+    // Qt reports every write that comes up short, so only the size of the new file shows
+    // bytes a file system took without keeping them.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("klasa.crtv"));
+    ASSERT_TRUE(files::writeWhole(path, QByteArrayView("old content")));
+    // Small enough for Qt's buffer, and larger than it (written past the buffer).
+    for (const qsizetype size : {qsizetype(300), qsizetype(100000)}) {
+        SCOPED_TRACE(size);
+        shortChangedFolder = QFile::encodeName(QFileInfo(dir.path()).canonicalFilePath());
+        const bool written = files::writeWhole(path, QByteArray(size, 'x'));
+        shortChangedFolder.clear();
+        EXPECT_FALSE(written);
+        EXPECT_EQ(readAll(path).left(40), QByteArray("old content"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("klasa.crtv")});
+    }
 }
 
 TEST(WholeFile, DeviceIsWrittenInPlaceAndStaysADevice)
