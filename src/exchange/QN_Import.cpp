@@ -94,11 +94,16 @@ QChar ZeroGrade(const QString& gradeName, bool newScales, bool& fitted)
     return QLatin1Char('U');
 }
 
-void RemovePupilsFrom(TCrtvFORM& window, int firstNew)
+// Takes an import back: the pupils from firstNew on go, the modified mark is what it was
+// before, and the list and grades show the document again.
+void RemovePupilsFrom(TCrtvFORM& window, int firstNew, bool wasModified)
 {
     CertificateDocument& doc = window.Document();
     for (int p = doc.PupilCount() - 1; p >= firstNew; --p)
         doc.DeletePupil(p);
+    doc.SetModified(wasModified);
+    window.RefreshPersonList();
+    window.Parts().FillGradesGrid();
 }
 
 // Learns a place pair from the file when neither form is known yet.
@@ -483,9 +488,7 @@ void ImportSou(TCrtvFORM& window, const QString& path)
     for (TXMLUCZEN* u : sources) {
         LearnPlaceNames(u->Get_msc_ur(), u->Get_msc_ur_m());
         if (window.StoreNewPersonData(SouPersonData(window, *u)) < 0) {
-            RemovePupilsFrom(window, firstNew);
-            doc.SetModified(wasModified);
-            window.RefreshPersonList();
+            RemovePupilsFrom(window, firstNew, wasModified);
             ShowError(kPupilNotAdded);
             return;
         }
@@ -503,10 +506,7 @@ void ImportSou(TCrtvFORM& window, const QString& path)
     for (int c = 0; c < doc.SubjectCount(); ++c)
         pairing << QString();
     if (!MatchSubjects(window.FClasses().children(), run.names, pairing, run.pool)) {
-        RemovePupilsFrom(window, firstNew);
-        doc.SetModified(wasModified);
-        window.RefreshPersonList();
-        window.Parts().FillGradesGrid();
+        RemovePupilsFrom(window, firstNew, wasModified);
         return;
     }
 
@@ -553,6 +553,8 @@ bool ImportOtherProgramXml(TCrtvFORM& window, const QString& path)
     };
 
     CertificateDocument& doc = window.Document();
+    const bool wasModified = doc.IsModified();
+    const int firstNew = doc.PupilCount();
     for (const xml::XmlNode& person : people) {
         const xml::XmlNodeList f = person.childElements();
         auto field = [&f](int i) { return i < f.size() ? f.at(i).text() : QString(); };
@@ -598,8 +600,10 @@ bool ImportOtherProgramXml(TCrtvFORM& window, const QString& path)
         d.user = AppState().UserName;
         d.source = kOtherProgramSource;
         if (window.StoreNewPersonData(d) < 0) {
+            // All of the file or none of it, as the SOU import.
+            RemovePupilsFrom(window, firstNew, wasModified);
             ShowError(kPupilNotAdded);
-            break;
+            return true;
         }
     }
     window.Parts().FillGradesGrid();

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 using namespace import_test;
 
@@ -163,6 +164,35 @@ TEST_F(OtherProgramImportTest, OtherFilesAreAnUnknownFormatShownOnce)
         EXPECT_EQ(messages_.texts(), QStringList({kUnknownFileFormat}));
         EXPECT_EQ(w->FDocument().documentElement().xml(), before);
     }
+}
+
+TEST_F(OtherProgramImportTest, PupilThatCannotBeAddedTakesBackThoseAddedBefore)
+{
+    TCrtvFORM* w = certificate();
+    CertificateDocument& doc = w->Document();
+    doc.SetModified(false);
+    const QString people = w->FPeople().xml();
+    const QString notes = w->FNotes().xml();
+    const QList<Osoba> list = {{"1", "", "A", "K", "", "2", ""}, {"1", "", "B", "K", "", "1", ""},
+                               {"1", "", "C", "K", "", "2", ""}};
+    const QString file = writeFile(QStringLiteral("u.xml"), otherProgramFile(list, kNames, kPlaces));
+    answerLocative(QStringLiteral("Wałbrzychu"));
+    // While the second pupil's place is asked, the template loses its base layout, so
+    // that pupil cannot be added after the first one was.
+    modals_.then([w](QDialog& d) {
+        EXPECT_EQ(w->Document().PupilCount(), 1);
+        for (xml::XmlNode layout : w->FDocument().selectNodes(QStringLiteral("/XML/DOCUMENT/LAYOUTLIST/LAYL")))
+            layout.setAttribute(QStringLiteral("id"), QStringLiteral("11"));
+        static_cast<TMiejscownikFORM&>(d).MiejscE->setText(QStringLiteral("Włocławku"));
+        static_cast<TMiejscownikFORM&>(d).OkBB->click();
+    });
+    EXPECT_TRUE(ImportOtherProgramXml(*w, file));
+    EXPECT_EQ(messages_.texts(), QStringList{kPupilNotAdded});
+    EXPECT_EQ(doc.PupilCount(), 0);
+    EXPECT_EQ(w->FPeople().xml(), people);
+    EXPECT_EQ(w->FNotes().xml(), notes);
+    EXPECT_EQ(w->OsobyLV->topLevelItemCount(), 0);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(OtherProgramImportTest, LocativeDialogRefusesBlanks)
