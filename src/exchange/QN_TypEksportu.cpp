@@ -43,8 +43,17 @@ void TTypEksportuFORM::OkBBClick()
     accept();
 }
 
+void TTypEksportuFORM::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    NowyRB->setFocus();
+}
+
 bool TTypEksportuFORM::AskExportKind(int& kind)
 {
+    // Every export starts from a new file, whatever was chosen the time before: OK
+    // pressed at once must never complete (rewrite) an existing file.
+    NowyRB->setChecked(true);
     NowyRB->setFocus();
     if (ui::runModal(*this) != QDialog::Accepted)
         return false;

@@ -19,6 +19,9 @@ public:
     QPushButton* OkBB = nullptr;
     QPushButton* AnulujBB = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void OkBBClick();
 };

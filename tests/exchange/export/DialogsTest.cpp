@@ -440,6 +440,15 @@ TEST(ExportKind, OkGivesTheCheckedKindAndCancelKeepsIt)
     });
     ASSERT_TRUE(AskExportKind(kind));
     EXPECT_EQ(kind, 1);
+    // The previous choice is not kept: a new file is checked and focused every time.
+    modal.then([](QDialog& d) {
+        auto& f = static_cast<TTypEksportuFORM&>(d);
+        EXPECT_TRUE(f.NowyRB->isChecked());
+        EXPECT_EQ(d.focusWidget(), f.NowyRB);
+        click(d, "OkBB");
+    });
+    ASSERT_TRUE(AskExportKind(kind));
+    EXPECT_EQ(kind, 0);
 }
 
 } // namespace
