@@ -64,6 +64,9 @@ TDaneSzkolyFORM::TDaneSzkolyFORM(bool withChoice, QWidget* parent)
         auto* cb = named(new QComboBox(this), name);
         cb->setEditable(true);
         cb->setInsertPolicy(QComboBox::NoInsert);
+        // No completion as the user types: a prefix ("publ") must stay what was typed and
+        // be refused, not turn into an item ("publiczna") the user never chose.
+        cb->setCompleter(nullptr);
         cb->addItems(items);
         connect(cb->lineEdit(), &QLineEdit::editingFinished, this, [cb] { MatchComboText(*cb); });
         return cb;

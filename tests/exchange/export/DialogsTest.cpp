@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextCursor>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -185,6 +186,44 @@ TEST(SchoolData, ChecksAtOkAndWhatComesBack)
     EXPECT_EQ(level, QStringLiteral("8"));
     EXPECT_EQ(year, QStringLiteral("2005"));
     EXPECT_EQ(number, QStringLiteral("5"));
+}
+
+TEST(SchoolData, TypedPrefixesAreNotCompletedIntoItems)
+{
+    // Typed as a user types: keys into the box, Tab out of it.
+    MessageRecorder messages;
+    ModalScript modal;
+    QString name = QStringLiteral("Szkoła"), shortName = QStringLiteral("SP"), number, type, rights, category, level,
+            branch, year = QStringLiteral("2024"), profile;
+    struct Typed {
+        QComboBox* TDaneSzkolyFORM::*combo;
+        const char* keys;
+        const char* after; // the box's text once Tab has left it
+    };
+    const Typed rows[] = {
+        {&TDaneSzkolyFORM::TypCB, "GIMNAZJUM", "gimnazjum"},
+        {&TDaneSzkolyFORM::UprawnieniaCB, "publ", "publ"},
+        {&TDaneSzkolyFORM::KtgUczniowCB, "dz", "dz"},
+    };
+    modal.then([&](QDialog& d) {
+        auto& f = static_cast<TDaneSzkolyFORM&>(d);
+        d.activateWindow();
+        for (const Typed& r : rows) {
+            QComboBox* box = f.*r.combo;
+            box->setFocus();
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box, QString::fromUtf8(r.keys));
+            QTest::keyClick(box, Qt::Key_Tab);
+            EXPECT_EQ(box->currentText(), QString::fromUtf8(r.after)) << r.keys;
+        }
+        f.OkBB->click();
+        EXPECT_EQ(d.result(), 0) << "a prefix is refused";
+        EXPECT_EQ(f.UprawnieniaCB->currentText(), QString());
+        messages.answer(ui::Yes); // "Czy na pewno przerwać operację?"
+        click(d, "AnulujBB");
+    });
+    EXPECT_FALSE(EditSchoolData(name, shortName, number, type, rights, category, level, branch, year, profile));
+    EXPECT_EQ(messages.texts().first(), QStringLiteral("Nieprawidłowo określono uprawnienia szkoły!"));
 }
 
 QByteArray schoolPupil(const QByteArray& school)
