@@ -25,8 +25,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
 
-#include <QDate>
-#include <QTime>
+#include <QDateTime>
 
 namespace {
 
@@ -430,10 +429,11 @@ bool ExportSou(TCrtvFORM& w, const QString& path, bool completing)
         run.dane->OwnerDocument().SetEncoding(QStringLiteral("Windows-1250"));
     }
     IXMLZRODLO_DANYCH source = run.dane->Get_ZRODLO_DANYCH();
-    const QDate today = QDate::currentDate();
+    const QDateTime now = env::now();
     source->Set_ktg(kSouDataSourceKind);
-    source->Set_data(EncodeIsoDate(today.year(), today.month(), today.day()));
-    source->Set_czas(env::userLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+    source->Set_data(EncodeIsoDate(now.date().year(), now.date().month(), now.date().day()));
+    // The clock time alone: the other programs that read the file take no time zone.
+    source->Set_czas(env::LongTimeText(now.time(), env::userLocale()));
     source->Set_wersja_xsd(QStringLiteral("1.00"));
 
     run.councilFields = hasCouncilFields(w);

@@ -1,6 +1,7 @@
 #pragma once
 // Values and helpers shared by the gatherers: the system folder, the version text of a
 // file, a text value of the registry, a special folder, and number formatting.
+#include "platform/env/Environment.h"
 #include "platform/sysinfo/Registry.h"
 
 #include <QLocale>
@@ -73,7 +74,7 @@ QString SpecialFolderFileVersion(int folderId, const QString& subPath);
 // the width pads with blanks on the left.
 QString FormatLocaleFixed(double value, int width, int precision);
 
-// The user's long time format without the time zone that Qt's long format adds: the
-// time a clock shows ("HH:mm:ss", "h:mm:ss AP").
-QString LongTimeFormat(const QLocale& locale);
-QString LongTimeText(const QTime& time, const QLocale& locale);
+// The user's long time format without the time zone (the certificate program writes the
+// same clock time into exchange files).
+using env::LongTimeFormat;
+using env::LongTimeText;

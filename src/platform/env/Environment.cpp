@@ -36,4 +36,32 @@ int compareText(const QString& a, const QString& b)
     return collator.compare(a, b);
 }
 
+QString LongTimeFormat(const QLocale& locale)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            out += c;
+        } else if (!quoted && c == QLatin1Char('t')) {
+            // The zone, however many letters long, and the blank that parts it off.
+            while (i + 1 < format.size() && format.at(i + 1) == QLatin1Char('t'))
+                ++i;
+            while (!out.isEmpty() && out.back().isSpace())
+                out.chop(1);
+        } else {
+            out += c;
+        }
+    }
+    return out.trimmed();
+}
+
+QString LongTimeText(const QTime& time, const QLocale& locale)
+{
+    return locale.toString(time, LongTimeFormat(locale));
+}
+
 } // namespace env

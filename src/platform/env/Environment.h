@@ -18,6 +18,11 @@ QDate today();
 void setClock(std::function<QDateTime()> clock);
 void resetClock();
 
+// The user's long time format without the time zone that Qt's long format adds: the
+// time a clock shows ("HH:mm:ss", "h:mm:ss AP"), as reports and exchange files carry it.
+QString LongTimeFormat(const QLocale& locale);
+QString LongTimeText(const QTime& time, const QLocale& locale);
+
 // Locale-aware, case-sensitive comparison of two texts (the order of sorted lists).
 int compareText(const QString& a, const QString& b);
 

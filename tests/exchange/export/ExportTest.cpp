@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include "platform/env/Environment.h"
 #include "support/SmallDisk.h"
 
 #include <sys/mount.h>
@@ -425,4 +426,29 @@ TEST_F(CompleteTest, SchoolTypedAnewAndAchievementsJoinTheFilesOnce)
     EXPECT_EQ(u->Get_OSIAGNIECIE()->Items(1)->Get_opis(), QStringLiteral("laureat konkursu"));
     EXPECT_EQ(u->Get_OSIAGNIECIE()->Items(1)->Get_data(), QStringLiteral("2024-06-20"));
     EXPECT_EQ(dane->Get_UCZEN()->Items(0)->Get_SZKOLA()->Get_skrot(), QStringLiteral("SP1")) << "unpaired pupils keep theirs";
+}
+
+TEST_F(ExportTest, SourceTimeIsTheClockTimeWithoutAZone)
+{
+    env::setClock([] { return QDateTime(QDate(2024, 6, 21), QTime(7, 14, 2)); });
+    const struct {
+        QLocale locale;
+        const char* time;
+    } rows[] = {
+        {QLocale(QLocale::Polish, QLocale::Poland), "07:14:02"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "7:14:02 AM"},
+        {QLocale::c(), "07:14:02"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.locale.name().toStdString());
+        env::setUserLocale(r.locale);
+        TCrtvFORM* w = window({Pupil{}});
+        const bool written = ExportSou(*w, target(), false);
+        env::resetUserLocale();
+        ASSERT_TRUE(written);
+        IXMLDANE dane = load(target());
+        EXPECT_EQ(dane->Get_ZRODLO_DANYCH()->Get_czas(), QString::fromUtf8(r.time));
+        EXPECT_EQ(dane->Get_ZRODLO_DANYCH()->Get_data(), QStringLiteral("2024-06-21"));
+    }
+    env::resetClock();
 }
