@@ -250,7 +250,11 @@ void ExportRun::writePupil(int j)
         place->Set_nr_ku(QStringLiteral("0"));
     }
     place->Set_nr_dz(registerNumbers.at(j));
-    place->Set_nr_ku(QString::number(StrToIntDefault(w.GetFieldValue(p, 17), 0)));
+    // The certificate number is usually written "1/2005", which the file's whole-number
+    // field cannot hold: reading it as 0 would wipe the number the file already has.
+    const QString certificateNumber = SouCertificateNumber(w.GetFieldValue(p, 17));
+    if (!certificateNumber.isEmpty())
+        place->Set_nr_ku(certificateNumber);
     place->Set_poziom(level);
     place->Set_symbol(branch);
     place->Set_rok_szk_o(year);
@@ -351,6 +355,14 @@ QString SouLocative(const QString& place)
     if (t.startsWith(QLatin1String("we ")))
         t = t.mid(3);
     return t;
+}
+
+QString SouCertificateNumber(const QString& number)
+{
+    // StrToIntDefault falls back on its default only for text that is no whole number,
+    // so two different defaults tell the two apart.
+    const int n = StrToIntDefault(number, 0);
+    return n == StrToIntDefault(number, 1) ? QString::number(n) : QString();
 }
 
 QString SouRegisterNumber(const QString& nr)

@@ -33,6 +33,9 @@ QString PupilCouncilDate(const TCrtvFORM& window, int pupil);
 // The locative as a SOU file holds it: the type 14 value without a leading "e ", then
 // without a leading "we ".
 QString SouLocative(const QString& place);
+// The certificate number as a SOU file's `nr_ku` holds it; empty when it is not a whole
+// number (the usual "1/2005" is not).
+QString SouCertificateNumber(const QString& number);
 // The register number as a SOU file holds it ("0" for an empty one); empty when it is
 // not a whole number from 0 to 127.
 QString SouRegisterNumber(const QString& nr);

@@ -428,6 +428,37 @@ TEST_F(CompleteTest, SchoolTypedAnewAndAchievementsJoinTheFilesOnce)
     EXPECT_EQ(dane->Get_UCZEN()->Items(0)->Get_SZKOLA()->Get_skrot(), QStringLiteral("SP1")) << "unpaired pupils keep theirs";
 }
 
+TEST_F(CompleteTest, CertificateNumberThatIsNoWholeNumberKeepsTheFilesNumber)
+{
+    const QString file = existingFile();
+    {
+        IXMLDANE dane = load(file);
+        for (int i = 0; i < 3; ++i)
+            dane->Get_UCZEN()->Items(i)->Get_SZKOLA()->Get_MIEJSCE()->Set_nr_ku(QString::number(40 + i));
+        ReorderSouElements(dane);
+        ASSERT_TRUE(SaveSouFile(dane, file));
+    }
+    // The usual form, a whole number, and none at all.
+    const char* numbers[] = {"1/2005", " 7", ""};
+    TCrtvFORM* w = window(threePupils());
+    for (int i = 0; i < 3; ++i)
+        w->SetFieldValue(i, 17, QString::fromUtf8(numbers[i]));
+    ASSERT_TRUE(ExportSou(*w, file, true)) << messages.texts().join(QStringLiteral(" | ")).toStdString();
+    IXMLDANE completed = load(file);
+    const char* kept[] = {"40", "7", "42"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(completed->Get_UCZEN()->Items(i)->Get_SZKOLA()->Get_MIEJSCE()->Get_nr_ku(), QString::fromUtf8(kept[i]))
+            << numbers[i];
+
+    // A new file has no number to keep.
+    ASSERT_TRUE(ExportSou(*w, target(QStringLiteral("nowy.sou")), false));
+    IXMLDANE fresh = load(target(QStringLiteral("nowy.sou")));
+    const char* written[] = {"0", "7", "0"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fresh->Get_UCZEN()->Items(i)->Get_SZKOLA()->Get_MIEJSCE()->Get_nr_ku(), QString::fromUtf8(written[i]))
+            << numbers[i];
+}
+
 TEST_F(ExportTest, SourceTimeIsTheClockTimeWithoutAZone)
 {
     env::setClock([] { return QDateTime(QDate(2024, 6, 21), QTime(7, 14, 2)); });
