@@ -24,8 +24,10 @@
 #include "platform/env/Environment.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
+#include "platform/web/PageCompat.h"
 
 #include <QDateTime>
+#include <QTextDocument>
 
 namespace {
 
@@ -110,7 +112,7 @@ void ExportRun::writeGrades(int p, IXMLARKUSZ_OCEN sheet)
         {91, "ocena opisowa zajęć", "przedmiot ogólnokształcący"},
     };
     for (const auto& d : descriptive) {
-        const QString text = StripHtmlParagraphs(w.GetFieldValue(p, d.type));
+        const QString text = SouPlainText(w.GetFieldValue(p, d.type));
         if (text.trimmed().isEmpty())
             continue;
         IXMLOCENA o = sheet->Get_OCENA()->Add();
@@ -135,7 +137,7 @@ bool ExportRun::writeAchievements(int j, int p, IXMLUCZEN u)
             descriptions << existing->Items(i)->Get_opis();
         }
     }
-    const QString text = StripHtmlParagraphs(w.GetFieldValue(p, 92)).trimmed();
+    const QString text = SouPlainText(w.GetFieldValue(p, 92)).trimmed();
     if (text.isEmpty())
         return true;
     const QString date = councilFields ? PupilCouncilDate(w, p) : councilDate;
@@ -355,6 +357,17 @@ QString SouLocative(const QString& place)
     if (t.startsWith(QLatin1String("we ")))
         t = t.mid(3);
     return t;
+}
+
+QString SouPlainText(const QString& stored)
+{
+    if (stored.isEmpty())
+        return {};
+    // The text the certificate page shows: the page gets the value reduced to the
+    // program's own tags, so a stray "<" stays a character here too.
+    QTextDocument page;
+    page.setHtml(web::reduceToOwnMarkup(stored));
+    return page.toPlainText();
 }
 
 QString SouCertificateNumber(const QString& number)

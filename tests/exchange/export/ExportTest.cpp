@@ -15,6 +15,8 @@
 #include "platform/env/Environment.h"
 #include "support/SmallDisk.h"
 
+#include <libxml/xpath.h>
+
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -457,6 +459,48 @@ TEST_F(CompleteTest, CertificateNumberThatIsNoWholeNumberKeepsTheFilesNumber)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(fresh->Get_UCZEN()->Items(i)->Get_SZKOLA()->Get_MIEJSCE()->Get_nr_ku(), QString::fromUtf8(written[i]))
             << numbers[i];
+}
+
+namespace {
+
+// The values of one attribute over the nodes an XPath finds, read by libxml2 alone.
+QStringList xpathValues(const QByteArray& file, const char* path)
+{
+    QStringList values;
+    xmlDocPtr doc = xmlReadMemory(file.constData(), int(file.size()), "export.sou", nullptr, XML_PARSE_NONET);
+    if (!doc)
+        return {QStringLiteral("not well-formed")};
+    xmlXPathContextPtr context = xmlXPathNewContext(doc);
+    xmlXPathObjectPtr found = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(path), context);
+    for (int i = 0; found && found->nodesetval && i < found->nodesetval->nodeNr; ++i) {
+        xmlChar* text = xmlNodeGetContent(found->nodesetval->nodeTab[i]);
+        values << QString::fromUtf8(reinterpret_cast<const char*>(text));
+        xmlFree(text);
+    }
+    xmlXPathFreeObject(found);
+    xmlXPathFreeContext(context);
+    xmlFreeDoc(doc);
+    return values;
+}
+
+} // namespace
+
+TEST_F(ExportTest, MarkupOfDescriptiveGradesAndAchievementsReachesTheFileAsPlainText)
+{
+    // Stored as the page stores what was typed: escaped, a line break as "<br/>" and a
+    // line feed, a short word bound with "&nbsp;"; older files have several paragraphs.
+    TCrtvFORM* w = window({Pupil{}});
+    w->SetFieldValue(0, 90, QStringLiteral("<p>Tom &amp; Jerry &lt;b&gt; \"wzorowo\"<br/>\ndruga linia</p>"));
+    w->SetFieldValue(0, 91, QStringLiteral("<p>czyta &lt;płynnie&gt; &amp; \"ładnie\"</p><p>liczy</p>"));
+    w->SetFieldValue(0, 92, QStringLiteral("<p>I&nbsp;miejsce &amp; \"złoto\" &lt;3&gt;<br/>\nw gminie</p>"));
+    ASSERT_TRUE(ExportSou(*w, target(), false)) << messages.texts().join(QStringLiteral(" | ")).toStdString();
+
+    const QByteArray bytes = readAll(target());
+    EXPECT_EQ(independentSchemaCheck(bytes), QString());
+    EXPECT_EQ(xpathValues(bytes, "//OCENA[@sposob_klas='ocena opisowa']/@nazwa_oceny"),
+              (QStringList{QStringLiteral("Tom & Jerry <b> \"wzorowo\"\ndruga linia"),
+                           QStringLiteral("czyta <płynnie> & \"ładnie\"\nliczy")}));
+    EXPECT_EQ(xpathValues(bytes, "//OSIAGNIECIE/@opis"), QStringList{QStringLiteral("I miejsce & \"złoto\" <3>\nw gminie")});
 }
 
 TEST_F(ExportTest, SourceTimeIsTheClockTimeWithoutAZone)
