@@ -58,6 +58,56 @@ QString birthPlace(const TCrtvFORM& w, int p)
     return w.GetFieldValue(p, w.FHasNominativePlace ? 71 : 14).trimmed();
 }
 
+// Why a pupil cannot be written into a SOU file, in the order the messages name them;
+// empty when he can be. The file needs a name to split, a birth date and a council date
+// that are dates, a place of birth, a register number its byte field holds and, in a new
+// file, the sex. The pre-check and the export judge with this one rule, so a class the
+// pre-check lets through is not refused once the file is chosen, nor the other way round.
+QStringList exportProblems(const TCrtvFORM& w, int p, bool councilFields, bool needSex)
+{
+    QStringList reasons;
+    if (w.GetFieldValue(p, 10).trimmed().isEmpty())
+        reasons << QStringLiteral("brak imion i nazwiska");
+    const QString birth = PupilBirthDate(w, p);
+    if (birth.isEmpty() || !IsValidIsoDate(birth))
+        reasons << QStringLiteral("niepoprawna data urodzenia");
+    if (birthPlace(w, p).isEmpty())
+        reasons << QStringLiteral("brak miejsca urodzenia");
+    if (councilFields) {
+        const QString council = PupilCouncilDate(w, p);
+        if (council.isEmpty() || !IsValidIsoDate(council))
+            reasons << QStringLiteral("niepoprawna data rady");
+    }
+    // The file keeps the register number as a byte; a number it cannot hold would make
+    // the whole file unreadable.
+    if (SouRegisterNumber(w.Document().PersonValue(p, PersonNr)).isEmpty())
+        reasons << QStringLiteral("niepoprawny numer w dzienniku");
+    // A pupil whose sex is not recorded must not be written as a girl.
+    const QString sex = w.Document().PersonValue(p, PersonSex);
+    if (needSex && sex != QLatin1String("M") && sex != QLatin1String("K"))
+        reasons << QStringLiteral("nie określono płci");
+    return reasons;
+}
+
+// "Jan Kowalski: brak miejsca urodzenia;", or "Osoba 3: brak imion i nazwiska, ...;".
+QString problemLine(const TCrtvFORM& w, int p, const QStringList& reasons)
+{
+    const QString name = w.GetFieldValue(p, 10).trimmed();
+    const QString head = name.isEmpty() ? QStringLiteral("Osoba %1: ").arg(p + 1) : name + QStringLiteral(": ");
+    return head + reasons.join(QStringLiteral(", ")) + QLatin1Char(';');
+}
+
+// The one message of a class none of whose pupils can be exported, naming each pupil and
+// what he lacks.
+QString noExportablePupilMessage(bool councilFields, const QStringList& lines)
+{
+    const QString head = councilFields ? QStringLiteral("Żadna osoba nie ma wprowadzonych poprawnych danych\r\n(imiona i "
+                                                        "nazwisko, data urodzenia, miejsce urodzenia, data rady)!")
+                                       : QStringLiteral("Żadna osoba nie ma wprowadzonych poprawnych danych\r\n(imiona i "
+                                                        "nazwisko, data urodzenia, miejsce urodzenia)!");
+    return head + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
+}
+
 void information(QWidget* parent, const QString& text)
 {
     ui::showMessage(parent, ui::Icon::Information, text);
@@ -398,24 +448,16 @@ bool CheckExportablePupils(TCrtvFORM& w)
         ShowError(kNoBirthDate);
         return false;
     }
+    // The kind of export is not known yet: the sex, which only a new file needs, is
+    // judged once it is.
+    QStringList lines;
     for (int p = 0; p < w.Document().PupilCount(); ++p) {
-        if (w.GetFieldValue(p, 10).trimmed().isEmpty())
-            continue;
-        const QString birth = PupilBirthDate(w, p);
-        if (birth.isEmpty() || !IsValidIsoDate(birth))
-            continue;
-        if (council) {
-            const QString date = PupilCouncilDate(w, p);
-            if (date.isEmpty() || !IsValidIsoDate(date))
-                continue;
-        }
-        if (indexOfCi(Voivodeships(), w.GetFieldValue(p, 15)) >= 0)
+        const QStringList reasons = exportProblems(w, p, council, false);
+        if (reasons.isEmpty())
             return true;
+        lines << problemLine(w, p, reasons);
     }
-    ShowError(council ? QStringLiteral("Żadna osoba nie ma wprowadzonych poprawnych danych\r\n(imiona i nazwisko, data "
-                                       "urodzenia, województwo urodzenia, data rady)!")
-                      : QStringLiteral("Żadna osoba nie ma wprowadzonych poprawnych danych\r\n(imiona i nazwisko, data "
-                                       "urodzenia, województwo urodzenia)!"));
+    ShowError(noExportablePupilMessage(council, lines));
     return false;
 }
 
@@ -478,42 +520,15 @@ bool ExportSou(TCrtvFORM& w, const QString& path, bool completing)
     QStringList errorLines;
     CertificateDocument& doc = w.Document();
     for (int i = 0; i < doc.PupilCount(); ++i) {
-        const QString name = w.GetFieldValue(i, 10).trimmed();
-        QStringList reasons;
-        if (name.isEmpty())
-            reasons << QStringLiteral("brak imion i nazwiska");
-        const QString birth = PupilBirthDate(w, i);
-        if (birth.isEmpty() || !IsValidIsoDate(birth))
-            reasons << QStringLiteral("niepoprawna data urodzenia");
-        if (birthPlace(w, i).isEmpty())
-            reasons << QStringLiteral("brak miejsca urodzenia");
-        if (run.councilFields) {
-            const QString council = PupilCouncilDate(w, i);
-            if (council.isEmpty() || !IsValidIsoDate(council))
-                reasons << QStringLiteral("niepoprawna data rady");
-        }
-        // The file keeps the register number as a byte; a number it cannot hold would
-        // make the whole file unreadable.
-        const QString nr = SouRegisterNumber(doc.PersonValue(i, PersonNr));
-        if (nr.isEmpty())
-            reasons << QStringLiteral("niepoprawny numer w dzienniku");
-        // A pupil whose sex is not recorded must not be written as a girl.
-        const QString sex = doc.PersonValue(i, PersonSex);
-        if (!completing && sex != QLatin1String("M") && sex != QLatin1String("K"))
-            reasons << QStringLiteral("nie określono płci");
-        if (reasons.isEmpty()) {
+        const QStringList reasons = exportProblems(w, i, run.councilFields, !completing);
+        if (reasons.isEmpty())
             run.pupils << QString::number(i);
-            continue;
-        }
-        const QString head = name.isEmpty() ? QStringLiteral("Osoba %1: ").arg(i + 1) : name + QStringLiteral(": ");
-        errorLines << head + reasons.join(QStringLiteral(", ")) + QLatin1Char(';');
+        else
+            errorLines << problemLine(w, i, reasons);
     }
     run.errors = errorLines.join(QStringLiteral("\r\n"));
     if (run.pupils.isEmpty()) {
-        ShowError(run.councilFields ? QStringLiteral("Żadna osoba nie ma wprowadzonych poprawnych danych\r\n(imiona i "
-                                                     "nazwisko, data urodzenia, miejsce urodzenia, data rady)!")
-                                    : QStringLiteral("Żadna osoba nie ma wprowadzonych poprawnych danych\r\n(imiona i "
-                                                     "nazwisko, data urodzenia, miejsce urodzenia)!"));
+        ShowError(noExportablePupilMessage(run.councilFields, errorLines));
         return false;
     }
     if (run.pupils.size() < doc.PupilCount())

@@ -11,59 +11,73 @@ using namespace export_test;
 namespace {
 
 const QString kNoValid = QStringLiteral("Żadna osoba nie ma wprowadzonych poprawnych danych\r\n(imiona i nazwisko, data "
-                                        "urodzenia, województwo urodzenia, data rady)!");
+                                        "urodzenia, miejsce urodzenia, data rady)!");
 
-TEST_F(ExportTest, PreCheckTable)
+// The pre-check and the export judge a pupil alike, by what the file needs: a class the
+// pre-check lets through is exported, and one it refuses is refused by the export with
+// the same message, which names each pupil and what he lacks.
+TEST_F(ExportTest, PreCheckTableAgreesWithTheExport)
 {
     struct Row {
         const char* label;
         QList<int> fields;
         Pupil pupil;
         const char* message; // empty: passes
+        const char* line;    // the pupil's line in the message
     };
     Pupil good;
-    Pupil badVoivodeship;
+    Pupil badVoivodeship; // any text: the file takes the voivodeship as it stands
     badVoivodeship.voivodeship = QStringLiteral("mazurskie");
-    Pupil upperVoivodeship; // the shared lists ignore letter case
+    Pupil upperVoivodeship;
     upperVoivodeship.voivodeship = QStringLiteral("Dolnośląskie");
     Pupil emptyVoivodeship;
     emptyVoivodeship.voivodeship = QString();
-    Pupil noPlace; // the pre-check does not look at the place
+    Pupil noPlace;
     noPlace.place = QString();
     Pupil badCouncil;
     badCouncil.councilYear = QStringLiteral("20");
     Pupil noName;
     noName.name = QStringLiteral("   ");
+    noName.place = QStringLiteral("  ");
     QList<int> noBirthYear = allFields();
     noBirthYear.removeAll(13);
     QList<int> noCouncil = allFields();
     noCouncil.removeAll(31);
     const Row rows[] = {
-        {"good", allFields(), good, ""},
-        {"empty voivodeship", allFields(), emptyVoivodeship, ""},
-        {"voivodeship in capitals", allFields(), upperVoivodeship, ""},
-        {"no place", allFields(), noPlace, ""},
-        {"unknown voivodeship", allFields(), badVoivodeship, "council"},
-        {"bad council date", allFields(), badCouncil, "council"},
-        {"no name", allFields(), noName, "council"},
-        {"bad council date, no council fields", noCouncil, badCouncil, ""},
-        {"no name, no council fields", noCouncil, noName, "plain"},
-        {"no birth year field", noBirthYear, good, "birth"},
+        {"good", allFields(), good, "", ""},
+        {"empty voivodeship", allFields(), emptyVoivodeship, "", ""},
+        {"voivodeship in capitals", allFields(), upperVoivodeship, "", ""},
+        {"unknown voivodeship", allFields(), badVoivodeship, "", ""},
+        {"no place", allFields(), noPlace, "council", "Anna Maria Nowak: brak miejsca urodzenia;"},
+        {"bad council date", allFields(), badCouncil, "council", "Anna Maria Nowak: niepoprawna data rady;"},
+        {"no name", allFields(), noName, "council", "Osoba 1: brak imion i nazwiska, brak miejsca urodzenia;"},
+        {"bad council date, no council fields", noCouncil, badCouncil, "", ""},
+        {"no name, no council fields", noCouncil, noName, "plain", "Osoba 1: brak imion i nazwiska, brak miejsca urodzenia;"},
+        {"no birth year field", noBirthYear, good, "birth", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         messages.clear();
+        QFile::remove(target());
         TCrtvFORM* w = window({r.pupil}, r.fields);
         const QString expected = QString::fromUtf8(r.message);
-        EXPECT_EQ(CheckExportablePupils(*w), expected.isEmpty());
-        QStringList shown;
+        QString shown;
         if (expected == QLatin1String("council"))
-            shown << kNoValid;
+            shown = kNoValid;
         else if (expected == QLatin1String("plain"))
-            shown << QString(kNoValid).replace(QStringLiteral(", data rady"), QString());
+            shown = QString(kNoValid).replace(QStringLiteral(", data rady"), QString());
         else if (expected == QLatin1String("birth"))
-            shown << QStringLiteral("Świadectwo nie zawiera daty urodzenia!\r\nEksport nie jest możliwy.");
-        EXPECT_EQ(messages.texts(), shown);
+            shown = QStringLiteral("Świadectwo nie zawiera daty urodzenia!\r\nEksport nie jest możliwy.");
+        if (*r.line)
+            shown += QStringLiteral("\r\n\r\n") + QString::fromUtf8(r.line);
+        EXPECT_EQ(CheckExportablePupils(*w), expected.isEmpty());
+        EXPECT_EQ(messages.texts(), shown.isEmpty() ? QStringList() : QStringList{shown});
+
+        messages.clear();
+        EXPECT_EQ(ExportSou(*w, target(), false), expected.isEmpty());
+        EXPECT_EQ(QFileInfo::exists(target()), expected.isEmpty());
+        if (!shown.isEmpty())
+            EXPECT_EQ(messages.texts().last(), shown);
     }
 }
 
