@@ -505,7 +505,14 @@ TEST_F(ExportTest, MarkupOfDescriptiveGradesAndAchievementsReachesTheFileAsPlain
 
 TEST_F(ExportTest, SourceTimeIsTheClockTimeWithoutAZone)
 {
-    env::setClock([] { return QDateTime(QDate(2024, 6, 21), QTime(7, 14, 2)); });
+    struct ClockScope {
+        ClockScope() { env::setClock([] { return QDateTime(QDate(2024, 6, 21), QTime(7, 14, 2)); }); }
+        ~ClockScope()
+        {
+            env::resetClock();
+            env::resetUserLocale();
+        }
+    } clock;
     const struct {
         QLocale locale;
         const char* time;
@@ -518,12 +525,9 @@ TEST_F(ExportTest, SourceTimeIsTheClockTimeWithoutAZone)
         SCOPED_TRACE(r.locale.name().toStdString());
         env::setUserLocale(r.locale);
         TCrtvFORM* w = window({Pupil{}});
-        const bool written = ExportSou(*w, target(), false);
-        env::resetUserLocale();
-        ASSERT_TRUE(written);
+        ASSERT_TRUE(ExportSou(*w, target(), false));
         IXMLDANE dane = load(target());
         EXPECT_EQ(dane->Get_ZRODLO_DANYCH()->Get_czas(), QString::fromUtf8(r.time));
         EXPECT_EQ(dane->Get_ZRODLO_DANYCH()->Get_data(), QStringLiteral("2024-06-21"));
     }
-    env::resetClock();
 }
