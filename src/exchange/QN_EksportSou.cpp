@@ -108,6 +108,26 @@ QString noExportablePupilMessage(bool councilFields, const QStringList& lines)
     return head + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
 }
 
+// The check before an export: the template has the birth-date fields and some pupil can
+// be written. Shows one error box when not.
+bool someoneExportable(TCrtvFORM& w, bool needSex)
+{
+    const bool council = hasCouncilFields(w);
+    if (!hasBirthDateFields(w)) {
+        ShowError(kNoBirthDate);
+        return false;
+    }
+    QStringList lines;
+    for (int p = 0; p < w.Document().PupilCount(); ++p) {
+        const QStringList reasons = exportProblems(w, p, council, needSex);
+        if (reasons.isEmpty())
+            return true;
+        lines << problemLine(w, p, reasons);
+    }
+    ShowError(noExportablePupilMessage(council, lines));
+    return false;
+}
+
 void information(QWidget* parent, const QString& text)
 {
     ui::showMessage(parent, ui::Icon::Information, text);
@@ -443,27 +463,17 @@ QString SouRegisterNumber(const QString& nr)
 
 bool CheckExportablePupils(TCrtvFORM& w)
 {
-    const bool council = hasCouncilFields(w);
-    if (!hasBirthDateFields(w)) {
-        ShowError(kNoBirthDate);
-        return false;
-    }
     // The kind of export is not known yet: the sex, which only a new file needs, is
     // judged once it is.
-    QStringList lines;
-    for (int p = 0; p < w.Document().PupilCount(); ++p) {
-        const QStringList reasons = exportProblems(w, p, council, false);
-        if (reasons.isEmpty())
-            return true;
-        lines << problemLine(w, p, reasons);
-    }
-    ShowError(noExportablePupilMessage(council, lines));
-    return false;
+    return someoneExportable(w, false);
 }
 
 void EksportOsobBClick(TCrtvFORM& w)
 {
     if (w.Document().PupilCount() == 0)
+        return;
+    // Before the file is chosen, so that it is not chosen in vain.
+    if (!someoneExportable(w, true))
         return;
     const QString path = souPath(w, false);
     if (!path.isEmpty())

@@ -81,6 +81,30 @@ TEST_F(ExportTest, PreCheckTableAgreesWithTheExport)
     }
 }
 
+TEST_F(ExportTest, PupilsWithoutSexCanOnlyCompleteAFile)
+{
+    // Only a new file needs the sex: the class passes the pre-check, and a new file is
+    // refused before its name is asked.
+    RegisterPupilExport();
+    Pupil noSex;
+    noSex.sex = QString();
+    TCrtvFORM* w = window({noSex});
+    handlers[QStringLiteral("TypEksportuFORM")] = [](QDialog& d) { click(d, "OkBB"); };
+    CertificateServices().ExportPupils(*w);
+    EXPECT_EQ(messages.texts(), QStringList{QString(kNoValid) + QStringLiteral("\r\n\r\nAnna Maria Nowak: nie określono płci;")});
+    EXPECT_TRUE(files.requests().empty());
+
+    messages.clear();
+    handlers[QStringLiteral("TypEksportuFORM")] = [](QDialog& d) {
+        d.findChild<QRadioButton*>(QStringLiteral("IstniejacyRB"))->setChecked(true);
+        click(d, "OkBB");
+    };
+    files.answer(QString());
+    CertificateServices().ExportPupils(*w);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(files.requests().size(), 1u);
+}
+
 TEST_F(ExportTest, ExportCommandRunsThroughTheHookIntoANewFile)
 {
     RegisterPupilExport();
