@@ -13,6 +13,12 @@
 #include "core/FolderSet.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QPointer>
+#include <functional>
+#include <string>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -32,7 +38,7 @@ QStringList ids(const CertificateDocument& doc)
 {
     QStringList list;
     for (const xml::XmlNode& layl : doc.LayoutList().childElements())
-        list << layl.attribute(QStringLiteral("id"));
+        list << layl.attribute(QStringLiteral("id")) + QLatin1Char('=') + layl.text();
     return list;
 }
 
@@ -93,6 +99,19 @@ protected:
         });
     }
 
+    // A right click on a row of the list as the mouse makes it: press, release and the
+    // context-menu event. The list's menu is open afterwards.
+    void rightClick(TUstawieniaFormularzyFORM& f, int row)
+    {
+        QWidget* viewport = f.DrukiLB->viewport();
+        const QPoint at = f.DrukiLB->visualItemRect(f.DrukiLB->item(row)).center();
+        QTest::mousePress(viewport, Qt::RightButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &menu);
+        EXPECT_TRUE(f.FormularzePM->isVisible());
+    }
+
     measure::FixedTextMeasurer measurer{40, 50, 10};
     FakePageHost* host_ = nullptr;
     TUstawieniaFormularzyFORM* designer_ = nullptr;
@@ -124,8 +143,93 @@ TEST_F(LayoutSetDialogTest, DeletingAnotherSetKeepsTheEditsOfTheShownPage)
         f.close();
     });
     designer().EditTemplateLayouts(*w);
-    EXPECT_EQ(ids(doc), (QStringList{"1", "2", "21", "22"}));
+    EXPECT_EQ(ids(doc), (QStringList{"1=Zwykłe", "2=Wyróżnienie", "21=Drukarnia B", "22=Drukarnia B"}));
     const xml::XmlNode field = doc.Page(0).selectSingleNode(QStringLiteral("VARIABLE")).firstChild();
     EXPECT_EQ(field.child(3).attribute(QStringLiteral("l")), QStringLiteral("66"));
     EXPECT_EQ(field.child(2).attribute(QStringLiteral("l")), QStringLiteral("30"));
+}
+
+// A set made, imported, renamed or deleted is a change of the file: closing the window
+// asks to save it; "Nie" leaves the file as it was, "Tak" keeps the change.
+TEST_F(LayoutSetDialogTest, SetOperationsAreKeptOrDroppedByTheSaveQuestion)
+{
+    const QString saveQuestion = QStringLiteral("Czy zapisać dane przed zamknięciem okna?");
+    struct Row {
+        const char* name;
+        std::function<void(TUstawieniaFormularzyFORM&)> operation;
+        QStringList ids; // afterwards, "id=name"
+    };
+    const QString setFile = path(QStringLiteral("zestaw.formularz"));
+    const Row rows[] = {
+        {"new set",
+         [&](TUstawieniaFormularzyFORM& f) {
+             prompt(QStringLiteral("Drukarnia B"));
+             clickButton(f, "AdvGlowButton3");
+         },
+         {"1=Zwykłe", "2=Wyróżnienie", "11=Drukarnia A", "12=Drukarnia A", "21=Drukarnia B", "22=Drukarnia B"}},
+        {"import",
+         [&](TUstawieniaFormularzyFORM& f) {
+             files.answer(setFile);
+             clickButton(f, "ImportujB");
+         },
+         {"1=Zwykłe", "2=Wyróżnienie", "11=Drukarnia A", "12=Drukarnia A", "21=Drukarnia A", "22=Drukarnia A"}},
+        {"rename",
+         [&](TUstawieniaFormularzyFORM& f) {
+             rightClick(f, 3);
+             prompt(QStringLiteral("Drukarnia C"));
+             f.DrukZmienNazweMI->trigger();
+         },
+         {"1=Zwykłe", "2=Wyróżnienie", "11=Drukarnia C", "12=Drukarnia C"}},
+        {"delete",
+         [&](TUstawieniaFormularzyFORM& f) {
+             rightClick(f, 2);
+             messages.answer(ui::Yes);
+             f.DrukUsunMI->trigger();
+         },
+         {"1=Zwykłe", "2=Wyróżnienie"}},
+    };
+    for (const Row& row : rows) {
+        for (const ui::Button answer : {ui::No, ui::Yes}) {
+            SCOPED_TRACE(std::string(row.name) + (answer == ui::Yes ? " Tak" : " Nie"));
+            messages.clear();
+            TCrtvFORM* w = window();
+            QPointer<TCrtvFORM> guard(w);
+            ASSERT_TRUE(templates::AddLayoutSet(w->Document(), QStringLiteral("Drukarnia A")));
+            ASSERT_TRUE(templates::ExportLayoutSet(w->Document(), 2, setFile));
+            const QString saved = path(QStringLiteral("klasa.crtv"));
+            files.answer(saved);
+            ASSERT_TRUE(w->SaveDocumentAs());
+            ASSERT_FALSE(w->FModified());
+            const QByteArray before = [&] {
+                QFile f(saved);
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }();
+
+            script.then([&](QDialog& d) {
+                row.operation(designer());
+                EXPECT_EQ(ids(w->Document()), row.ids);
+                d.close();
+            });
+            designer().EditTemplateLayouts(*w);
+            messages.clear();
+            messages.answer(answer);
+            EXPECT_TRUE(w->close());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(guard);
+            EXPECT_EQ(messages.count(saveQuestion), 1);
+
+            TCrtvFORM* again = newWindow();
+            ASSERT_TRUE(again->OpenDocument(saved));
+            if (answer == ui::No) {
+                QFile f(saved);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), before);
+                EXPECT_EQ(ids(again->Document()),
+                          (QStringList{"1=Zwykłe", "2=Wyróżnienie", "11=Drukarnia A", "12=Drukarnia A"}));
+            } else {
+                EXPECT_EQ(ids(again->Document()), row.ids);
+            }
+            delete again;
+        }
+    }
 }
