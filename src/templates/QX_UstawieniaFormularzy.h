@@ -70,7 +70,8 @@ public:
     void SpeedButton38Click();
     // "Nowy formularz": a printing-house set, named by the user.
     void DodajFormularzClick();
-    // The list's menu (rename, delete: printing-house sets only) at a point of the list.
+    // The list's menu (rename, delete: printing-house sets only) for the row at a point
+    // of the list; the highlighted row stays.
     void FormularzePMPopup(const QPoint& position);
     void DrukZmienNazweMIClick();
     void DrukUsunMIClick();
@@ -107,6 +108,9 @@ public:
     QPushButton* PodpowiedzBB = nullptr;
     QPushButton* Ok2BB = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     CertificateDocument* document() const;
     web::PageHost& ensureHost();
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<web::PageHost> host_;
     QVBoxLayout* pageLayout_ = nullptr;
     bool failed_ = false;   // the page could not be shown: the opening ends
+    int menuRow_ = -1;      // the row the list's menu was opened on (-1: none)
     bool inModal_ = false;
 };
 

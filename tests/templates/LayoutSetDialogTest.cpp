@@ -137,7 +137,8 @@ TEST_F(LayoutSetDialogTest, DeletingAnotherSetKeepsTheEditsOfTheShownPage)
         style.set(QStringLiteral("left"), QStringLiteral("66mm"));
         e.attributes[QStringLiteral("style")] = style.toString();
         host_->pageSetsElement(e);
-        f.DrukiLB->setCurrentRow(2);
+        // Set A deleted through the list's menu, as the mouse opens it.
+        rightClick(f, 2);
         messages.answer(ui::Yes);
         f.DrukUsunMI->trigger();
         f.close();
@@ -147,6 +148,68 @@ TEST_F(LayoutSetDialogTest, DeletingAnotherSetKeepsTheEditsOfTheShownPage)
     const xml::XmlNode field = doc.Page(0).selectSingleNode(QStringLiteral("VARIABLE")).firstChild();
     EXPECT_EQ(field.child(3).attribute(QStringLiteral("l")), QStringLiteral("66"));
     EXPECT_EQ(field.child(2).attribute(QStringLiteral("l")), QStringLiteral("30"));
+    EXPECT_EQ(messages.texts(), QStringList{kDeleteSetQuestion.arg(QStringLiteral("Drukarnia A"))});
+}
+
+// The page shown is always that of the highlighted layout: the list's menu and a rename
+// leave the highlighted row alone, and choosing a row shows it.
+TEST_F(LayoutSetDialogTest, TheShownPageIsTheHighlightedLayouts)
+{
+    TCrtvFORM* w = window();
+    CertificateDocument& doc = w->Document();
+    ASSERT_TRUE(templates::AddLayoutSet(doc, QStringLiteral("Drukarnia A")));
+    w->SetModified(false);
+    script.then([&](QDialog&) {
+        TUstawieniaFormularzyFORM& f = designer();
+        const auto shownIsHighlighted = [&](int row) {
+            EXPECT_EQ(f.DrukiLB->currentRow(), row);
+            EXPECT_EQ(f.FShownLayout, row);
+            EXPECT_EQ(f.DrukiLB->selectedItems(), QList<QListWidgetItem*>{f.DrukiLB->item(row)});
+        };
+        shownIsHighlighted(0);
+
+        // The menu of another row, closed without a choice; once with the mouse, once as
+        // the menu event alone (a pen, a touchpad).
+        rightClick(f, 2);
+        EXPECT_TRUE(f.DrukUsunMI->isEnabled());
+        f.FormularzePM->hide();
+        shownIsHighlighted(0);
+        QWidget* viewport = f.DrukiLB->viewport();
+        const QPoint row2 = f.DrukiLB->visualItemRect(f.DrukiLB->item(2)).center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row2, viewport->mapToGlobal(row2));
+        QApplication::sendEvent(viewport, &menuEvent);
+        f.FormularzePM->hide();
+        shownIsHighlighted(0);
+        // That row chosen with the mouse: its page is shown.
+        const int loads = host_->loadCount();
+        QTest::mouseClick(f.DrukiLB->viewport(), Qt::LeftButton, {},
+                          f.DrukiLB->visualItemRect(f.DrukiLB->item(2)).center());
+        shownIsHighlighted(2);
+        EXPECT_EQ(host_->loadCount(), loads + 1);
+
+        // Renaming the set through the menu of its other row.
+        rightClick(f, 3);
+        prompt(QStringLiteral("Drukarnia B"));
+        f.DrukZmienNazweMI->trigger();
+        EXPECT_EQ(f.DrukiLB->item(3)->text(), QStringLiteral("Drukarnia B, Wyróżnienie"));
+        shownIsHighlighted(2);
+        QTest::mouseClick(f.DrukiLB->viewport(), Qt::LeftButton, {},
+                          f.DrukiLB->visualItemRect(f.DrukiLB->item(3)).center());
+        shownIsHighlighted(3);
+
+        // The menu below the rows offers nothing and changes nothing.
+        const QPoint below(5, viewport->height() - 2);
+        ASSERT_EQ(f.DrukiLB->itemAt(below), nullptr);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, below, viewport->mapToGlobal(below));
+        QApplication::sendEvent(viewport, &menu);
+        EXPECT_FALSE(f.DrukUsunMI->isEnabled());
+        EXPECT_FALSE(f.DrukZmienNazweMI->isEnabled());
+        f.FormularzePM->hide();
+        shownIsHighlighted(3);
+        f.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_EQ(ids(doc), (QStringList{"1=Zwykłe", "2=Wyróżnienie", "11=Drukarnia B", "12=Drukarnia B"}));
 }
 
 // A set made, imported, renamed or deleted is a change of the file: closing the window
