@@ -267,7 +267,8 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
         EXPECT_FALSE(templates::ImportLayoutSet(doc, path));
         EXPECT_EQ(doc.dom().toBytes(), before);
         EXPECT_FALSE(doc.IsModified());
-        EXPECT_EQ(int(messages.texts().size()), row.messages);
+        // Counted before the first is read: a wrong count fails this row, not the program.
+        ASSERT_EQ(int(messages.texts().size()), row.messages);
         if (row.messages == 1) {
             EXPECT_EQ(messages.texts().first(), templates::kImportNotPossible);
         }
