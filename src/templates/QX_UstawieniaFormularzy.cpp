@@ -394,8 +394,9 @@ void TUstawieniaFormularzyFORM::EditSelectedFieldsProperties()
     CertificateDocument* doc = document();
     if (!doc || !host_ || FShownLayout < 0 || FShownPage < 0)
         return;
-    // The page reports every change of the selection as it happens: no wait here, the
-    // right click may still be on its way through the browser.
+    // The page reports every change of its fields (selection, keys that move, size or
+    // align them) as it happens, so its report is current here: no wait, the right click
+    // may still be on its way through the browser and would hold a flush up.
     struct Selected {
         int k;
         QString id;
