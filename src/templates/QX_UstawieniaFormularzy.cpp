@@ -679,10 +679,16 @@ void SetDesignerTestPrint(DesignerTestPrint print)
     testPrint() = std::move(print);
 }
 
+bool ShowTestPrint(TWydrukFORM& printWindow, const QString& html, const web::PageOptions& options)
+{
+    return printWindow.ShowSheetPreview(html, options.pictureFiles);
+}
+
 void RegisterTemplateDesigner()
 {
-    // The test page goes through the print window's preview, from where it can be printed.
-    SetDesignerTestPrint([](const QString& html, const web::PageOptions&) { WydrukFORM().ShowSheetPreview(html); });
+    SetDesignerTestPrint([](const QString& html, const web::PageOptions& options) {
+        ShowTestPrint(WydrukFORM(), html, options);
+    });
     CertificateServices().EditTemplateLayouts = [](TCrtvFORM& window) {
         UstawieniaFormularzyFORM().EditTemplateLayouts(window);
     };

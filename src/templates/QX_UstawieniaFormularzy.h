@@ -23,6 +23,7 @@ class QTextBrowser;
 class QToolButton;
 class QVBoxLayout;
 class TCrtvFORM;
+class TWydrukFORM;
 class CertificateDocument;
 
 namespace web {
@@ -139,6 +140,9 @@ void SetDesignerPageHostFactory(DesignerPageHostFactory factory);
 // "Drukuj" stays disabled while none is installed.
 using DesignerTestPrint = std::function<void(const QString& html, const web::PageOptions& options)>;
 void SetDesignerTestPrint(DesignerTestPrint print);
+// The test print installed at start-up: the print window's preview, from where it can be
+// printed, showing the files options names (a set's scanned form) beside the gallery.
+bool ShowTestPrint(TWydrukFORM& printWindow, const QString& html, const web::PageOptions& options);
 
 // Installs the designer as the certificate window's "Właściwości szablonu ..." and
 // registers the designer and the field-properties dialog as start-up objects.
