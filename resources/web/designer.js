@@ -5,8 +5,9 @@
 //
 // Geometry lives in each element's attributes wx, wy, wi and he (millimetres, written
 // with "." and at most two decimals); the element's style follows them. The script
-// reports nothing itself: the program reads the page back after a flush, and the page
-// library tells it about right clicks.
+// reports what it changes as it changes it (selection, place, size, alignment), so the
+// right click's command finds the page as it stands; the program reads the whole page
+// back after a flush, and the page library tells it about right clicks.
 window.onerror = function () { return true; };
 
 var MmPerPixel = 25.4 / 96;   // CSS pixels are 96 to the inch
@@ -34,27 +35,28 @@ function IsSelected(element) {
     return element.getAttribute('selected') == 'true';
 }
 
-// The program learns of every change of the selection at once, so the context menu
-// acts on the selection without waiting for the page.
-var selectionReport = null;
-function ReportSelection(element) {
+// The program learns of every change of a field (selection, place, size, alignment) at
+// once, so the context menu acts on the fields as they stand without waiting for the
+// page: a right click still on its way through the browser would hold a wait up.
+var changedReport = null;
+function ReportChange(element) {
     if (!window.CertivoPage)
         return;
-    if (!selectionReport) {
-        selectionReport = [];
+    if (!changedReport) {
+        changedReport = [];
         Promise.resolve().then(function () {
-            var ids = selectionReport;
-            selectionReport = null;
+            var ids = changedReport;
+            changedReport = null;
             CertivoPage.report(ids);
         });
     }
-    selectionReport.push(element.id);
+    changedReport.push(element.id);
 }
 
 function MarkSelected(element, selected) {
     element.className = selected ? 'mydivsel' : 'mydiv';
     element.setAttribute('selected', selected ? 'true' : 'false');
-    ReportSelection(element);
+    ReportChange(element);
 }
 
 function SelectedFields() {
@@ -223,6 +225,7 @@ function Place(element) {
     element.style.top = Num(element, 'wy') + 'mm';
     element.style.width = Num(element, 'wi') + 'mm';
     element.style.height = Num(element, 'he') + 'mm';
+    ReportChange(element);
 }
 
 function MoveSelectedH(step) {
@@ -266,12 +269,15 @@ function ChangeHeight(step) {
 
 function Clip(element) {
     element.style.clip = 'rect(0 ' + Num(element, 'wi') + 'mm ' + Num(element, 'he') + 'mm 0)';
+    ReportChange(element);
 }
 
 function ChangeTextPosition(align) {
     var fields = SelectedFields();
-    for (var i = 0; i < fields.length; ++i)
+    for (var i = 0; i < fields.length; ++i) {
         fields[i].style.textAlign = align;
+        ReportChange(fields[i]);
+    }
 }
 
 // Keys on a data field that is not being typed into; every key's own effect is kept

@@ -130,13 +130,14 @@ QPageLayout TWydrukFORM::reportLayout() const
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins_, QPageLayout::Millimeter);
 }
 
-bool TWydrukFORM::load(const QString& html, bool wholeSheets)
+bool TWydrukFORM::load(const QString& html, bool wholeSheets, const QStringList& pictureFiles)
 {
     web::PageHost* host = Host();
     web::PageOptions options;
     options.scripted = false;
     options.wholeSheets = wholeSheets;
     options.pictureFolders = {Folders().GalleryFolder};
+    options.pictureFiles = pictureFiles;
     host->load(html, options);
     // The caller's wait window gives way to the wait for the page.
     CloseWait();
@@ -205,12 +206,22 @@ bool TWydrukFORM::showPdf(const QByteArray& pdf, const QString& footer, bool pre
 
 bool TWydrukFORM::PrintHtml(const QString& html, bool preview, SheetPaper paper)
 {
+    return printSheets(html, preview, paper, {});
+}
+
+bool TWydrukFORM::ShowSheetPreview(const QString& html, const QStringList& pictureFiles)
+{
+    return printSheets(html, true, SheetPaper::A4Portrait, pictureFiles);
+}
+
+bool TWydrukFORM::printSheets(const QString& html, bool preview, SheetPaper paper, const QStringList& pictureFiles)
+{
     const BusyClaim claim(busy_);
     if (!claim)
         return false;
 
     reportHtml_.clear();
-    if (!load(html, true))
+    if (!load(html, true, pictureFiles))
         return false;
     const QPageLayout layout = paper == SheetPaper::A3Landscape
         ? QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF())

@@ -16,6 +16,7 @@
 #include <QPageLayout>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "platform/print/PdfPreview.h"
@@ -44,8 +45,10 @@ public:
     bool PrintTextAsHtml(const QString& body);
 
     // The entry of the template designer's test print: the ready print document (HTML
-    // text of whole A4 sheets) in the preview with its print button.
-    bool ShowSheetPreview(const QString& html) { return PrintHtml(html, true, SheetPaper::A4Portrait); }
+    // text of whole A4 sheets) in the preview with its print button. The page may show
+    // the gallery's pictures and these files (a printing-house set's scanned form, which
+    // the test print shows so the fields can be checked against it); no other file.
+    bool ShowSheetPreview(const QString& html, const QStringList& pictureFiles = {});
 
     // The page-setup margins of reports (millimetres), remembered in the settings.
     QMarginsF ReportMargins() const { return margins_; }
@@ -67,7 +70,8 @@ public:
     void PageSetupFromPreview();
 
 private:
-    bool load(const QString& html, bool wholeSheets);
+    bool load(const QString& html, bool wholeSheets, const QStringList& pictureFiles = {});
+    bool printSheets(const QString& html, bool preview, SheetPaper paper, const QStringList& pictureFiles);
     QByteArray makePdf(const QPageLayout& layout);
     bool showPdf(const QByteArray& pdf, const QString& footer, bool preview);
     QPageLayout reportLayout() const;

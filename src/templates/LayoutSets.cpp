@@ -71,6 +71,7 @@ bool AddLayoutSet(CertificateDocument& document, const QString& name)
                 item.appendChild(emptyLayoutNode(document, part == 0 ? QStringLiteral("LAYF") : QStringLiteral("LAYG")));
         }
     });
+    document.SetModified(true);
     return true;
 }
 
@@ -80,8 +81,13 @@ bool RenameLayoutSet(CertificateDocument& document, int position, const QString&
     if (!isSetPosition(document, position, b))
         return false;
     const int first = position / b * b;
-    for (int j = 0; j < b; ++j)
-        document.LayoutList().child(first + j).setText(name);
+    for (int j = 0; j < b; ++j) {
+        xml::XmlNode layl = document.LayoutList().child(first + j);
+        if (layl.text() != name) {
+            layl.setText(name);
+            document.SetModified(true);
+        }
+    }
     return true;
 }
 
@@ -98,6 +104,7 @@ bool DeleteLayoutSet(CertificateDocument& document, int position)
         for (int j = 0; j < b; ++j)
             item.removeChild(item.child(first));
     });
+    document.SetModified(true);
     return true;
 }
 
@@ -215,6 +222,7 @@ bool ImportLayoutSet(CertificateDocument& document, const QString& path)
         for (qsizetype m = 0; m < data.size(); ++m)
             xml::XmlNode(data.at(m)).appendChild(document.dom().importNode(var.at(m), true));
     }
+    document.SetModified(true);
     return true;
 }
 

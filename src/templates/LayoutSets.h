@@ -14,9 +14,13 @@ namespace templates {
 // The number of base layouts (LAYL whose id is a number below 10).
 int BaseLayoutCount(const CertificateDocument& document);
 
+// The set operations below change the template, so they mark the document modified:
+// the designer keeps no copy of its own, and a set the save question did not ask about
+// would be lost when the window closes.
+
 // A new set named name: one LAYL per base layout, fixed texts and pictures hidden in it,
 // data fields where they stand in the base layouts. False (nothing changed) without base
-// layouts. The modified mark is not touched.
+// layouts.
 bool AddLayoutSet(CertificateDocument& document, const QString& name);
 // The set holding LAYOUTLIST position `position` gets the name; false for a base layout.
 bool RenameLayoutSet(CertificateDocument& document, int position, const QString& name);
@@ -50,7 +54,8 @@ bool RemoveBackground(CertificateDocument& document, int layout, int page);
 inline const QString kImportNotPossible = QStringLiteral("Import z wybranego źródła nie był możliwy!");
 // Adds the set of a layout-set file as a new set. A file that is not a container, does
 // not parse or fails the layout-set grammar, is of another form type or does not match
-// the template's layouts and fields is refused with a message, and nothing is added.
+// the template's layouts and fields is refused with a message, and nothing is added
+// (nor marked modified).
 bool ImportLayoutSet(CertificateDocument& document, const QString& path);
 
 // A proposed file name: "/", "\" and ":" become "-", so no name leaves its folder.

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -163,11 +164,14 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
 
-    // A click or a key that chooses another layout shows it.
+    // A click or a key that chooses another layout shows it. The highlighted layout is
+    // always the one shown: only these change it, and every change builds its page (the
+    // right button opens the list's menu on the row under it without choosing it).
     connect(DrukiLB, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row != FShownLayout && isVisible())
             DrukiLBClick();
     });
+    DrukiLB->viewport()->installEventFilter(this);
     FormularzePM = new QMenu(DrukiLB);
     FormularzePM->setObjectName(QStringLiteral("FormularzePM"));
     DrukZmienNazweMI = FormularzePM->addAction(QStringLiteral("Zmień nazwę"));
@@ -390,8 +394,9 @@ void TUstawieniaFormularzyFORM::EditSelectedFieldsProperties()
     CertificateDocument* doc = document();
     if (!doc || !host_ || FShownLayout < 0 || FShownPage < 0)
         return;
-    // The page reports every change of the selection as it happens: no wait here, the
-    // right click may still be on its way through the browser.
+    // The page reports every change of its fields (selection, keys that move, size or
+    // align them) as it happens, so its report is current here: no wait, the right click
+    // may still be on its way through the browser and would hold a flush up.
     struct Selected {
         int k;
         QString id;
@@ -494,17 +499,34 @@ void TUstawieniaFormularzyFORM::DodajFormularzClick()
     BuildDesignerPage();
 }
 
+bool TUstawieniaFormularzyFORM::eventFilter(QObject* watched, QEvent* event)
+{
+    // The right button leaves the highlighted layout (the one shown) as it is: it only
+    // opens the menu, for the row under it.
+    if (watched == DrukiLB->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TUstawieniaFormularzyFORM::FormularzePMPopup(const QPoint& position)
 {
-    // The right button chooses the item under it; nothing is rebuilt.
-    {
-        const QSignalBlocker quiet(DrukiLB);
-        QListWidgetItem* item = DrukiLB->itemAt(position);
-        DrukiLB->setCurrentRow(item ? DrukiLB->row(item) : -1);
-    }
+    // The menu acts on the row under the pointer (none: nothing to rename or delete);
+    // the highlighted row and its page stay.
+    QListWidgetItem* item = DrukiLB->itemAt(position);
+    menuRow_ = item ? DrukiLB->row(item) : -1;
     const CertificateDocument* doc = document();
     const int b = doc ? templates::BaseLayoutCount(*doc) : 0;
-    const bool set = b > 0 && DrukiLB->currentRow() >= b;
+    const bool set = b > 0 && menuRow_ >= b;
     DrukZmienNazweMI->setEnabled(set);
     DrukUsunMI->setEnabled(set);
     FormularzePM->popup(DrukiLB->viewport()->mapToGlobal(position));
@@ -513,20 +535,21 @@ void TUstawieniaFormularzyFORM::FormularzePMPopup(const QPoint& position)
 void TUstawieniaFormularzyFORM::DrukZmienNazweMIClick()
 {
     CertificateDocument* doc = document();
-    const int p = DrukiLB->currentRow();
+    const int p = menuRow_;
     if (!doc || templates::BaseLayoutCount(*doc) == 0 || p < templates::BaseLayoutCount(*doc) || p >= doc->LayoutCount())
         return;
     QString name = doc->LayoutList().child(p).text();
     if (!AskText(kPrintingHouseCaption, name, true))
         return;
     templates::RenameLayoutSet(*doc, p, name);
-    fillItems(p);
+    // Only the names change: the highlighted layout, and the page, stay.
+    fillItems(DrukiLB->currentRow());
 }
 
 void TUstawieniaFormularzyFORM::DrukUsunMIClick()
 {
     CertificateDocument* doc = document();
-    const int p = DrukiLB->currentRow();
+    const int p = menuRow_;
     if (!doc || templates::BaseLayoutCount(*doc) == 0 || p < templates::BaseLayoutCount(*doc) || p >= doc->LayoutCount())
         return;
     const QString name = doc->LayoutList().child(p).text();
@@ -656,10 +679,16 @@ void SetDesignerTestPrint(DesignerTestPrint print)
     testPrint() = std::move(print);
 }
 
+bool ShowTestPrint(TWydrukFORM& printWindow, const QString& html, const web::PageOptions& options)
+{
+    return printWindow.ShowSheetPreview(html, options.pictureFiles);
+}
+
 void RegisterTemplateDesigner()
 {
-    // The test page goes through the print window's preview, from where it can be printed.
-    SetDesignerTestPrint([](const QString& html, const web::PageOptions&) { WydrukFORM().ShowSheetPreview(html); });
+    SetDesignerTestPrint([](const QString& html, const web::PageOptions& options) {
+        ShowTestPrint(WydrukFORM(), html, options);
+    });
     CertificateServices().EditTemplateLayouts = [](TCrtvFORM& window) {
         UstawieniaFormularzyFORM().EditTemplateLayouts(window);
     };

@@ -23,6 +23,7 @@ class QTextBrowser;
 class QToolButton;
 class QVBoxLayout;
 class TCrtvFORM;
+class TWydrukFORM;
 class CertificateDocument;
 
 namespace web {
@@ -70,7 +71,8 @@ public:
     void SpeedButton38Click();
     // "Nowy formularz": a printing-house set, named by the user.
     void DodajFormularzClick();
-    // The list's menu (rename, delete: printing-house sets only) at a point of the list.
+    // The list's menu (rename, delete: printing-house sets only) for the row at a point
+    // of the list; the highlighted row stays.
     void FormularzePMPopup(const QPoint& position);
     void DrukZmienNazweMIClick();
     void DrukUsunMIClick();
@@ -107,6 +109,9 @@ public:
     QPushButton* PodpowiedzBB = nullptr;
     QPushButton* Ok2BB = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     CertificateDocument* document() const;
     web::PageHost& ensureHost();
@@ -120,6 +125,7 @@ private:
     std::unique_ptr<web::PageHost> host_;
     QVBoxLayout* pageLayout_ = nullptr;
     bool failed_ = false;   // the page could not be shown: the opening ends
+    int menuRow_ = -1;      // the row the list's menu was opened on (-1: none)
     bool inModal_ = false;
 };
 
@@ -134,6 +140,9 @@ void SetDesignerPageHostFactory(DesignerPageHostFactory factory);
 // "Drukuj" stays disabled while none is installed.
 using DesignerTestPrint = std::function<void(const QString& html, const web::PageOptions& options)>;
 void SetDesignerTestPrint(DesignerTestPrint print);
+// The test print installed at start-up: the print window's preview, from where it can be
+// printed, showing the files options names (a set's scanned form) beside the gallery.
+bool ShowTestPrint(TWydrukFORM& printWindow, const QString& html, const web::PageOptions& options);
 
 // Installs the designer as the certificate window's "Właściwości szablonu ..." and
 // registers the designer and the field-properties dialog as start-up objects.

@@ -194,7 +194,11 @@ TWlasciwosciFORM::TWlasciwosciFORM(QWidget* parent)
         connect(UpDown4[i], &QToolButton::clicked, this, [this, direction] { UpDown4Click(direction); });
     }
     connect(OkBB, &QPushButton::clicked, this, [this] { OkBBClick(1); });
-    connect(UsunPoleB, &QPushButton::clicked, this, [this] { OkBBClick(3); });
+    // Deleting the field needs none of the other boxes: what they hold is not checked.
+    connect(UsunPoleB, &QPushButton::clicked, this, [this] {
+        closedWith_ = 3;
+        accept();
+    });
     connect(AnulujBB, &QPushButton::clicked, this, &QDialog::reject);
 
     ui::setTabOrder({CzcionkiLB, RozmiarE, ZTE, IndentE, LHE, BoldCB, ItalicCB, UnderlineCB, WspolnaCB, UsunPoleB, OkBB,

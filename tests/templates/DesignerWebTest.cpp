@@ -9,6 +9,7 @@
 #include "templates/QX_Wlasciwosci.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -239,4 +240,131 @@ TEST_F(DesignerWeb, LookingChangesNothing)
     designer_->EditTemplateLayouts(*w);
     EXPECT_FALSE(w->FModified());
     EXPECT_EQ(w->Document().dom().toBytes(), before);
+}
+
+// Fields moved, sized and aligned with the keys keep it all through "Właściwości": the
+// command starts from what the page shows, and the page's script goes on from there.
+TEST_F(DesignerWeb, PropertiesKeepWhatTheKeysDid)
+{
+    struct Row {
+        const char* name;
+        bool all;                 // Ctrl+A, or a click on the first field
+        QStringList ids;          // the fields moved
+        double dl, dt, dw;        // how far the keys moved and sized them (mm)
+        bool menuOnField;         // the right click on the first field, or beside the fields
+    };
+    const Row rows[] = {
+        {"one field", false, {"itemv1"}, 1, 1, 1, false},
+        {"every field", true, {"itemv1", "itemv3", "itemv4", "itemv5"}, -1, 2, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TCrtvFORM* w = newWindow();
+        ASSERT_TRUE(w->NewFromTemplate(pack(QStringLiteral("t.szablon"), templateText(Shape{}).toUtf8()), false, {}));
+        w->SetModified(false);
+        const xml::XmlNode fields = w->Document().Page(0).child(2);
+        struct Place {
+            double l, t, w;
+        };
+        QMap<QString, Place> before;
+        for (const QString& id : row.ids) {
+            const xml::XmlNode layf = fields.child(id.mid(5).toInt() - 1).child(0);
+            before[id] = {StrToFloatDefault(layf.attribute(QStringLiteral("l")), 0),
+                          StrToFloatDefault(layf.attribute(QStringLiteral("t")), 0),
+                          StrToFloatDefault(layf.attribute(QStringLiteral("w")), 0)};
+        }
+        delete designer_;
+        designer_ = new TUstawieniaFormularzyFORM;
+        designer_->resize(1000, 800);
+        ModalScript script;
+        MessageRecorder messages;
+        bool propertiesShown = false;
+        const auto style = [&](const QString& id, const char* name) {
+            return StrToFloatDefault(
+                StripMmSuffix(evaluate(id + QStringLiteral(".style.") + QLatin1String(name)).toString()), -1);
+        };
+        const auto number = [&](const QString& id, const char* name) { return StrToFloatDefault(attr(id, name), -1); };
+        // The page shows each field where the keys put it, and its attributes say the same.
+        const auto pageAgrees = [&](double dl) {
+            for (const QString& id : row.ids) {
+                SCOPED_TRACE(id.toStdString());
+                EXPECT_DOUBLE_EQ(style(id, "left"), before[id].l + dl);
+                EXPECT_DOUBLE_EQ(number(id, "wx"), before[id].l + dl);
+                EXPECT_DOUBLE_EQ(style(id, "top"), RoundTo2(before[id].t - 3.39 + row.dt));
+                EXPECT_DOUBLE_EQ(number(id, "wy"), RoundTo2(before[id].t - 3.39 + row.dt));
+                EXPECT_DOUBLE_EQ(style(id, "width"), before[id].w + row.dw);
+                EXPECT_DOUBLE_EQ(number(id, "wi"), before[id].w + row.dw);
+                EXPECT_EQ(evaluate(id + QStringLiteral(".style.textAlign")).toString(), QStringLiteral("right"));
+            }
+        };
+        script.then([&](QDialog& d) {
+            ASSERT_TRUE(host() && host()->isReady());
+            d.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            if (row.all) {
+                QTest::mouseClick(proxy(), Qt::LeftButton, {}, at(QStringLiteral("itemv1")));
+                ASSERT_TRUE(waitSelected(QStringLiteral("itemv1")));
+                QTest::keyClick(proxy(), Qt::Key_A, Qt::ControlModifier);
+            } else {
+                QTest::mouseClick(proxy(), Qt::LeftButton, {}, at(QStringLiteral("itemv1")));
+            }
+            ASSERT_TRUE(waitSelected(row.ids.join(QLatin1Char(','))));
+            for (int i = 0; i < std::abs(int(row.dl)); ++i)
+                QTest::keyClick(proxy(), row.dl < 0 ? Qt::Key_Left : Qt::Key_Right);
+            for (int i = 0; i < int(row.dt); ++i)
+                QTest::keyClick(proxy(), Qt::Key_Down);
+            for (int i = 0; i < int(row.dw); ++i)
+                QTest::keyClick(proxy(), Qt::Key_Right, Qt::ShiftModifier);
+            QTest::keyClick(proxy(), Qt::Key_R, Qt::ControlModifier);
+            const QString first = row.ids.first();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return evaluate(first + QStringLiteral(".style.textAlign")).toString() == QLatin1String("right");
+                },
+                kWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return number(first, "wx") == before[first].l + row.dl
+                        && number(first, "wi") == before[first].w + row.dw
+                        && number(first, "wy") == RoundTo2(before[first].t - 3.39 + row.dt);
+                },
+                kWaitMs));
+            pageAgrees(row.dl);
+
+            // "Właściwości" with italic switched on.
+            script.then([&](QDialog& p) {
+                propertiesShown = true;
+                auto& props = static_cast<TWlasciwosciFORM&>(p);
+                props.ItalicCB->click();
+                clickButton(p, "OkBB");
+            });
+            QTest::mouseClick(proxy(), Qt::RightButton, {}, row.menuOnField ? at(first) : QPoint(5, 5));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return propertiesShown; }, kWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return evaluate(first + QStringLiteral(".style.fontStyle")).toString() == QLatin1String("italic"); },
+                kWaitMs));
+            pageAgrees(row.dl);
+
+            // The next key moves on from where the fields stand (a click on the page took
+            // the keys from the field: it gets them back).
+            if (!row.menuOnField)
+                QTest::mouseClick(proxy(), Qt::LeftButton, {}, at(first));
+            QTest::keyClick(proxy(), Qt::Key_Right);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return number(first, "wx") != before[first].l + row.dl; }, kWaitMs));
+            pageAgrees(row.dl + 1);
+            clickButton(d, "Ok2BB");
+        });
+        designer_->EditTemplateLayouts(*w);
+        EXPECT_TRUE(propertiesShown);
+        for (const QString& id : row.ids) {
+            SCOPED_TRACE(id.toStdString());
+            const xml::XmlNode layf = fields.child(id.mid(5).toInt() - 1).child(0);
+            EXPECT_DOUBLE_EQ(StrToFloatDefault(layf.attribute(QStringLiteral("l")), 0), before[id].l + row.dl + 1);
+            EXPECT_EQ(layf.attribute(QStringLiteral("t")), FloatToXmlText(before[id].t + row.dt));
+            EXPECT_DOUBLE_EQ(StrToFloatDefault(layf.attribute(QStringLiteral("w")), 0), before[id].w + row.dw);
+            EXPECT_TRUE(layf.attribute(QStringLiteral("at")).contains(QLatin1Char('I')));
+            EXPECT_EQ(layf.attribute(QStringLiteral("al")), QStringLiteral("right"));
+        }
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    }
 }

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <string>
 
 using testing_support::MessageRecorder;
 using testing_support::ModalScript;
@@ -123,30 +124,37 @@ TEST_F(FieldPropertiesTest, RefusesWhatCannotBeApplied)
         {"line height 4,5", {}, [](TWlasciwosciFORM& d) { d.LHE->setText(QStringLiteral("4,5")); }, {}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        messages.clear();
-        FieldProperties v = arialTen();
-        v.lineHeight = QStringLiteral("5");
-        if (row.values)
-            row.values(v);
-        bool perPupil = true;
-        bool stillOpen = false;
-        script.then([&](QDialog&) {
-            if (row.typing)
-                row.typing(dialog);
-            clickButton(dialog, "OkBB");
-            stillOpen = dialog.result() != QDialog::Accepted;
-            if (stillOpen)
-                clickButton(dialog, "AnulujBB");
-        });
-        const int result = dialog.EditFieldProperties(v, false, perPupil, false);
-        if (row.message.isEmpty()) {
-            EXPECT_EQ(result, 1);
-            EXPECT_TRUE(messages.texts().isEmpty());
-        } else {
-            EXPECT_TRUE(stillOpen);
-            EXPECT_EQ(result, 0);
-            EXPECT_EQ(messages.texts(), QStringList{row.message});
+        // "Usuń pole" deletes the field whatever the other boxes hold.
+        for (const char* button : {"OkBB", "UsunPoleB"}) {
+            const bool deleting = QLatin1String(button) == QLatin1String("UsunPoleB");
+            SCOPED_TRACE(std::string(row.name) + " " + button);
+            messages.clear();
+            FieldProperties v = arialTen();
+            v.lineHeight = QStringLiteral("5");
+            if (row.values)
+                row.values(v);
+            bool perPupil = true;
+            bool stillOpen = false;
+            script.then([&](QDialog&) {
+                if (row.typing)
+                    row.typing(dialog);
+                clickButton(dialog, button);
+                stillOpen = dialog.result() != QDialog::Accepted;
+                if (stillOpen)
+                    clickButton(dialog, "AnulujBB");
+            });
+            const int result = dialog.EditFieldProperties(v, false, perPupil, deleting);
+            if (deleting) {
+                EXPECT_EQ(result, -1);
+                EXPECT_TRUE(messages.texts().isEmpty());
+            } else if (row.message.isEmpty()) {
+                EXPECT_EQ(result, 1);
+                EXPECT_TRUE(messages.texts().isEmpty());
+            } else {
+                EXPECT_TRUE(stillOpen);
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(messages.texts(), QStringList{row.message});
+            }
         }
     }
 }

@@ -13,6 +13,12 @@
 #include "core/FolderSet.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QPointer>
+#include <functional>
+#include <string>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -32,7 +38,7 @@ QStringList ids(const CertificateDocument& doc)
 {
     QStringList list;
     for (const xml::XmlNode& layl : doc.LayoutList().childElements())
-        list << layl.attribute(QStringLiteral("id"));
+        list << layl.attribute(QStringLiteral("id")) + QLatin1Char('=') + layl.text();
     return list;
 }
 
@@ -93,6 +99,19 @@ protected:
         });
     }
 
+    // A right click on a row of the list as the mouse makes it: press, release and the
+    // context-menu event. The list's menu is open afterwards.
+    void rightClick(TUstawieniaFormularzyFORM& f, int row)
+    {
+        QWidget* viewport = f.DrukiLB->viewport();
+        const QPoint at = f.DrukiLB->visualItemRect(f.DrukiLB->item(row)).center();
+        QTest::mousePress(viewport, Qt::RightButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &menu);
+        EXPECT_TRUE(f.FormularzePM->isVisible());
+    }
+
     measure::FixedTextMeasurer measurer{40, 50, 10};
     FakePageHost* host_ = nullptr;
     TUstawieniaFormularzyFORM* designer_ = nullptr;
@@ -118,14 +137,162 @@ TEST_F(LayoutSetDialogTest, DeletingAnotherSetKeepsTheEditsOfTheShownPage)
         style.set(QStringLiteral("left"), QStringLiteral("66mm"));
         e.attributes[QStringLiteral("style")] = style.toString();
         host_->pageSetsElement(e);
-        f.DrukiLB->setCurrentRow(2);
+        // Set A deleted through the list's menu, as the mouse opens it.
+        rightClick(f, 2);
         messages.answer(ui::Yes);
         f.DrukUsunMI->trigger();
         f.close();
     });
     designer().EditTemplateLayouts(*w);
-    EXPECT_EQ(ids(doc), (QStringList{"1", "2", "21", "22"}));
+    EXPECT_EQ(ids(doc), (QStringList{"1=Zwykłe", "2=Wyróżnienie", "21=Drukarnia B", "22=Drukarnia B"}));
     const xml::XmlNode field = doc.Page(0).selectSingleNode(QStringLiteral("VARIABLE")).firstChild();
     EXPECT_EQ(field.child(3).attribute(QStringLiteral("l")), QStringLiteral("66"));
     EXPECT_EQ(field.child(2).attribute(QStringLiteral("l")), QStringLiteral("30"));
+    EXPECT_EQ(messages.texts(), QStringList{kDeleteSetQuestion.arg(QStringLiteral("Drukarnia A"))});
+}
+
+// The page shown is always that of the highlighted layout: the list's menu and a rename
+// leave the highlighted row alone, and choosing a row shows it.
+TEST_F(LayoutSetDialogTest, TheShownPageIsTheHighlightedLayouts)
+{
+    TCrtvFORM* w = window();
+    CertificateDocument& doc = w->Document();
+    ASSERT_TRUE(templates::AddLayoutSet(doc, QStringLiteral("Drukarnia A")));
+    w->SetModified(false);
+    script.then([&](QDialog&) {
+        TUstawieniaFormularzyFORM& f = designer();
+        const auto shownIsHighlighted = [&](int row) {
+            EXPECT_EQ(f.DrukiLB->currentRow(), row);
+            EXPECT_EQ(f.FShownLayout, row);
+            EXPECT_EQ(f.DrukiLB->selectedItems(), QList<QListWidgetItem*>{f.DrukiLB->item(row)});
+        };
+        shownIsHighlighted(0);
+
+        // The menu of another row, closed without a choice; once with the mouse, once as
+        // the menu event alone (a pen, a touchpad).
+        rightClick(f, 2);
+        EXPECT_TRUE(f.DrukUsunMI->isEnabled());
+        f.FormularzePM->hide();
+        shownIsHighlighted(0);
+        QWidget* viewport = f.DrukiLB->viewport();
+        const QPoint row2 = f.DrukiLB->visualItemRect(f.DrukiLB->item(2)).center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row2, viewport->mapToGlobal(row2));
+        QApplication::sendEvent(viewport, &menuEvent);
+        f.FormularzePM->hide();
+        shownIsHighlighted(0);
+        // That row chosen with the mouse: its page is shown.
+        const int loads = host_->loadCount();
+        QTest::mouseClick(f.DrukiLB->viewport(), Qt::LeftButton, {},
+                          f.DrukiLB->visualItemRect(f.DrukiLB->item(2)).center());
+        shownIsHighlighted(2);
+        EXPECT_EQ(host_->loadCount(), loads + 1);
+
+        // Renaming the set through the menu of its other row.
+        rightClick(f, 3);
+        prompt(QStringLiteral("Drukarnia B"));
+        f.DrukZmienNazweMI->trigger();
+        EXPECT_EQ(f.DrukiLB->item(3)->text(), QStringLiteral("Drukarnia B, Wyróżnienie"));
+        shownIsHighlighted(2);
+        QTest::mouseClick(f.DrukiLB->viewport(), Qt::LeftButton, {},
+                          f.DrukiLB->visualItemRect(f.DrukiLB->item(3)).center());
+        shownIsHighlighted(3);
+
+        // The menu below the rows offers nothing and changes nothing.
+        const QPoint below(5, viewport->height() - 2);
+        ASSERT_EQ(f.DrukiLB->itemAt(below), nullptr);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, below, viewport->mapToGlobal(below));
+        QApplication::sendEvent(viewport, &menu);
+        EXPECT_FALSE(f.DrukUsunMI->isEnabled());
+        EXPECT_FALSE(f.DrukZmienNazweMI->isEnabled());
+        f.FormularzePM->hide();
+        shownIsHighlighted(3);
+        f.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_EQ(ids(doc), (QStringList{"1=Zwykłe", "2=Wyróżnienie", "11=Drukarnia B", "12=Drukarnia B"}));
+}
+
+// A set made, imported, renamed or deleted is a change of the file: closing the window
+// asks to save it; "Nie" leaves the file as it was, "Tak" keeps the change.
+TEST_F(LayoutSetDialogTest, SetOperationsAreKeptOrDroppedByTheSaveQuestion)
+{
+    const QString saveQuestion = QStringLiteral("Czy zapisać dane przed zamknięciem okna?");
+    struct Row {
+        const char* name;
+        std::function<void(TUstawieniaFormularzyFORM&)> operation;
+        QStringList ids; // afterwards, "id=name"
+    };
+    const QString setFile = path(QStringLiteral("zestaw.formularz"));
+    const Row rows[] = {
+        {"new set",
+         [&](TUstawieniaFormularzyFORM& f) {
+             prompt(QStringLiteral("Drukarnia B"));
+             clickButton(f, "AdvGlowButton3");
+         },
+         {"1=Zwykłe", "2=Wyróżnienie", "11=Drukarnia A", "12=Drukarnia A", "21=Drukarnia B", "22=Drukarnia B"}},
+        {"import",
+         [&](TUstawieniaFormularzyFORM& f) {
+             files.answer(setFile);
+             clickButton(f, "ImportujB");
+         },
+         {"1=Zwykłe", "2=Wyróżnienie", "11=Drukarnia A", "12=Drukarnia A", "21=Drukarnia A", "22=Drukarnia A"}},
+        {"rename",
+         [&](TUstawieniaFormularzyFORM& f) {
+             rightClick(f, 3);
+             prompt(QStringLiteral("Drukarnia C"));
+             f.DrukZmienNazweMI->trigger();
+         },
+         {"1=Zwykłe", "2=Wyróżnienie", "11=Drukarnia C", "12=Drukarnia C"}},
+        {"delete",
+         [&](TUstawieniaFormularzyFORM& f) {
+             rightClick(f, 2);
+             messages.answer(ui::Yes);
+             f.DrukUsunMI->trigger();
+         },
+         {"1=Zwykłe", "2=Wyróżnienie"}},
+    };
+    for (const Row& row : rows) {
+        for (const ui::Button answer : {ui::No, ui::Yes}) {
+            SCOPED_TRACE(std::string(row.name) + (answer == ui::Yes ? " Tak" : " Nie"));
+            messages.clear();
+            TCrtvFORM* w = window();
+            QPointer<TCrtvFORM> guard(w);
+            ASSERT_TRUE(templates::AddLayoutSet(w->Document(), QStringLiteral("Drukarnia A")));
+            ASSERT_TRUE(templates::ExportLayoutSet(w->Document(), 2, setFile));
+            const QString saved = path(QStringLiteral("klasa.crtv"));
+            files.answer(saved);
+            ASSERT_TRUE(w->SaveDocumentAs());
+            ASSERT_FALSE(w->FModified());
+            const QByteArray before = [&] {
+                QFile f(saved);
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }();
+
+            script.then([&](QDialog& d) {
+                row.operation(designer());
+                EXPECT_EQ(ids(w->Document()), row.ids);
+                d.close();
+            });
+            designer().EditTemplateLayouts(*w);
+            messages.clear();
+            messages.answer(answer);
+            EXPECT_TRUE(w->close());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(guard);
+            EXPECT_EQ(messages.count(saveQuestion), 1);
+
+            TCrtvFORM* again = newWindow();
+            ASSERT_TRUE(again->OpenDocument(saved));
+            if (answer == ui::No) {
+                QFile f(saved);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), before);
+                EXPECT_EQ(ids(again->Document()),
+                          (QStringList{"1=Zwykłe", "2=Wyróżnienie", "11=Drukarnia A", "12=Drukarnia A"}));
+            } else {
+                EXPECT_EQ(ids(again->Document()), row.ids);
+            }
+            delete again;
+        }
+    }
 }

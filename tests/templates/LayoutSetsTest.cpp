@@ -51,7 +51,13 @@ TEST_F(LayoutSetsTest, IdsPositionsAndLayoutNodes)
     make();
     dropThirdLayout(doc);
     ASSERT_EQ(templates::BaseLayoutCount(doc), 2);
-    ASSERT_TRUE(templates::AddLayoutSet(doc, QStringLiteral("Drukarnia A")));
+    // Every change of the sets marks the document; a refused one does not.
+    const auto marks = [&](bool done) {
+        const bool modified = doc.IsModified();
+        doc.SetModified(false);
+        return done && modified;
+    };
+    ASSERT_TRUE(marks(templates::AddLayoutSet(doc, QStringLiteral("Drukarnia A"))));
     EXPECT_EQ(ids(doc), (QStringList{QStringLiteral("1=Zwykłe"), QStringLiteral("2=Wyróżnienie"),
                                      QStringLiteral("11=Drukarnia A"), QStringLiteral("12=Drukarnia A")}));
     const xml::XmlNode page = doc.Page(0);
@@ -65,24 +71,26 @@ TEST_F(LayoutSetsTest, IdsPositionsAndLayoutNodes)
     EXPECT_EQ(page.child(1).child(0).child(3).attribute(QStringLiteral("vis")), QStringLiteral("0"));
     EXPECT_EQ(page.child(1).child(0).child(3).attribute(QStringLiteral("l")), QString());
 
-    ASSERT_TRUE(templates::AddLayoutSet(doc, QStringLiteral("Drukarnia B")));
+    ASSERT_TRUE(marks(templates::AddLayoutSet(doc, QStringLiteral("Drukarnia B"))));
     EXPECT_EQ(ids(doc).mid(4), (QStringList{QStringLiteral("21=Drukarnia B"), QStringLiteral("22=Drukarnia B")}));
 
     // Renamed from either of its layouts.
-    ASSERT_TRUE(templates::RenameLayoutSet(doc, 3, QStringLiteral("Nowa")));
+    ASSERT_TRUE(marks(templates::RenameLayoutSet(doc, 3, QStringLiteral("Nowa"))));
     EXPECT_EQ(ids(doc).mid(2, 2), (QStringList{QStringLiteral("11=Nowa"), QStringLiteral("12=Nowa")}));
     EXPECT_FALSE(templates::RenameLayoutSet(doc, 1, QStringLiteral("x")));
+    EXPECT_TRUE(templates::RenameLayoutSet(doc, 2, QStringLiteral("Nowa"))); // the same name
+    EXPECT_FALSE(doc.IsModified());
 
     // Deleting the first set leaves the second; a set added then takes the number of the
     // set still there (the set number is the layout count divided by B).
-    ASSERT_TRUE(templates::DeleteLayoutSet(doc, 2));
+    ASSERT_TRUE(marks(templates::DeleteLayoutSet(doc, 2)));
     EXPECT_EQ(ids(doc).mid(2), (QStringList{QStringLiteral("21=Drukarnia B"), QStringLiteral("22=Drukarnia B")}));
     EXPECT_EQ(page.child(2).child(1).childElements().size(), 4);
     EXPECT_EQ(page.child(0).child(0).childElements().size(), 4);
     EXPECT_FALSE(templates::DeleteLayoutSet(doc, 0));
-    ASSERT_TRUE(templates::AddLayoutSet(doc, QStringLiteral("C")));
-    EXPECT_EQ(ids(doc).mid(4), (QStringList{QStringLiteral("21=C"), QStringLiteral("22=C")}));
     EXPECT_FALSE(doc.IsModified());
+    ASSERT_TRUE(marks(templates::AddLayoutSet(doc, QStringLiteral("C"))));
+    EXPECT_EQ(ids(doc).mid(4), (QStringList{QStringLiteral("21=C"), QStringLiteral("22=C")}));
 }
 
 class LayoutSetCommands : public fixtures::WindowTest {
@@ -156,7 +164,7 @@ TEST_F(LayoutSetCommands, NewRenameDeleteThroughTheDialog)
     designer.EditTemplateLayouts(*w);
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Czy na pewno usunąć wszystkie formularze z drukarni Drukarnia <B>?"),
                                              QStringLiteral("Czy na pewno usunąć wszystkie formularze z drukarni Drukarnia <B>?")}));
-    EXPECT_FALSE(w->FModified());
+    EXPECT_TRUE(w->FModified());
 }
 
 // ---- Layout-set files and the template export
@@ -203,7 +211,9 @@ TEST_F(LayoutSetFiles, ExportWritesTheSetAndImportAddsItElsewhere)
     shape.setPicture = setPicture;
     ASSERT_TRUE(fixtures::makeFromTemplate(other, templateText(shape)));
     dropThirdLayout(other);
+    other.SetModified(false);
     ASSERT_TRUE(templates::ImportLayoutSet(other, path));
+    EXPECT_TRUE(other.IsModified());
     ASSERT_TRUE(templates::ImportLayoutSet(other, path));
     EXPECT_EQ(ids(other).mid(2), (QStringList{QStringLiteral("11=Druk/arnia: A"), QStringLiteral("12=Druk/arnia: A"),
                                               QStringLiteral("21=Druk/arnia: A"), QStringLiteral("22=Druk/arnia: A")}));
@@ -256,7 +266,9 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
         const QByteArray before = doc.dom().toBytes();
         EXPECT_FALSE(templates::ImportLayoutSet(doc, path));
         EXPECT_EQ(doc.dom().toBytes(), before);
-        EXPECT_EQ(int(messages.texts().size()), row.messages);
+        EXPECT_FALSE(doc.IsModified());
+        // Counted before the first is read: a wrong count fails this row, not the program.
+        ASSERT_EQ(int(messages.texts().size()), row.messages);
         if (row.messages == 1) {
             EXPECT_EQ(messages.texts().first(), templates::kImportNotPossible);
         }

@@ -8,8 +8,12 @@
 #include "printing/QN_Wydruk.h"
 #include "templates/QX_UstawieniaFormularzy.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFont>
+#include <QImage>
+#include <QListWidget>
+#include <QPdfDocument>
 #include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -94,7 +98,8 @@ TEST_F(TestPrint, CaptionsPrintWhereTheLayoutPutsThem)
     });
     TWydrukFORM printWindow;
     bool shown = false;
-    SetDesignerTestPrint([&](const QString& html, const web::PageOptions&) { shown = printWindow.ShowSheetPreview(html); });
+    SetDesignerTestPrint(
+        [&](const QString& html, const web::PageOptions& options) { shown = ShowTestPrint(printWindow, html, options); });
     MessageRecorder messages;
     ModalScript script;
     TUstawieniaFormularzyFORM designer;
@@ -129,4 +134,57 @@ TEST_F(TestPrint, CaptionsPrintWhereTheLayoutPutsThem)
         const double baseline = word.yMax - descentMm(layf.attribute(QStringLiteral("f")), 10);
         EXPECT_NEAR(baseline, StrToFloatDefault(layf.attribute(QStringLiteral("t")), 0), 0.35);
     }
+}
+
+// The scanned form of a printing-house set shows on its test print (the user checks the
+// fields against it there), while the print window still reaches no other file.
+TEST_F(TestPrint, ASetsScanShowsOnItsTestPrint)
+{
+    QImage scan(210, 297, QImage::Format_RGB32);
+    scan.fill(Qt::red);
+    const QString scanPath = path(QStringLiteral("skan formularza.png"));
+    ASSERT_TRUE(scan.save(scanPath));
+    Shape shape;
+    shape.setPicture = scanPath;
+    TCrtvFORM* w = newWindow();
+    ASSERT_TRUE(w->NewFromTemplate(pack(QStringLiteral("t.szablon"), templateText(shape).toUtf8()), false, {}));
+    w->SetModified(false);
+
+    SetDesignerPageHostFactory([](QWidget*) { return std::make_unique<web::FakePageHost>(); });
+    TWydrukFORM printWindow;
+    bool shown = false;
+    SetDesignerTestPrint([&](const QString& html, const web::PageOptions& options) {
+        // The scan alone joins the gallery: the page reaches no other file.
+        EXPECT_EQ(options.pictureFiles, QStringList{scanPath});
+        shown = ShowTestPrint(printWindow, html, options);
+    });
+    MessageRecorder messages;
+    ModalScript script;
+    TUstawieniaFormularzyFORM designer;
+    script.then([&](QDialog& d) {
+        designer.DrukiLB->setCurrentRow(2); // the set's layout, whose page 1 has the scan
+        ASSERT_EQ(designer.FShownLayout, 2);
+        clickButton(d, "DrukujB");
+        d.close();
+    });
+    designer.EditTemplateLayouts(*w);
+    SetDesignerPageHostFactory({});
+    SetDesignerTestPrint({});
+    ASSERT_TRUE(shown) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(printWindow.Preview(), nullptr);
+    printWindow.Preview()->close();
+
+    // The scan fills the sheet: red in the middle, where no field stands.
+    QPdfDocument pdf;
+    QBuffer buffer;
+    buffer.setData(printWindow.LastPdf());
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    pdf.load(&buffer);
+    ASSERT_EQ(pdf.pageCount(), 1);
+    const QImage page = pdf.render(0, QSize(210, 297));
+    const QColor middle = page.pixelColor(105, 150);
+    EXPECT_GT(middle.red(), 200) << middle.name().toStdString();
+    EXPECT_LT(middle.green(), 60) << middle.name().toStdString();
+    EXPECT_LT(middle.blue(), 60) << middle.name().toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
