@@ -63,6 +63,14 @@ int loadOptions(bool validate, bool ignoreEncoding)
     return options;
 }
 
+// An element as the load starts it, without its attributes: the parser has held their
+// values to its limits already, and the tree builder adds no check of its own on them.
+void startElementBare(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                      int namespaceCount, const xmlChar** namespaces, int, int, const xmlChar**)
+{
+    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, 0, 0, nullptr);
+}
+
 // The tree builder of a load, made to forget what it has finished: when an element ends,
 // its children and the siblings before it are freed. Each open element so keeps only
 // its last child, an element, and text that follows is gathered (and held to the
@@ -358,6 +366,7 @@ bool XmlDocument::wouldLoad(const QByteArray& bytes)
     if (!ctxt)
         return false;
     ctxt->sax->endElementNs = endElementForgetting;
+    ctxt->sax->startElementNs = startElementBare;
     ctxt->sax->serror = nullptr; // the answer is all that is asked, not the reason
     xmlDocPtr parsed = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, nullptr,
                                          loadOptions(false, false) | XML_PARSE_NOERROR);

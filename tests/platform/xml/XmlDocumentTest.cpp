@@ -378,6 +378,8 @@ TEST(XmlDocument, StreamingCheckAcceptsExactlyWhatLoads)
         {"a character the XML cannot hold", "<XML><A>&#1;</A></XML>", false},
         {"an internal entity", "<!DOCTYPE XML [<!ENTITY e \"ee\">]><XML>&e;</XML>", true},
         {"entities that would grow to gigabytes", laughs, false},
+        {"the same in an attribute", QByteArray(laughs).replace("<r>&l10;</r>", "<r a=\"&l10;\"/>"), false},
+        {"an entity nobody declared, in an attribute", "<XML a=\"&nic;\"/>", false},
         {"an external parameter entity", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"file:///etc/hostname\">%p;]><r/>", true},
         {"mismatched tags", "<A><B></A>", false},
         {"content after the root", "<A/><B/>", false},
