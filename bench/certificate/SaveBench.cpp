@@ -151,10 +151,27 @@ void Save(benchmark::State& state)
     }
 }
 
+// The wait window's first show alone, the part of a small save that does not grow with
+// the pupils.
+void WaitWindowFirstShow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        delete &CzekajFORM();
+        CzekajFORM();
+        state.ResumeTiming();
+        ShowWait(QStringLiteral("Zapisywanie pliku ..."));
+        state.PauseTiming();
+        ApplicationIdle();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(FloorSave)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WaitWindowFirstShow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

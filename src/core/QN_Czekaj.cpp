@@ -133,7 +133,8 @@ void TCzekajFORM::ShowWait(const QString& text)
     waited.start();
     while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 200) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(2);
+        if (windowHandle() && !windowHandle()->isExposed())
+            QThread::msleep(1); // only while the window system has yet to answer
     }
 }
 
