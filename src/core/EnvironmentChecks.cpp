@@ -46,21 +46,43 @@ int SystemEnvironmentProbe::logicalDpi() const
     return screen ? int(std::lround(screen->logicalDotsPerInch())) : 96;
 }
 
+// The check's page in an off-the-record profile (the check leaves nothing on disk); the
+// page goes before its profile.
+struct SystemEnvironmentProbe::PageCheck {
+    QWebEngineProfile profile;
+    std::unique_ptr<QWebEnginePage> page;
+    bool finished = false;
+    bool loaded = false;
+};
+
+SystemEnvironmentProbe::SystemEnvironmentProbe() = default;
+SystemEnvironmentProbe::~SystemEnvironmentProbe() = default;
+
+void SystemEnvironmentProbe::startWebEngine()
+{
+    if (page_)
+        return;
+    page_ = std::make_unique<PageCheck>();
+    page_->page = std::make_unique<QWebEnginePage>(&page_->profile);
+    PageCheck* check = page_.get();
+    QObject::connect(check->page.get(), &QWebEnginePage::loadFinished, check->page.get(), [check](bool ok) {
+        check->finished = true;
+        check->loaded = ok;
+    });
+    check->page->setHtml(QStringLiteral("<html><body><p>Certivo</p></body></html>"));
+}
+
 bool SystemEnvironmentProbe::webEngineLoadsPage()
 {
-    // An off-the-record profile: the check leaves nothing on disk.
-    QWebEngineProfile profile;
-    auto page = std::make_unique<QWebEnginePage>(&profile);
-    QEventLoop loop;
-    bool loaded = false;
-    QObject::connect(page.get(), &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
-        loaded = ok;
-        loop.quit();
-    });
-    QTimer::singleShot(PageTimeoutMs, &loop, &QEventLoop::quit);
-    page->setHtml(QStringLiteral("<html><body><p>Certivo</p></body></html>"));
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    page.reset(); // before its profile
+    startWebEngine();
+    if (!page_->finished) {
+        QEventLoop loop;
+        QObject::connect(page_->page.get(), &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(PageTimeoutMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const bool loaded = page_->finished && page_->loaded;
+    page_.reset();
     return loaded;
 }
 

@@ -4,6 +4,7 @@
 // must be made, and scratch files written. A failed check ends the program.
 #include <QSize>
 #include <QString>
+#include <memory>
 
 // "Do pracy programu potrzebna jest rozdzielczość 800x600 punktów lub wyższa." when the
 // desktop is narrower than 800 or lower than 600; empty otherwise.
@@ -37,6 +38,10 @@ public:
     virtual QSize desktopSize() const = 0;
     // The screen's logical dots per inch.
     virtual int logicalDpi() const = 0;
+    // Starts loading the check's page without waiting for it, so that the web engine
+    // starts while something else is shown (the splash); webEngineLoadsPage() then waits
+    // for that same page.
+    virtual void startWebEngine() {}
     // Whether the web engine loads a small page within its time limit.
     virtual bool webEngineLoadsPage() = 0;
     // Whether an XML document can be made and filled.
@@ -50,11 +55,18 @@ public:
 
 class SystemEnvironmentProbe final : public EnvironmentProbe {
 public:
+    SystemEnvironmentProbe();
+    ~SystemEnvironmentProbe() override;
     QSize desktopSize() const override;
     int logicalDpi() const override;
+    void startWebEngine() override;
     bool webEngineLoadsPage() override;
     bool xmlDocumentWorks() override;
     CryptoServices cryptoServicesWork() override;
 
     static constexpr int PageTimeoutMs = 20000;
+
+private:
+    struct PageCheck;
+    std::unique_ptr<PageCheck> page_;
 };

@@ -1,6 +1,7 @@
 #include "core/ProgramStartup.h"
 
 #include "core/CommandLine.h"
+#include "core/EnvironmentChecks.h"
 #include "core/ProgramState.h"
 #include "core/QN_Czekaj.h"
 #include "core/QN_Main.h"
@@ -40,7 +41,11 @@ int RunProgram(const QStringList& arguments, const StartupOptions& options)
     }
 
     ReadProgramVersion();
-    splash::ShowStartupSplash(options.splashMilliseconds);
+    // The web engine takes about as long to start as the splash is shown: it starts
+    // behind the splash, and the check of it after the splash finds it running.
+    SystemEnvironmentProbe systemProbe;
+    EnvironmentProbe& probe = options.probe ? *options.probe : systemProbe;
+    splash::ShowStartupSplash(options.splashMilliseconds, [&probe] { probe.startWebEngine(); });
     // Titles stay exactly the windows' own captions: no application name is appended.
     // The icon is the program's own on every window; the desktop entry names the program
     // to the window manager.
@@ -52,7 +57,7 @@ int RunProgram(const QStringList& arguments, const StartupOptions& options)
 
     const StartupObjectsScope scope;
     StartupObjects& objects = StartupObjectRegistry();
-    const MainFormEnvironment environment{options.shell, options.probe, options.shippedDataFolder};
+    const MainFormEnvironment environment{options.shell, &probe, options.shippedDataFolder};
     objects.add(1, QStringLiteral("TMainFORM"), [environment] {
         auto* window = new TMainFORM;
         window->FormCreate(environment);

@@ -78,6 +78,12 @@ TCzekajFORM::TCzekajFORM(QWidget* parent)
     pageTimer_.setSingleShot(true);
     pageTimer_.setTimerType(Qt::PreciseTimer);
     connect(&pageTimer_, &QTimer::timeout, this, &TCzekajFORM::pageTimedOut);
+
+    // What a first show would otherwise do while the work it announces waits (style,
+    // layout, the native window) is done here, once, when the program starts.
+    ensurePolished();
+    layout()->activate();
+    winId();
 }
 
 TCzekajFORM::~TCzekajFORM()
@@ -112,21 +118,24 @@ void TCzekajFORM::ShowWait(const QString& text)
     PostepPB->hide();
     page_ = nullptr;
     pageBound_ = false;
-    if (!isVisible()) {
-        centreOnScreen();
-        show();
-        raise();
-        // The caller goes on working without returning to the event loop: let the window
-        // system map the window now, so that it is seen during that work. User input is
-        // held back and no idle moment occurs here, so the window stays.
-        QElapsedTimer waited;
-        waited.start();
-        while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 200) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            QThread::msleep(2);
-        }
+    if (isVisible()) {
+        repaint(); // the new message, at once
+        return;
     }
-    repaint();
+    centreOnScreen();
+    show();
+    raise();
+    // The caller goes on working without returning to the event loop: let the window
+    // system map the window now, so that it is seen during that work. User input is held
+    // back and no idle moment occurs here, so the window stays. The exposure paints the
+    // window; painting it once more would only hold up the work.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 200) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (windowHandle() && !windowHandle()->isExposed())
+            QThread::msleep(1); // only while the window system has yet to answer
+    }
 }
 
 bool TCzekajFORM::ShowWaitForBrowser(const QString& text, PageLoadState* page, int timeoutMs)

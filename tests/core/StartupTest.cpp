@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QSignalSpy>
+#include <QSplashScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -410,6 +411,50 @@ TEST(ProgramStartup, MissingSouFileIsReportedAndTheProgramRuns)
     EXPECT_EQ(messages.shown().front().text, QStringLiteral("Nie odnaleziono pliku:\n") + missing);
     EXPECT_EQ(messages.shown().front().icon, ui::Icon::Information);
     EXPECT_EQ(m.setting("Ogolne", "PierwszeUruchomienie"), QStringLiteral("NIE"));
+}
+
+TEST(ProgramStartup, WebEngineStartsBehindTheSplashAndItsCheckWaitsForIt)
+{
+    // Records when the engine is started and when the check after the splash asks for it.
+    struct Probe : FakeProbe {
+        QStringList events;
+        void startWebEngine() override
+        {
+            bool splashUp = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                splashUp = splashUp || (qobject_cast<QSplashScreen*>(w) && w->isVisible());
+            events << (splashUp ? "started under the splash" : "started without the splash");
+        }
+        bool webEngineLoadsPage() override
+        {
+            events << "checked";
+            return true;
+        }
+    };
+    StateScope state;
+    Machine m;
+    Probe probe;
+    MessageRecorder messages;
+    ModalScript script;
+    script.then(typeUserName(QStringLiteral("Anna Nowak")));
+    closeMainWindowInMainLoop([](TMainFORM&) {});
+    StartupOptions options;
+    options.lockFilePath = m.root.filePath("run/certivo.lock");
+    options.splashMilliseconds = 200;
+    options.shell = &m.shell;
+    options.probe = &probe;
+    EXPECT_EQ(RunProgram({}, options), 0);
+    EXPECT_EQ(probe.events, QStringList({"started under the splash", "checked"}));
+}
+
+TEST(SystemEnvironment, TheCheckReusesTheEngineStartedBeforeIt)
+{
+    SystemEnvironmentProbe started;
+    started.startWebEngine();
+    started.startWebEngine(); // once only
+    EXPECT_TRUE(started.webEngineLoadsPage());
+    SystemEnvironmentProbe cold; // without the start ahead, the check starts it itself
+    EXPECT_TRUE(cold.webEngineLoadsPage());
 }
 
 TEST(ProgramStartup, EndsEarlyWithNothingWritten)

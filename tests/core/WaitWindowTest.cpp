@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
@@ -59,6 +60,31 @@ TEST(WaitWindow, ShowWaitStaysDuringWorkAndClosesAtTheNextIdle)
     EXPECT_FALSE(wait.isVisible());
     EXPECT_FALSE(waitCursorShown());
     CloseWait(); // hidden: nothing happens
+    EXPECT_FALSE(wait.isVisible());
+}
+
+TEST(WaitWindow, FirstShowPaintsTheWindowOnceAndANewMessageAtOnce)
+{
+    // Counts the paints of the message.
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    delete &CzekajFORM(); // made afresh, as the program makes it at start-up
+    TCzekajFORM& wait = CzekajFORM();
+    wait.TekstL->installEventFilter(&paints);
+
+    ShowWait(QStringLiteral("Zapisywanie pliku ..."));
+    EXPECT_TRUE(wait.isVisible());
+    ASSERT_TRUE(wait.windowHandle() && wait.windowHandle()->isExposed());
+    EXPECT_EQ(paints.count, 1) << "the first show paints the window once, while the work waits";
+    ShowWait(QStringLiteral("Zapisywanie pliku 2 ..."));
+    EXPECT_EQ(paints.count, 2) << "a new message is painted at once";
+    runEventLoop(10);
     EXPECT_FALSE(wait.isVisible());
 }
 

@@ -11,13 +11,13 @@ const QString kWriteFailed = QStringLiteral("Błąd zapisu pliku!");
 
 // A file is written only when the program can open it again: a text over the size
 // limit, or one the parser refuses (a single value above its limit of a text), would
-// be saved and then refused as damaged. Empty when the text may be written.
+// be saved and then refused as damaged. The parser streams through the text rather than
+// building a second tree of it. Empty when the text may be written.
 QString unreadableTextProblem(const QByteArray& text)
 {
     if (text.size() > MaxDocumentTextBytes)
         return kDocumentTooLarge;
-    xml::XmlDocument back;
-    if (!back.loadXml(text))
+    if (!xml::XmlDocument::wouldLoad(text))
         return kValueTooLongToSave;
     return QString();
 }

@@ -97,15 +97,21 @@ QPixmap SplashPicture()
     return pixmap;
 }
 
-void ShowStartupSplash(int milliseconds)
+void ShowStartupSplash(int milliseconds, const std::function<void()>& whileShown)
 {
-    if (milliseconds <= 0)
+    if (milliseconds <= 0) {
+        if (whileShown)
+            whileShown();
         return;
+    }
     QSplashScreen window(SplashPicture());
     window.setWindowIcon(ProgramIcon());
     window.show();
     QEventLoop wait;
     QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
+    // Queued behind the window's first events, so that the splash is drawn first.
+    if (whileShown)
+        QTimer::singleShot(0, &wait, whileShown);
     wait.exec(QEventLoop::ExcludeUserInputEvents);
     window.close();
 }

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <functional>
 
 class QLabel;
 
@@ -24,8 +25,10 @@ QIcon ProgramIcon();
 QPixmap SplashPicture();
 
 // Shows the splash window for the given time, then closes it. The user-interface thread
-// waits meanwhile; the window is painted, user input is held back.
-void ShowStartupSplash(int milliseconds);
+// waits meanwhile; the window is painted, user input is held back. whileShown, when
+// given, runs once the window is up, within the time it is shown (work that should be
+// under way when the splash goes).
+void ShowStartupSplash(int milliseconds, const std::function<void()>& whileShown = {});
 
 // The about box: the picture, the version and the credits text (one line per role,
 // "role: names"; the role is shown in bold).

@@ -9,6 +9,7 @@
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/SAX2.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
@@ -48,6 +49,47 @@ xmlParserInputPtr refuseExternalEntity(const char* url, const char*, xmlParserCt
             report->refusedUrl = url ? QString::fromUtf8(url) : QStringLiteral("?");
     }
     return nullptr;
+}
+
+// No network, no entity substitution, no external subset, the parser's size limits.
+// Loading and the check of what would load use exactly these.
+int loadOptions(bool validate, bool ignoreEncoding)
+{
+    int options = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
+    if (validate)
+        options |= XML_PARSE_DTDVALID;
+    if (ignoreEncoding)
+        options |= XML_PARSE_IGNORE_ENC;
+    return options;
+}
+
+// An element as the load starts it, without its attributes: the parser has held their
+// values to its limits already, and the tree builder adds no check of its own on them.
+void startElementBare(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                      int namespaceCount, const xmlChar** namespaces, int, int, const xmlChar**)
+{
+    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, 0, 0, nullptr);
+}
+
+// The tree builder of a load, made to forget what it has finished: when an element ends,
+// its children and the siblings before it are freed. Each open element so keeps only
+// its last child, an element, and text that follows is gathered (and held to the
+// parser's limit of a text) exactly as the load gathers it.
+void endElementForgetting(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    xmlNodePtr ended = ctxt->node;
+    xmlSAX2EndElementNs(context, localName, prefix, uri);
+    if (!ended)
+        return;
+    auto drop = [](xmlNodePtr node) {
+        xmlUnlinkNode(node);
+        xmlFreeNode(node);
+    };
+    while (ended->children)
+        drop(ended->children);
+    while (ended->prev)
+        drop(ended->prev);
 }
 
 void collectParseError(void* data, xmlErrorPtr error)
@@ -249,15 +291,8 @@ bool XmlDocument::parse(const QByteArray& bytes, bool validate, const char* forc
     ctxt->_private = &report;
     ctxt->sax->serror = collectParseError;
 
-    // No network, no entity substitution, no external subset, the parser's size limits.
-    int options = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
-    if (validate)
-        options |= XML_PARSE_DTDVALID;
-    if (forcedEncoding)
-        options |= XML_PARSE_IGNORE_ENC;
-
     xmlDocPtr parsed = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr,
-                                         forcedEncoding, options);
+                                         forcedEncoding, loadOptions(validate, forcedEncoding != nullptr));
     bool ok = parsed != nullptr && ctxt->wellFormed;
     if (ok && validate && !ctxt->valid)
         ok = false;
@@ -320,6 +355,26 @@ bool XmlDocument::loadXml(const QString& text)
     const QRegularExpressionMatch m = declaration.match(text);
     setDeclaredEncoding(m.hasMatch() ? m.captured(2) : QString());
     return true;
+}
+
+bool XmlDocument::wouldLoad(const QByteArray& bytes)
+{
+    ensureSafeParsing();
+    if (bytes.size() > INT_MAX)
+        return false;
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        return false;
+    ctxt->sax->endElementNs = endElementForgetting;
+    ctxt->sax->startElementNs = startElementBare;
+    ctxt->sax->serror = nullptr; // the answer is all that is asked, not the reason
+    xmlDocPtr parsed = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, nullptr,
+                                         loadOptions(false, false) | XML_PARSE_NOERROR);
+    const bool ok = parsed && ctxt->wellFormed && xmlDocGetRootElement(parsed);
+    xmlFreeParserCtxt(ctxt);
+    if (parsed)
+        xmlFreeDoc(parsed);
+    return ok;
 }
 
 bool XmlDocument::loadXmlValidating(const QByteArray& bytes)

@@ -118,6 +118,10 @@ public:
     bool loadXml(const QByteArray& bytes);
     bool loadXml(const QString& text);
 
+    // Whether loadXml(bytes) would accept bytes, found without building the tree: the
+    // same parser, options and limits, with each element's content freed as it ends.
+    static bool wouldLoad(const QByteArray& bytes);
+
     // Parse with validation against the document's own inline DTD; false when the text
     // is not well formed or not valid. The document then holds nothing.
     bool loadXmlValidating(const QByteArray& bytes);

@@ -346,3 +346,49 @@ TEST(XmlDocument, NothingOutsideTheDocumentIsEverRead)
     EXPECT_FALSE(doc.parseError().reason.isEmpty());
     EXPECT_FALSE(doc.loadXmlValidating(laughs));
 }
+
+TEST(XmlDocument, StreamingCheckAcceptsExactlyWhatLoads)
+{
+    auto nested = [](int depth) {
+        return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+    };
+    QByteArray laughs = "<!DOCTYPE r [<!ENTITY l0 \"ha\">";
+    for (int i = 1; i <= 10; ++i)
+        laughs += "<!ENTITY l" + QByteArray::number(i) + " \"" + ("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    laughs += "]><r>&l10;</r>";
+    // The parser counts a text against its limit as it gathers the text in pieces, as it
+    // does for letters outside ASCII; a single run of plain letters is taken whole.
+    const QByteArray longText = QStringLiteral("ąę").repeated(2'500'001).toUtf8();
+    const QByteArray withinText = QStringLiteral("ąę").repeated(2'499'000).toUtf8();
+    const QByteArray longRun(10'000'001, 'x');
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool loads;
+    } cases[] = {
+        {"a small document", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><XML ver=\"3\"><A v=\"1\">tekst</A></XML>\n", true},
+        {"code page 1250", "<?xml version=\"1.0\" encoding=\"windows-1250\"?><XML><A>\xb9\xea</A></XML>", true},
+        {"a text within the parser's limit", "<XML><A>" + withinText + "</A></XML>", true},
+        {"a text over the parser's limit", "<XML><A>" + longText + "</A></XML>", false},
+        {"an attribute over the parser's limit", "<XML><A v=\"" + longRun + "\"/></XML>", false},
+        {"a plain run of letters over the limit", "<XML><A>" + longRun + "</A></XML>", true},
+        {"a text over the limit in several pieces", "<XML><A>" + withinText + "&amp;" + withinText + "</A></XML>", false},
+        {"nesting within the parser's depth", nested(200), true},
+        {"nesting past the parser's depth", nested(300), false},
+        {"a character the XML cannot hold", "<XML><A>&#1;</A></XML>", false},
+        {"an internal entity", "<!DOCTYPE XML [<!ENTITY e \"ee\">]><XML>&e;</XML>", true},
+        {"entities that would grow to gigabytes", laughs, false},
+        {"the same in an attribute", QByteArray(laughs).replace("<r>&l10;</r>", "<r a=\"&l10;\"/>"), false},
+        {"an entity nobody declared, in an attribute", "<XML a=\"&nic;\"/>", false},
+        {"an external parameter entity", "<!DOCTYPE r [<!ENTITY % p SYSTEM \"file:///etc/hostname\">%p;]><r/>", true},
+        {"mismatched tags", "<A><B></A>", false},
+        {"content after the root", "<A/><B/>", false},
+        {"no root element", "<?xml version=\"1.0\"?><!-- nic -->", false},
+        {"nothing", "", false},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc;
+        EXPECT_EQ(doc.loadXml(c.text), c.loads) << c.name;
+        EXPECT_EQ(XmlDocument::wouldLoad(c.text), c.loads) << c.name;
+    }
+}

@@ -1,0 +1,187 @@
+// Saving a certificate file of 30, 300 and 2000 pupils on the first template the program
+// ships, beside the floor the libraries set for the same document in the same run:
+// libxml2 serialising the tree, zlib deflating it at level 9, and the bytes written to a
+// new file and synced to the disk. The program's save also shows the wait window, proves
+// that the text would open again, and puts the new file in the old one's place.
+//
+// Every save here is the wait window's first show: the window is made afresh before each
+// one (as start-up makes it) and closed after it (as the next idle moment does).
+// Target: the save within 1.3x of its floor.
+#include "ShippedTemplate.h"
+#include "certificate/CertificateDocument.h"
+#include "certificate/CertificateFile.h"
+#include "core/QN_Czekaj.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <libxml/tree.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+// A class of `pupils` on the shipped template: the first 30 entered through the
+// document's own operations, the rest copies of them (saving does not care who they are).
+std::unique_ptr<CertificateDocument> classOf(int pupils, benchmark::State& state)
+{
+    static const char* const first[] = {"Anna", "Jan", "Zofia", "Piotr", "Maja", "Kacper", "Łucja", "Mikołaj"};
+    static const char* const last[] = {"Nowak", "Kowalska", "Wiśniewski", "Wójcik", "Kamińska", "Lewandowski"};
+    static const char* const towns[] = {"Krakowie", "Łodzi", "Gdańsku", "Poznaniu", "Wrocławiu", "Zielonej Górze"};
+    static const char* const words[] = {"bardzo dobry", "dobry", "dostateczny", "celujący", "dopuszczający"};
+    std::mt19937 rng(20240903);
+    auto pick = [&](auto& list) { return QString::fromUtf8(list[rng() % std::size(list)]); };
+    auto doc = std::make_unique<CertificateDocument>();
+    if (!bench_support::loadShippedTemplate(*doc, state))
+        return nullptr;
+    const int entered = std::min(pupils, 30);
+    for (int p = 0; p < entered; ++p) {
+        PersonData d;
+        d.name = pick(first) + QLatin1Char(' ') + pick(last);
+        d.sex = rng() % 2 ? QStringLiteral("K") : QStringLiteral("M");
+        d.dayMonth = QStringLiteral("%1 marca").arg(1 + rng() % 28);
+        d.year = QString::number(2010 + rng() % 3);
+        d.birthPlace = pick(towns);
+        d.voivodeship = QStringLiteral("małopolskie");
+        d.registerNumber = QString::number(p + 1);
+        d.certificateNumber = QStringLiteral("%1/2024").arg(p + 1);
+        d.pesel = QString::number(10000000000ull + rng() % 89999999999ull);
+        d.entryDate = QStringLiteral("2024-06-20");
+        d.user = QStringLiteral("Sekretariat");
+        d.source = QStringLiteral("rodzice");
+        doc->StoreNewPersonData(d);
+        for (int code = 100; code <= 131; ++code)
+            doc->SetFieldValue(p, code, pick(words));
+        doc->SetFieldValue(p, 92, QStringLiteral("Udział w konkursie przedmiotowym z matematyki."));
+    }
+    const xml::XmlNode root = doc->dom().documentElement();
+    xml::XmlNode people = root.selectSingleNode(QStringLiteral("PEOPLE"));
+    xml::XmlNode notes = root.selectSingleNode(QStringLiteral("NOTES"));
+    const xml::XmlNodeList persons = people.childElements();
+    const xml::XmlNodeList perns = notes.childElements();
+    for (int p = entered; p < pupils; ++p) {
+        people.appendChild(persons.at(p % entered).cloneNode(true));
+        notes.appendChild(perns.at(p % entered).cloneNode(true));
+    }
+    if (!doc->Bind() || doc->PupilCount() != pupils) {
+        state.SkipWithError("the class could not be made");
+        return nullptr;
+    }
+    return doc;
+}
+
+CertificateDocument* classDocument(int pupils, benchmark::State& state)
+{
+    static std::map<int, std::unique_ptr<CertificateDocument>> made;
+    auto& doc = made[pupils];
+    if (!doc)
+        doc = classOf(pupils, state);
+    return doc.get();
+}
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void freeMemory(benchmark::State& state)
+{
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
+
+// The libraries alone: the tree as libxml2 writes it (the document's own encoding), one
+// level-9 zlib stream, a new file written and synced.
+void FloorSave(benchmark::State& state)
+{
+    CertificateDocument* doc = classDocument(int(state.range(0)), state);
+    if (!doc)
+        return;
+    xmlDocPtr tree = doc->dom().raw();
+    const char* encoding = tree->encoding ? reinterpret_cast<const char*>(tree->encoding) : "UTF-8";
+    const QByteArray target = QFile::encodeName(folder().filePath(QStringLiteral("floor.bin")));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        freeMemory(state);
+        xmlChar* text = nullptr;
+        int size = 0;
+        xmlDocDumpFormatMemoryEnc(tree, &text, &size, encoding, 0);
+        uLongf packed = compressBound(uLong(size));
+        std::unique_ptr<Bytef[]> out(new Bytef[packed]);
+        const bool ok = text && compress2(out.get(), &packed, text, uLong(size), 9) == Z_OK;
+        xmlFree(text);
+        const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written = fd >= 0 && ::write(fd, out.get(), packed) == ssize_t(packed) && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok || !written)
+            state.SkipWithError("the floor could not write its file");
+        bytes = size;
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * bytes);
+}
+
+void Save(benchmark::State& state)
+{
+    CertificateDocument* doc = classDocument(int(state.range(0)), state);
+    if (!doc)
+        return;
+    const QString target = folder().filePath(QStringLiteral("klasa.crtv"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        delete &CzekajFORM(); // made afresh, as at start-up: the save is its first show
+        CzekajFORM();
+        malloc_trim(0);
+        state.ResumeTiming();
+        if (!SaveCertificateFile(*doc, target, false, {}, {}))
+            state.SkipWithError("save failed");
+        state.PauseTiming();
+        ApplicationIdle();
+        state.ResumeTiming();
+    }
+}
+
+// The wait window's first show alone, the part of a small save that does not grow with
+// the pupils.
+void WaitWindowFirstShow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        delete &CzekajFORM();
+        CzekajFORM();
+        state.ResumeTiming();
+        ShowWait(QStringLiteral("Zapisywanie pliku ..."));
+        state.PauseTiming();
+        ApplicationIdle();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(FloorSave)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Save)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WaitWindowFirstShow)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv); // saving shows the wait window
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
