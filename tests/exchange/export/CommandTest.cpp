@@ -76,8 +76,9 @@ TEST_F(ExportTest, PreCheckTableAgreesWithTheExport)
         messages.clear();
         EXPECT_EQ(ExportSou(*w, target(), false), expected.isEmpty());
         EXPECT_EQ(QFileInfo::exists(target()), expected.isEmpty());
-        if (!shown.isEmpty())
+        if (!shown.isEmpty()) {
             EXPECT_EQ(messages.texts().last(), shown);
+        }
     }
 }
 
