@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -194,10 +195,13 @@ TEST_F(ChooserTest, NewDocumentDialogConfirmsOrChangesTheTemplate)
         QString memoAfterChange;
         script.then([&](QDialog& d) {
             look(d);
-            clickButton(d, "ZmienB");
+            auto* change = d.findChild<QPushButton*>("ZmienB");
+            change->setFocus();
+            QTest::keyClick(change, Qt::Key_Space);
             memoAfterChange = d.findChild<QPlainTextEdit*>("NazwaSzablonuE")->toPlainText();
             okAfterChange = d.findChild<QPushButton*>("OkBB")->isEnabled();
-            clickButton(d, "OkBB");
+            // Enter right after the chooser confirms the dialog, it does not open the chooser again.
+            QTest::keyClick(change, Qt::Key_Return);
         });
         script.then([](QDialog& list) {
             selectRow(*list.findChild<QTreeWidget*>("SzablonyLV"), QStringLiteral("Beta"));
@@ -265,6 +269,8 @@ TEST(PlaceDictionaryDialog, OkReplacesTheListsAndCancelKeepsThem)
     script.then([&](QDialog& d) {
         auto* mian = d.findChild<QLineEdit*>("MianE");
         auto* miej = d.findChild<QLineEdit*>("MiejE");
+        miej->setText(QStringLiteral("Gdańsku"));
+        clickButton(d, "DodajB");
         mian->setText(QStringLiteral(" Gdańsk "));
         miej->setText(QStringLiteral("Gdańsku"));
         clickButton(d, "DodajB");
@@ -278,7 +284,8 @@ TEST(PlaceDictionaryDialog, OkReplacesTheListsAndCancelKeepsThem)
     ASSERT_TRUE(dialog.EditPlaceDictionary());
     EXPECT_EQ(places.nominative.items, (QStringList{"Gdańsk", "Kraków", "Wrocław"}));
     EXPECT_EQ(places.locative.items, (QStringList{"Gdańsku", "Krakowie", "Wrocławiu"}));
-    EXPECT_EQ(boxes.texts(), QStringList{"Wprowadzona nazwa w mianowniku znajduje się już na liście!"});
+    EXPECT_EQ(boxes.texts(), (QStringList{"Pola \"Mianownik\" i \"Miejscownik\" muszą być wypełnione!",
+                                          "Wprowadzona nazwa w mianowniku znajduje się już na liście!"}));
     EXPECT_EQ(selectedLocative, QStringLiteral("Krakowie")); // the pair that has the name
 
     boxes.answer(ui::Yes);
