@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -169,6 +170,23 @@ TEST_P(EveryDialog, TabFollowsTheControlsOnScreen)
     const QList<QWidget*> expected = readingOrder(chain, *dialog);
     EXPECT_EQ(names(chain), names(expected));
     dialog->hide();
+}
+
+// The date the data was entered and the user who entered them are shown, not typed.
+TEST(PersonalDataDialog, TabPassesTheFieldsThatOnlyShowAValue)
+{
+    TDaneOsoboweFORM dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QList<QWidget*> chain = tabChain(dialog);
+    EXPECT_FALSE(chain.contains(dialog.DataWprowadzeniaE));
+    EXPECT_FALSE(chain.contains(dialog.UzytkownikE));
+    EXPECT_TRUE(chain.contains(dialog.PESELE));
+    EXPECT_TRUE(chain.contains(dialog.ZrodloCB));
+    for (QWidget* w : chain) {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        EXPECT_FALSE(edit && edit->isReadOnly()) << w->objectName().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialog, ::testing::ValuesIn(cases()),
