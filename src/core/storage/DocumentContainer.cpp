@@ -157,8 +157,10 @@ bool isReadOnly(const QFileInfo& info)
 // one step; on any failure the new file is discarded and the target keeps its content.
 bool replaceWhole(const QString& target, std::initializer_list<QByteArrayView> parts)
 {
-    if (target.isEmpty() || isReadOnly(QFileInfo(target)))
+    if (target.isEmpty() || isReadOnly(QFileInfo(target))) {
+        files::setLastWriteFailure(target.isEmpty() ? files::WriteFailure::Other : files::WriteFailure::ReadOnly);
         return false;
+    }
     return files::writeWhole(target, parts);
 }
 
