@@ -7,6 +7,7 @@
 #include "platform/env/Environment.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +101,12 @@ TEST_F(ChooserTest, ListShowsTheTemplatesOfAFolderAndKeepsTheirRealNames)
     script.then([&](QDialog& d) {
         auto& list = *d.findChild<QTreeWidget*>("SzablonyLV");
         symbols = column(list, 0);
+        // Every column shows its whole caption, with the room a header gives around it.
+        const QFontMetrics metrics(list.header()->font());
+        for (int c = 0; c < list.columnCount(); ++c) {
+            const QString caption = list.headerItem()->text(c);
+            EXPECT_GE(list.header()->sectionSize(c), metrics.horizontalAdvance(caption) + 8) << caption.toStdString();
+        }
         okBeforeClick = d.findChild<QPushButton*>("OkBB")->isEnabled();
         // "Typ szkoły" twice: descending, ties by the symbol in the same direction.
         list.header()->sectionClicked(2);
