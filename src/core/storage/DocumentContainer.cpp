@@ -263,11 +263,11 @@ ProtectedUnpackResult UnpackProtectedContainerBytes(QByteArrayView container, co
     QByteArray address;
     if (!keyOk) {
         ShowError(crypto::CryptLastError());
-        return ProtectedFailed;
+        return ProtectedReported;
     }
     if (!crypto::DesDecrypt(block1.toByteArray(), addressKey, address)) {
         ShowError(kOtherRecoveryKeyText + crypto::CryptLastError());
-        return ProtectedFailed;
+        return ProtectedReported;
     }
     const QString email = trimmedAddress(address);
 
