@@ -16,7 +16,12 @@
 #include "core/protection/QX_Haslo1.h"
 #include "core/protection/QX_Haslo2.h"
 #include "core/protection/QX_Haslo3.h"
+#include "exchange/QN_DaneSzkoly.h"
+#include "exchange/QN_DopasowanieOsob.h"
+#include "exchange/QN_ListaOsiagniec.h"
 #include "exchange/QN_Miejscownik.h"
+#include "exchange/QN_Mswniki.h"
+#include "exchange/QN_Wyodrebnianie.h"
 #include "exchange/QN_Osiagniecie.h"
 #include "exchange/QN_TypEksportu.h"
 #include "exchange/QN_UstawDate.h"
@@ -168,6 +173,11 @@ std::vector<DialogCase> captionCases()
         {"printing", "Drukowanie świadectw", [] { return new TDrukowanieFORM; }},
         {"report kind", "Typ wydruku", [] { return new TTypWydruku5FORM; }},
         {"field properties", "Właściwości", [] { return new TWlasciwosciFORM; }},
+        {"school data", "Dane szkoły i oddziału", [] { return new TDaneSzkolyFORM; }},
+        {"pupil pairing", "Uzgadnianie danych osobowych", [] { return new TDopasowanieOsobFORM; }},
+        {"achievements", "Osiągnięcia", [] { return new TListaOsiagniecFORM; }},
+        {"place forms", "Uzupełnij odpowiednie formy", [] { return new TMswnikiFORM; }},
+        {"name splitting", "Wyodrębnianie imion i nazwisk", [] { return new TWyodrebnianieFORM; }},
     };
     all.insert(all.end(), more.begin(), more.end());
     return all;
