@@ -16,7 +16,8 @@ namespace {
 thread_local WriteFailure lastFailure = WriteFailure::None;
 
 // What the system's error number says of a write into path. A folder that is gone
-// says so itself, whatever the call that noticed it reported.
+// says so itself, whatever the call that noticed it reported (a missing file is no
+// reason of its own: the folder is asked instead).
 WriteFailure classify(int error, const QFileDevice::FileError qtError, const QString& path)
 {
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
@@ -30,9 +31,6 @@ WriteFailure classify(int error, const QFileDevice::FileError qtError, const QSt
     case EACCES:
     case EPERM:
         return WriteFailure::ReadOnly;
-    case ENOENT:
-    case ENOTDIR:
-        return WriteFailure::FolderGone;
     default:
         break;
     }
@@ -102,6 +100,7 @@ bool writeInPlace(const QString& path, std::initializer_list<QByteArrayView> par
     errno = 0;
     if (!device.open(QIODevice::WriteOnly))
         return failed(errno, device, path);
+    errno = 0;
     bool ok = true;
     for (QByteArrayView part : parts)
         ok = ok && device.write(part.data(), part.size()) == part.size();
@@ -129,6 +128,7 @@ bool writeWhole(const QString& path, std::initializer_list<QByteArrayView> parts
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return failed(errno, file, path);
+    errno = 0; // what a failed write or flush below leaves is theirs, not an earlier call's
     for (QByteArrayView part : parts) {
         if (file.write(part.data(), part.size()) != part.size()) {
             const int error = errno;
