@@ -83,8 +83,9 @@ const char* const kHandMade[] = {
     "t=\"5\" w=\"20\" h=\"5\" i=\"\" lh=\"5\" al=\"justify\" f=\"Arial\" s=\"12|2\" at=\"IUB\"/></FIELD></VARIABLE>"
     "</PAGE></PAGES></DOCUMENT><CLASSES/></XML>",
     "<!DOCTYPE XML [<!ENTITY e \"x\">]><XML ver=\"2\"><DOCUMENT/><CLASSES/><PEOPLE/><NOTES/></XML>",
-    "<XML ver=\"3.00\"><DOCUMENT/><CLASSES><CLASS/></CLASSES><PEOPLE><PERSON id=\"1\" sex=\"K\" "
-    "prom=\"tak\"/></PEOPLE><NOTES><PERN>6?5x4</PERN></NOTES></XML>",
+    // One text over two lines: the parentheses say so to the compiler.
+    ("<XML ver=\"3.00\"><DOCUMENT/><CLASSES><CLASS/></CLASSES><PEOPLE><PERSON id=\"1\" sex=\"K\" "
+     "prom=\"tak\"/></PEOPLE><NOTES><PERN>6?5x4</PERN></NOTES></XML>"),
 };
 
 void makeSeeds(const QString& folder, int argc, char** argv)

@@ -24,8 +24,9 @@ OpenResult LoadCertificateFile(CertificateDocument& document, const QString& pat
         const ProtectedUnpackResult u = LoadProtectedDocumentFile(loaded, path, r.recoveryEmail, r.unlockCode);
         if (u != ProtectedUnpacked) {
             r.outcome = u == ProtectedCancelled ? OpenOutcome::Cancelled
-                        : LastUnpackTooLarge()     ? OpenOutcome::TooLarge
-                                                   : OpenOutcome::Damaged;
+                        : u == ProtectedReported    ? OpenOutcome::Reported
+                        : LastUnpackTooLarge()      ? OpenOutcome::TooLarge
+                                                    : OpenOutcome::Damaged;
             return r;
         }
         r.isProtected = true;

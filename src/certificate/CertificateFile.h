@@ -11,6 +11,7 @@ enum class OpenOutcome {
     NotAContainer,     // neither container kind
     CryptUnavailable,  // protected, but the cryptographic services are missing
     Cancelled,         // the user cancelled the password prompt
+    Reported,          // could not be read, and the user has been told why already
     Damaged,           // the container or its XML text could not be read
     TooLarge,          // the file or its XML text is over the program's limit
     InvalidContent,    // no version's grammar accepts it, or its values are not bound

@@ -28,7 +28,7 @@ inline const QString kYearWrong = QStringLiteral("Rok urodzenia podany nieprawid
 inline const QString kVoivodeshipQuestion =
     QStringLiteral("Wprowadzono województwo spoza listy województw.\r\nCzy zapisać wprowadzoną nazwę?");
 inline const QString kRegisterNumberWrong = QStringLiteral("Numer w dzienniku podany nieprawidłowo!");
-inline const QString kPeselQuestion = QStringLiteral("Niepoprawny numer PESEL. Czy kontunować?");
+inline const QString kPeselQuestion = QStringLiteral("Niepoprawny numer PESEL. Czy kontynuować?");
 
 // What the checks read of the dialog (texts already trimmed where the dialog trims them).
 struct PersonalDataEntry {

@@ -359,7 +359,8 @@ bool TCrtvFORM::OpenDocument(const QString& path)
     case OpenOutcome::TooLarge: ShowError(kDocumentTooLarge); return failOpen();
     case OpenOutcome::CryptUnavailable: ShowError(kNoCrypto); return failOpen();
     case OpenOutcome::InvalidContent: ShowError(kBadContent); return failOpen();
-    case OpenOutcome::Cancelled: return failOpen();
+    case OpenOutcome::Cancelled:
+    case OpenOutcome::Reported: return failOpen();
     }
     FProtected = r.isProtected;
     FRecoveryEmail = r.recoveryEmail;

@@ -89,9 +89,12 @@ TDaneOsoboweFORM::TDaneOsoboweFORM(QWidget* parent)
     ProgIndywCB->setObjectName(QStringLiteral("ProgIndywCB"));
     PESELE = edit("PESELE");
     DataWprowadzeniaE = edit("DataWprowadzeniaE");
-    DataWprowadzeniaE->setReadOnly(true);
     UzytkownikE = edit("UzytkownikE");
-    UzytkownikE->setReadOnly(true);
+    // Shown, not typed in: Tab walks past them, a click still selects their text to copy.
+    for (QLineEdit* shown : {DataWprowadzeniaE, UzytkownikE}) {
+        shown->setReadOnly(true);
+        shown->setFocusPolicy(Qt::ClickFocus);
+    }
     ZrodloCB = editableCombo(this, "ZrodloCB");
     OdbiorcyCB = editableCombo(this, "OdbiorcyCB");
     SprzeciwCB = editableCombo(this, "SprzeciwCB");

@@ -53,9 +53,10 @@ TListaSzablonowFORM::TListaSzablonowFORM(QWidget* parent)
     SzablonyLV->setSelectionMode(QAbstractItemView::SingleSelection);
     SzablonyLV->setHeaderLabels({QStringLiteral("Symbol"), QStringLiteral("System szkół"), QStringLiteral("Typ szkoły"),
                                  QStringLiteral("Kat. uczniów"), QStringLiteral("Rodzaj"), QStringLiteral("Zakres klas")});
+    // Each column at least as wide as its header's caption.
     const int widths[] = {80, 80, 240, 100, 100, 90};
     for (int c = 0; c < 6; ++c)
-        SzablonyLV->setColumnWidth(c, widths[c]);
+        SzablonyLV->setColumnWidth(c, std::max(widths[c], SzablonyLV->header()->sectionSizeHint(c)));
     SzablonyLV->header()->setSectionsClickable(true);
 
     OkBB = new QPushButton(QStringLiteral("OK"), this);

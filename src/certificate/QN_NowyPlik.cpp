@@ -25,6 +25,8 @@ TNowyPlikFORM::TNowyPlikFORM(QWidget* parent)
     NazwaSzablonuE->setMaximumHeight(72);
     ZmienB = new QPushButton(QStringLiteral("Zmień ..."), this);
     ZmienB->setObjectName(QStringLiteral("ZmienB"));
+    // Enter means OK, also right after the chooser came back to the focused "Zmień ...".
+    ZmienB->setAutoDefault(false);
     OkBB = new QPushButton(QStringLiteral("OK"), this);
     OkBB->setObjectName(QStringLiteral("OkBB"));
     OkBB->setDefault(true);
@@ -87,6 +89,7 @@ void TNowyPlikFORM::ZmienBClick()
     if (ReadTemplateInfo(path_, p))
         text += QStringLiteral(" (%1, %2, %3, %4, %5)").arg(p[0], p[1], p[2], p[3], p[4]);
     showTemplate(text);
+    OkBB->setFocus();
 }
 
 TNowyPlikFORM& NowyPlikFORM()

@@ -182,7 +182,7 @@ void TSlownikMiejscowosciFORM::DodajBClick()
     MiejE->setText(locative);
     switch (result) {
     case PlaceDictionary::AddResult::Empty:
-        ShowError(QStringLiteral("Pola \"Mianownik\" i \"Miejscownik\" muszą by wypełnione!"));
+        ShowError(QStringLiteral("Pola \"Mianownik\" i \"Miejscownik\" muszą być wypełnione!"));
         return;
     case PlaceDictionary::AddResult::NominativeExists:
         ShowError(QStringLiteral("Wprowadzona nazwa w mianowniku znajduje się już na liście!"));

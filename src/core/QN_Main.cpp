@@ -11,6 +11,7 @@
 #include "core/ShellHooks.h"
 #include "core/ShippedData.h"
 #include "platform/crypto/RecoverySettings.h"
+#include "platform/files/WholeFile.h"
 #include "platform/folders/ShellFolders.h"
 #include "platform/help/Help.h"
 #include "platform/splash/Splash.h"
@@ -480,7 +481,19 @@ void TMainFORM::ZamknijProgram()
         return; // a start-up that failed writes nothing back
     const FolderSet& folderSet = Folders();
 
-    SaveShortWordsAtExit(folderSet, state.shortWords);
+    // The user's own files: when one cannot be written (a read-only or full home folder),
+    // the user hears it once, with the reason of the first failure.
+    bool kept = true;
+    files::WriteFailure why = files::WriteFailure::None;
+    const auto note = [&](bool written) {
+        if (!written && kept) {
+            kept = false;
+            why = files::lastWriteFailure();
+        }
+    };
+
+    if (!folderSet.UserDataFolder.isEmpty())
+        note(SaveShortWordsAtExit(folderSet, state.shortWords));
 
     if (!folderSet.UserDataFolder.isEmpty()) {
         SettingsFile settingsFile;
@@ -488,10 +501,13 @@ void TMainFORM::ZamknijProgram()
         state.settings.ToolbarVisible = PoleceniaMenuMI->isChecked();
         state.settings.TextLabels = EtykietyTekstoweMI->isChecked();
         state.settings.write(settingsFile.ini());
-        settingsFile.save();
+        note(settingsFile.save());
     }
 
-    SaveWordListsAtExit(folderSet, state.personalData, state.places);
+    note(SaveWordListsAtExit(folderSet, state.personalData, state.places));
+    if (!kept)
+        ui::showMessage(this, ui::Icon::Warning,
+                        SettingsNotSavedText(folderSet.UserDataFolder, files::writeFailureText(why)));
 
     ShowWait(QStringLiteral("Usuwanie plików tymczasowych ..."));
     folderSet.removeTempFolder();

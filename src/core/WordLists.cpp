@@ -141,7 +141,7 @@ bool SaveShortWordsAtExit(const FolderSet& folders, const WordList& shortWords)
     return SaveWordList(folders.UserDataFolder + wordlist_files::ShortWords, shortWords);
 }
 
-void SaveWordListsAtExit(const FolderSet& folders, const PersonalDataLists& personal,
+bool SaveWordListsAtExit(const FolderSet& folders, const PersonalDataLists& personal,
                          const PlaceNameLists& places)
 {
     const QString common = folders.CommonDataFolder;
@@ -151,8 +151,18 @@ void SaveWordListsAtExit(const FolderSet& folders, const PersonalDataLists& pers
         SaveWordList(common + wordlist_files::DataRecipients, personal.dataRecipients);
         SaveWordList(common + wordlist_files::Objections, personal.objections);
     }
-    if (!user.isEmpty()) {
-        SaveWordList(user + wordlist_files::PlacesLocative, places.locative);
-        SaveWordList(user + wordlist_files::PlacesNominative, places.nominative);
-    }
+    if (user.isEmpty())
+        return true;
+    const bool locative = SaveWordList(user + wordlist_files::PlacesLocative, places.locative);
+    const bool nominative = SaveWordList(user + wordlist_files::PlacesNominative, places.nominative);
+    return locative && nominative;
+}
+
+QString SettingsNotSavedText(const QString& userDataFolder, const QString& why)
+{
+    QString text = QStringLiteral("Nie można zapisać ustawień programu w folderze:\n%1\n")
+                       .arg(QDir::toNativeSeparators(userDataFolder));
+    if (!why.isEmpty())
+        text += why + QLatin1Char('\n');
+    return text + QStringLiteral("Zmienione ustawienia i lista ostatnio otwieranych plików nie zostaną zachowane.");
 }

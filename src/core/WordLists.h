@@ -72,6 +72,12 @@ bool SaveUserNames(const FolderSet& folders, const QStringList& names);
 // Exit: the short words, always into UserDataFolder (the first step of closing).
 bool SaveShortWordsAtExit(const FolderSet& folders, const WordList& shortWords);
 // Exit: the personal-data lists, then Miejscowniki.txt and Mianowniki.txt. Each file is
-// written once; a failure is ignored and the next file is written all the same.
-void SaveWordListsAtExit(const FolderSet& folders, const PersonalDataLists& personal,
+// written once; a failure does not stop the next file from being written. False when a
+// list of the user's own folder could not be written (the shared lists are not counted:
+// their folder may be one the user may only read).
+bool SaveWordListsAtExit(const FolderSet& folders, const PersonalDataLists& personal,
                          const PlaceNameLists& places);
+
+// The one warning at exit when the settings (with the recent files) or the user's own
+// lists could not be written into userDataFolder; why is the reason, may be empty.
+QString SettingsNotSavedText(const QString& userDataFolder, const QString& why);

@@ -52,7 +52,7 @@ TDaneSzkolyFORM::TDaneSzkolyFORM(bool withChoice, QWidget* parent)
 {
     setObjectName(withChoice ? QStringLiteral("DaneSzkolyWyborFORM") : QStringLiteral("DaneSzkolyFORM"));
     setWindowTitle(QStringLiteral("Dane szkoły i oddziału"));
-    auto named = [this](auto* w, const char* name) {
+    auto named = [](auto* w, const char* name) {
         w->setObjectName(QLatin1String(name));
         return w;
     };

@@ -1,5 +1,6 @@
 #include "exchange/QN_TypEksportu.h"
 
+#include "platform/ui/Caption.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -31,6 +32,7 @@ TTypEksportuFORM::TTypEksportuFORM(QWidget* parent)
     layout->addWidget(IstniejacyRB);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    ui::keepCaptionWhole(*this);
 
     connect(OkBB, &QPushButton::clicked, this, &TTypEksportuFORM::OkBBClick);
     connect(AnulujBB, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 
 #include "core/QN_Uzytkowe.h"
 #include "exchange/QN_Data.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
@@ -37,6 +38,7 @@ TUstawDateFORM::TUstawDateFORM(QWidget* parent)
     layout->addLayout(field);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    ui::keepCaptionWhole(*this);
     connect(SpeedButton41, &QToolButton::clicked, this, &TUstawDateFORM::SpeedButton41Click);
     connect(OkBB, &QPushButton::clicked, this, &TUstawDateFORM::OkBBClick);
     connect(AnulujBB, &QPushButton::clicked, this, &QDialog::reject);

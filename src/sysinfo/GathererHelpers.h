@@ -50,6 +50,10 @@ QString RegistryText(const QByteArray& data);
 QString AutomationText(const QVariant& value);
 qint32 AutomationInteger(const QVariant& value);
 
+// The line of a gatherer whose subject this system does not have (office automation,
+// SQL Server components, the shared components of the other system).
+inline const QString kNotApplicable = QStringLiteral("nie dotyczy (Linux)");
+
 // The common-files folder the registry names; empty when it names none.
 QString ReadCommonFilesFolder();
 

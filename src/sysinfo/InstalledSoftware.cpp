@@ -87,6 +87,8 @@ private:
 QString officeVersion(const char* programId)
 {
     const QString failure = QStringLiteral("Wystąpił błąd w czasie testu");
+    if (!sysapi::automation().exists())
+        return kNotApplicable;
     std::unique_ptr<sysapi::AutomationObject> app;
     try {
         app = sysapi::automation().create(QString::fromLatin1(programId));
@@ -134,7 +136,8 @@ void CollectCommonComponents(std::vector<cBraskoRepository>& components)
 {
     const QString common = ReadCommonFilesFolder();
     if (common.isEmpty()) {
-        components.emplace_back(QStringLiteral("test nieudany"), QString());
+        components.emplace_back(sysapi::registry().exists() ? QStringLiteral("test nieudany") : kNotApplicable,
+                                QString());
         return;
     }
     const QString folder = JoinPath(common, QStringLiteral("Brasko"));

@@ -11,6 +11,10 @@ void CollectPrinters(std::vector<cPrinterInfo>& printers)
 {
     using Outcome = sysapi::PrinterEnumeration::Outcome;
     const sysapi::PrinterEnumeration found = sysapi::printers().enumerate();
+    if (found.outcome == Outcome::NotRunning) {
+        printers.emplace_back(QStringLiteral("usługa CUPS nie działa"), QString());
+        return;
+    }
     if (found.outcome == Outcome::BrokenOff) {
         printers.emplace_back(QStringLiteral("test nieudany"), QString());
         return;

@@ -33,6 +33,8 @@ std::unique_ptr<sysapi::AutomationObject> dmoApplication()
 
 QString GetDmoVersion()
 {
+    if (!sysapi::automation().exists())
+        return kNotApplicable;
     try {
         const auto app = dmoApplication();
         const QString major = AutomationText(app->property(QStringLiteral("VersionMajor")));
@@ -46,6 +48,8 @@ QString GetDmoVersion()
 
 QString GetDmoFullName()
 {
+    if (!sysapi::automation().exists())
+        return kNotApplicable;
     try {
         return AutomationText(dmoApplication()->property(QStringLiteral("FullName")));
     } catch (const sysapi::AutomationError&) {
@@ -207,7 +211,7 @@ void AddSqlInstanceDetails(InfoTreeModel& tree, QStandardItem* instanceNode, con
 void AddSqlServerInfo(InfoTreeModel& tree, QStandardItem* sqlNode)
 {
     const QString dmoVersion = GetDmoVersion();
-    const bool dmoWorks = dmoVersion != kReadError;
+    const bool dmoWorks = dmoVersion != kReadError && dmoVersion != kNotApplicable;
 
     QStandardItem* local = tree.addNode(sqlNode, QStringLiteral("lokalnie: "));
     QStandardItem* network = dmoWorks ? tree.addNode(sqlNode, QStringLiteral("w sieci lokalnej: ")) : nullptr;

@@ -285,14 +285,18 @@ void TUstawieniaFormularzyFORM::fillItems(int select)
         return;
     for (const xml::XmlNode& layl : doc->LayoutList().childElements()) {
         const int id = StrToIntDefault(layl.attribute(QStringLiteral("id")), 0);
+        QString name;
         if (id > 9) {
             const xml::XmlNode base = doc->LayoutList().selectSingleNode(
                 QStringLiteral("LAYL[@id=\"%1\"]").arg(CertificateDocument::BaseLayoutOfId(id)));
             // A template without base layouts names its sets alone.
-            DrukiLB->addItem(base.isNull() ? layl.text() : layl.text() + QStringLiteral(", ") + base.text());
+            name = base.isNull() ? layl.text() : layl.text() + QStringLiteral(", ") + base.text();
         } else {
-            DrukiLB->addItem(QStringLiteral("Kompletne, ") + layl.text());
+            name = QStringLiteral("Kompletne, ") + layl.text();
         }
+        DrukiLB->addItem(name);
+        // The list is narrow: a long name is read whole in its hint.
+        DrukiLB->item(DrukiLB->count() - 1)->setToolTip(name);
     }
     if (select >= 0 && select < DrukiLB->count())
         DrukiLB->setCurrentRow(select);

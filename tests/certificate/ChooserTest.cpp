@@ -7,12 +7,14 @@
 #include "platform/env/Environment.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -99,6 +101,12 @@ TEST_F(ChooserTest, ListShowsTheTemplatesOfAFolderAndKeepsTheirRealNames)
     script.then([&](QDialog& d) {
         auto& list = *d.findChild<QTreeWidget*>("SzablonyLV");
         symbols = column(list, 0);
+        // Every column shows its whole caption, with the room a header gives around it.
+        const QFontMetrics metrics(list.header()->font());
+        for (int c = 0; c < list.columnCount(); ++c) {
+            const QString caption = list.headerItem()->text(c);
+            EXPECT_GE(list.header()->sectionSize(c), metrics.horizontalAdvance(caption) + 8) << caption.toStdString();
+        }
         okBeforeClick = d.findChild<QPushButton*>("OkBB")->isEnabled();
         // "Typ szkoły" twice: descending, ties by the symbol in the same direction.
         list.header()->sectionClicked(2);
@@ -194,10 +202,13 @@ TEST_F(ChooserTest, NewDocumentDialogConfirmsOrChangesTheTemplate)
         QString memoAfterChange;
         script.then([&](QDialog& d) {
             look(d);
-            clickButton(d, "ZmienB");
+            auto* change = d.findChild<QPushButton*>("ZmienB");
+            change->setFocus();
+            QTest::keyClick(change, Qt::Key_Space);
             memoAfterChange = d.findChild<QPlainTextEdit*>("NazwaSzablonuE")->toPlainText();
             okAfterChange = d.findChild<QPushButton*>("OkBB")->isEnabled();
-            clickButton(d, "OkBB");
+            // Enter right after the chooser confirms the dialog, it does not open the chooser again.
+            QTest::keyClick(change, Qt::Key_Return);
         });
         script.then([](QDialog& list) {
             selectRow(*list.findChild<QTreeWidget*>("SzablonyLV"), QStringLiteral("Beta"));
@@ -265,6 +276,8 @@ TEST(PlaceDictionaryDialog, OkReplacesTheListsAndCancelKeepsThem)
     script.then([&](QDialog& d) {
         auto* mian = d.findChild<QLineEdit*>("MianE");
         auto* miej = d.findChild<QLineEdit*>("MiejE");
+        miej->setText(QStringLiteral("Gdańsku"));
+        clickButton(d, "DodajB");
         mian->setText(QStringLiteral(" Gdańsk "));
         miej->setText(QStringLiteral("Gdańsku"));
         clickButton(d, "DodajB");
@@ -278,7 +291,8 @@ TEST(PlaceDictionaryDialog, OkReplacesTheListsAndCancelKeepsThem)
     ASSERT_TRUE(dialog.EditPlaceDictionary());
     EXPECT_EQ(places.nominative.items, (QStringList{"Gdańsk", "Kraków", "Wrocław"}));
     EXPECT_EQ(places.locative.items, (QStringList{"Gdańsku", "Krakowie", "Wrocławiu"}));
-    EXPECT_EQ(boxes.texts(), QStringList{"Wprowadzona nazwa w mianowniku znajduje się już na liście!"});
+    EXPECT_EQ(boxes.texts(), (QStringList{"Pola \"Mianownik\" i \"Miejscownik\" muszą być wypełnione!",
+                                          "Wprowadzona nazwa w mianowniku znajduje się już na liście!"}));
     EXPECT_EQ(selectedLocative, QStringLiteral("Krakowie")); // the pair that has the name
 
     boxes.answer(ui::Yes);

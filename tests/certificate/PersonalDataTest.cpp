@@ -36,7 +36,7 @@ TEST(PersonalDataChecks, InTheirOrderWithTheirMessagesAndQuestions)
     const char* year = "Rok urodzenia podany nieprawidłowo!";
     const char* nr = "Numer w dzienniku podany nieprawidłowo!";
     const char* voiv = "Wprowadzono województwo spoza listy województw.\r\nCzy zapisać wprowadzoną nazwę?";
-    const char* pesel = "Niepoprawny numer PESEL. Czy kontunować?";
+    const char* pesel = "Niepoprawny numer PESEL. Czy kontynuować?";
     using F = PersonalDataField;
     const Case cases[] = {
         {Name, "", ui::Ok, F::Name, "Należy podać imiona i nazwisko!"},

@@ -4,12 +4,14 @@
 #include "core/protection/QX_Haslo2.h"
 #include "core/storage/FilePasswordPrompt.h"
 #include "platform/crypto/Crypt.h"
+#include "platform/crypto/RecoverySettings.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace fixtures;
@@ -68,6 +70,41 @@ TEST_F(ProtectedWindowTest, CancellingThePasswordPromptLeavesNoWindowAndNoMessag
     // Only the container's word on the wrong password, nothing of the window's own.
     EXPECT_EQ(boxes.texts(), QStringList{"Hasło nieprawidłowe lub plik uszkodzony!"});
     EXPECT_EQ(main_.disabled, 1);
+    EXPECT_TRUE(main_.recent.isEmpty());
+}
+
+TEST_F(ProtectedWindowTest, AFileProtectedUnderAnotherRecoveryKeyIsExplainedInOneBox)
+{
+    const QString file = protectedFile();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QByteArray block1 = bytes.mid(18, qFromLittleEndian<quint32>(bytes.constData() + 10));
+    // Another key, one whose DES key does not open this file's recovery address.
+    const crypto::RecoverySettings saved = crypto::recoverySettings();
+    QByteArray keyBytes, otherText;
+    ASSERT_TRUE(crypto::Base64ToBytes(saved.publicKey.toLatin1(), keyBytes));
+    for (int i = 0; i < keyBytes.size() && otherText.isEmpty(); ++i) {
+        QByteArray candidate = keyBytes, plain;
+        candidate[i] = char(candidate[i] ^ 0x5A);
+        if (!crypto::DesDecrypt(block1, candidate, plain))
+            ASSERT_TRUE(crypto::BytesToBase64(candidate, otherText));
+    }
+    ASSERT_FALSE(otherText.isEmpty());
+    crypto::RecoverySettings other = saved;
+    other.publicKey = QString::fromLatin1(otherText);
+    crypto::setRecoverySettings(other);
+
+    MessageRecorder boxes;
+    int asked = 0;
+    answerPasswords({}, &asked);
+    TCrtvFORM* w = newWindow();
+    const bool opened = w->OpenDocument(file);
+    crypto::setRecoverySettings(saved);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u) << boxes.texts().join('|').toStdString();
+    EXPECT_TRUE(boxes.texts()[0].startsWith(kOtherRecoveryKeyText)) << boxes.texts()[0].toStdString();
     EXPECT_TRUE(main_.recent.isEmpty());
 }
 

@@ -316,7 +316,8 @@ TEST_F(WindowTest, AFailedSaveKeepsTheWindowsState)
     FileDialogScript dialogs;
     dialogs.answer(target);
     EXPECT_FALSE(w->SaveDocumentAs());
-    EXPECT_EQ(boxes.texts(), QStringList{"Błąd zapisu pliku!"});
+    const QString noFolder = QStringLiteral("Błąd zapisu pliku!\r\nFolder pliku już nie istnieje.");
+    EXPECT_EQ(boxes.texts(), QStringList{noFolder});
     EXPECT_EQ(w->FFileName, QString());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("o"));
     EXPECT_TRUE(w->FModified());
@@ -327,7 +328,7 @@ TEST_F(WindowTest, AFailedSaveKeepsTheWindowsState)
     EXPECT_FALSE(w->SaveDocument());
     EXPECT_EQ(w->FFileName, target);
     EXPECT_TRUE(w->FModified());
-    EXPECT_EQ(boxes.count(QStringLiteral("Błąd zapisu pliku!")), 2);
+    EXPECT_EQ(boxes.count(noFolder), 2);
 }
 
 TEST_F(WindowTest, CloseQuestionDecisionTable)

@@ -6,12 +6,14 @@
 #include "core/QN_Czekaj.h"
 #include "core/QN_Main.h"
 #include "core/StartupObjects.h"
+#include "core/WordLists.h"
 #include "platform/crypto/Crypt.h"
 #include "platform/crypto/RecoverySettings.h"
 #include "platform/ini/IniFile.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/splash/Splash.h"
 #include "ShellTestSupport.h"
+#include "support/SmallDisk.h"
 #include "support/UiDoubles.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace shell_test;
 using testing_support::clickButton;
@@ -293,6 +296,60 @@ TEST(ExitSequence, WritesSettingsAndListsAndRemovesOnlyTheProgramsScratchFiles)
     EXPECT_FALSE(QFileInfo::exists(scratch));
     EXPECT_EQ(readBytes(m.root.filePath("run/inny-program.tmp")), QByteArray("not ours"));
     CloseWait();
+}
+
+TEST(ExitSequence, SettingsThatCannotBeWrittenAreReportedOnceWithTheReason)
+{
+    enum Trouble { None, FullDisk, ReadOnly, FolderRemoved };
+    const struct {
+        const char* name;
+        Trouble trouble;
+        const char* why;
+    } cases[] = {
+        {"written", None, nullptr},
+        {"home folder full", FullDisk, "Na dysku zabrakło miejsca."},
+        {"home folder read-only", ReadOnly, "Plik lub folder jest tylko do odczytu."},
+        {"program's folder removed", FolderRemoved, "Folder pliku już nie istnieje."},
+    };
+    for (const auto& c : cases) {
+        StateScope state;
+        testing_support::SmallDisk disk;
+        ASSERT_TRUE(disk.valid());
+        FakeShell shell(disk.path());
+        FakeProbe probe;
+        TMainFORM w;
+        w.FormCreate({&shell, &probe, QString()});
+        ASSERT_FALSE(AppState().MarkedToEnd) << c.name;
+        AppState().shortWords.items = {"i", "w"};
+        w.AddRecentFile("/d/a.crtv");
+        const QString userData = Folders().UserDataFolder;
+
+        MessageRecorder messages;
+        std::unique_ptr<testing_support::SmallDisk::Shortage> shortage;
+        if (c.trouble == FullDisk)
+            shortage = disk.leaveOnly(0);
+        if (c.trouble == ReadOnly && !disk.setReadOnly(true)) {
+            std::cerr << "[ SKIPPED  ] " << c.name << ": the disk cannot be made read-only here\n";
+            continue;
+        }
+        if (c.trouble == FolderRemoved) {
+            ASSERT_TRUE(QDir(userData).removeRecursively()) << c.name;
+        }
+        w.ZamknijProgram();
+        shortage.reset();
+        disk.setReadOnly(false);
+        CloseWait();
+
+        if (!c.why) {
+            EXPECT_TRUE(messages.shown().empty()) << c.name << ": " << messages.texts().join('|').toStdString();
+            continue;
+        }
+        // Settings, recent files and word lists all failed: one box says so.
+        ASSERT_EQ(messages.shown().size(), 1u) << c.name << ": " << messages.texts().join('|').toStdString();
+        EXPECT_EQ(messages.shown()[0].icon, ui::Icon::Warning) << c.name;
+        EXPECT_EQ(messages.texts()[0], SettingsNotSavedText(userData, QString::fromUtf8(c.why))) << c.name;
+        EXPECT_TRUE(messages.texts()[0].contains(QString::fromUtf8(c.why))) << c.name;
+    }
 }
 
 TEST(ExitSequence, OneWindowThatRefusesStopsTheExitWithNothingWritten)

@@ -16,15 +16,32 @@
 #include "core/protection/QX_Haslo1.h"
 #include "core/protection/QX_Haslo2.h"
 #include "core/protection/QX_Haslo3.h"
+#include "exchange/QN_DaneSzkoly.h"
+#include "exchange/QN_DopasowanieOsob.h"
+#include "exchange/QN_ListaOsiagniec.h"
+#include "exchange/QN_Miejscownik.h"
+#include "exchange/QN_Mswniki.h"
+#include "exchange/QN_Wyodrebnianie.h"
+#include "exchange/QN_Osiagniecie.h"
+#include "exchange/QN_TypEksportu.h"
+#include "exchange/QN_UstawDate.h"
+#include "exchange/QN_UzgadnianieZajec.h"
+#include "exchange/QN_WyborOddzialu.h"
+#include "printing/QN_Drukowanie.h"
+#include "printing/QX_TypWydruku5.h"
+#include "templates/QX_Wlasciwosci.h"
 #include "platform/splash/Splash.h"
 #include "sysinfo/Skanovik_okno_info.h"
 #include "sysinfo/Skanovik_okno_kom.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -142,6 +159,30 @@ std::vector<DialogCase> cases()
     };
 }
 
+// The dialogs above and the small ones of the exchange and of printing.
+std::vector<DialogCase> captionCases()
+{
+    std::vector<DialogCase> all = cases();
+    const std::vector<DialogCase> more = {
+        {"export kind", "Typ eksportu", [] { return new TTypEksportuFORM; }},
+        {"place form", "Podaj odpowiednią formę ...", [] { return new TMiejscownikFORM; }},
+        {"achievement", "Osiągnięcie", [] { return new TOsiagniecieFORM; }},
+        {"council date", "Data rady pedagogicznej", [] { return new TUstawDateFORM; }},
+        {"school and class", "Wybór szkoły i oddziału", [] { return new TSzkolaIOddzialFORM; }},
+        {"subject names", "Uzgadnianie nazw zajęć", [] { return new TUzgadnianieZajecFORM; }},
+        {"printing", "Drukowanie świadectw", [] { return new TDrukowanieFORM; }},
+        {"report kind", "Typ wydruku", [] { return new TTypWydruku5FORM; }},
+        {"field properties", "Właściwości", [] { return new TWlasciwosciFORM; }},
+        {"school data", "Dane szkoły i oddziału", [] { return new TDaneSzkolyFORM; }},
+        {"pupil pairing", "Uzgadnianie danych osobowych", [] { return new TDopasowanieOsobFORM; }},
+        {"achievements", "Osiągnięcia", [] { return new TListaOsiagniecFORM; }},
+        {"place forms", "Uzupełnij odpowiednie formy", [] { return new TMswnikiFORM; }},
+        {"name splitting", "Wyodrębnianie imion i nazwisk", [] { return new TWyodrebnianieFORM; }},
+    };
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
 } // namespace
 
 class EveryDialog : public ::testing::TestWithParam<DialogCase> {};
@@ -171,9 +212,51 @@ TEST_P(EveryDialog, TabFollowsTheControlsOnScreen)
     dialog->hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialog, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<DialogCase>& info) {
-                             QString name = QString::fromLatin1(info.param.name);
-                             name.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char('\''));
-                             return name.toStdString();
-                         });
+// The date the data was entered and the user who entered them are shown, not typed.
+TEST(PersonalDataDialog, TabPassesTheFieldsThatOnlyShowAValue)
+{
+    TDaneOsoboweFORM dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QList<QWidget*> chain = tabChain(dialog);
+    EXPECT_FALSE(chain.contains(dialog.DataWprowadzeniaE));
+    EXPECT_FALSE(chain.contains(dialog.UzytkownikE));
+    EXPECT_TRUE(chain.contains(dialog.PESELE));
+    EXPECT_TRUE(chain.contains(dialog.ZrodloCB));
+    for (QWidget* w : chain) {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        EXPECT_FALSE(edit && edit->isReadOnly()) << w->objectName().toStdString();
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<DialogCase>& info)
+{
+    QString name = QString::fromLatin1(info.param.name);
+    name.replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char('\''));
+    return name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialog, ::testing::ValuesIn(cases()), caseName);
+
+// A window manager writes the caption in bold beside the window's icon and its buttons;
+// a dialog narrower than that shows the caption cut.
+class EveryCaption : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(EveryCaption, FitsTheWindowsWidth)
+{
+    const DialogCase& c = GetParam();
+    std::unique_ptr<QDialog> owned;
+    QDialog* dialog = c.make();
+    if (!c.shared)
+        owned.reset(dialog);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int iconAndButtons = 110;
+    const int needed = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + iconAndButtons;
+    EXPECT_GE(dialog->width(), needed) << dialog->windowTitle().toStdString();
+    dialog->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EveryCaption, ::testing::ValuesIn(captionCases()), caseName);

@@ -11,6 +11,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -117,6 +118,19 @@ std::unique_ptr<SmallDisk::Shortage> SmallDisk::leaveOnly(qint64 bytes)
     limit.rlim_cur = rlim_t(bytes);
     shortage->limited_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
     return shortage;
+}
+
+bool SmallDisk::setReadOnly(bool readOnly)
+{
+    const QByteArray folder = QFile::encodeName(path_);
+    if (mounted_) {
+        const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+        return ::mount(nullptr, folder.constData(), nullptr, flags, nullptr) == 0;
+    }
+    if (::chmod(folder.constData(), readOnly ? 0555 : 0777) != 0)
+        return false;
+    // Root writes into a folder without write permission all the same.
+    return !readOnly || ::access(folder.constData(), W_OK) != 0;
 }
 
 SmallDisk::Shortage::~Shortage()

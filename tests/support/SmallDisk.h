@@ -43,6 +43,12 @@ public:
     };
     std::unique_ptr<Shortage> leaveOnly(qint64 bytes);
 
+    // Makes the whole disk read-only (the mounted file system remounted so, which holds
+    // for root too; else the folder's write permission taken away), or writable again.
+    // False when that could not be done (root without the mount: the folder stays
+    // writable to it).
+    bool setReadOnly(bool readOnly);
+
 private:
     QString fillerPath() const;
     QTemporaryDir base_;

@@ -272,18 +272,45 @@ TEST(LinuxAdapters, SystemUserAndEnvironmentOfThisComputer)
     const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
     qputenv("TMPDIR", temp.path().toLocal8Bit());
     EXPECT_EQ(GetTempFolder(), temp.path() + QLatin1Char('/'));
+    // TEMP and TMP, set nowhere here, name the same folder; one that is set is itself.
+    for (const char* name : {"TEMP", "TMP"}) {
+        const QByteArray old = qgetenv(name);
+        const bool had = qEnvironmentVariableIsSet(name);
+        qunsetenv(name);
+        EXPECT_EQ(GetEnvVariable(QString::fromLatin1(name)), temp.path()) << name;
+        qunsetenv("TMPDIR");
+        EXPECT_EQ(GetEnvVariable(QString::fromLatin1(name)), QStringLiteral("/tmp")) << name;
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        qputenv(name, "/var/tmp/własny");
+        EXPECT_EQ(GetEnvVariable(QString::fromLatin1(name)), QStringLiteral("/var/tmp/własny")) << name;
+        had ? qputenv(name, old) : qunsetenv(name);
+    }
     hadTemp ? qputenv("TMPDIR", oldTemp) : qunsetenv("TMPDIR");
 }
 
 TEST(LinuxAdapters, NoAutomationObjectIsEverMade)
 {
     EXPECT_THROW(sysapi::automation().create(QStringLiteral("Word.Application")), sysapi::AutomationError);
-    EXPECT_EQ(GetWordVersion(), QStringLiteral("Wystąpił błąd w czasie testu"));
-    EXPECT_EQ(GetExcelVersion(), QStringLiteral("Wystąpił błąd w czasie testu"));
+    // Nothing failed: these questions do not apply here, and the lines say so.
+    const QString notHere = QStringLiteral("nie dotyczy (Linux)");
+    EXPECT_EQ(GetWordVersion(), notHere);
+    EXPECT_EQ(GetExcelVersion(), notHere);
     EXPECT_EQ(GetWindowsInstallerVersion(), QStringLiteral("brak informacji"));
     EXPECT_EQ(HasAdoConnection(), QStringLiteral("brak informacji"));
-    EXPECT_EQ(GetDmoVersion(), QStringLiteral("wystąpił błąd w trakcie odczytu informacji"));
+    EXPECT_EQ(GetDmoVersion(), notHere);
+    EXPECT_EQ(GetDmoFullName(), notHere);
     EXPECT_EQ(CountVisibleSqlServers(), -1);
+
+    InfoTreeModel tree;
+    QStandardItem* sql = tree.addRoot(QStringLiteral("SQL"), ImgLine);
+    AddSqlServerInfo(tree, sql);
+    EXPECT_EQ(sysdoubles::flatten(sql),
+              (QStringList{"0|lokalnie: ", "0|komponenty i usługi dodatkowe: ", "1|wersja DMO: " + notHere,
+                           "1|plik aplikacji DMO: " + notHere,
+                           "1|zainstalowano SQL Server Management Studio Express: brak informacji"}));
+    QStandardItem* common = tree.addRoot(QStringLiteral("wspólne"), ImgLine);
+    AddCommonComponents(tree, common);
+    EXPECT_EQ(sysdoubles::flatten(common), (QStringList{"0|" + notHere, "1|wersja: "}));
 }
 
 TEST(LinuxAdapters, RealWindowFillsTheTreeAndSavesItsReport)

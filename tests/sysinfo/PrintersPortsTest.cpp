@@ -3,6 +3,8 @@
 #include "sysinfo/InfoTree.h"
 #include "sysinfo/PrintersPorts.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace sysdoubles;
@@ -22,6 +24,8 @@ struct CupsAnswer {
     int msecSeen = 0;
 };
 CupsAnswer g_cups;
+bool g_schedulerRunning = true;
+bool fakeRunning() { return g_schedulerRunning; }
 
 int fakeEnumDests(unsigned, int msec, int*, cups_ptype_t, cups_ptype_t, cups_dest_cb_t cb, void* userData)
 {
@@ -50,7 +54,7 @@ const QString kCommonFilesKey = QStringLiteral("Software\\Microsoft\\Windows\\Cu
 
 TEST(PrintersAndPorts, PrinterNodesFromTheSchedulersAnswers)
 {
-    sysapi::CupsPrinters cups(&fakeEnumDests, 1500);
+    sysapi::CupsPrinters cups(&fakeEnumDests, 1500, &fakeRunning);
     Installation<sysapi::Printers> installed(&cups);
     constexpr unsigned More = CUPS_DEST_FLAGS_MORE;
     struct Case {
@@ -58,9 +62,14 @@ TEST(PrintersAndPorts, PrinterNodesFromTheSchedulersAnswers)
         std::vector<CupsAnswer::Report> reports;
         int result;
         QStringList expected;
+        bool running = true;
     } cases[] = {
-        {"scheduler not reachable", {}, 0, {"0|błąd", "1|sterownik: "}},
+        {"scheduler answers with a failure", {}, 0, {"0|błąd", "1|sterownik: "}},
         {"no printers", {}, 1, {"0|błąd", "1|sterownik: "}},
+        {"scheduler not running", {}, 0, {"0|usługa CUPS nie działa", "1|sterownik: "}, false},
+        {"scheduler not running, nothing found", {}, 1, {"0|usługa CUPS nie działa", "1|sterownik: "}, false},
+        {"scheduler not running, a network printer found",
+         {{0, "Siec", nullptr, "Brother"}}, 1, {"0|Siec", "1|sterownik: Brother"}, false},
         {"local queue, instance and network printer in the scheduler's order",
          {{More, "Sekretariat", nullptr, "HP LaserJet 4250"},
           {More, "Sekretariat", "dwustronnie", "HP LaserJet 4250"},
@@ -82,9 +91,24 @@ TEST(PrintersAndPorts, PrinterNodesFromTheSchedulersAnswers)
     };
     for (const Case& c : cases) {
         g_cups = {c.reports, c.result, 0};
+        g_schedulerRunning = c.running;
         EXPECT_EQ(nodesOf(&AddPrinters), c.expected) << c.name;
         EXPECT_EQ(g_cups.msecSeen, 1500) << c.name;
     }
+    g_schedulerRunning = true;
+}
+
+TEST(PrintersAndPorts, SchedulerThatDoesNotRunIsToldApartFromOneWithoutPrinters)
+{
+    // The real client library, pointed at a socket no scheduler listens on.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray socket = QFile::encodeName(dir.filePath(QStringLiteral("brak.sock")));
+    cupsSetServer(socket.constData());
+    EXPECT_FALSE(sysapi::CupsPrinters::schedulerRunning());
+    EXPECT_EQ(sysapi::CupsPrinters(&cupsEnumDests, 200).enumerate().outcome,
+              sysapi::PrinterEnumeration::Outcome::NotRunning);
+    cupsSetServer(nullptr);
 }
 
 TEST(PrintersAndPorts, PortNodesFromThePortLibrary)

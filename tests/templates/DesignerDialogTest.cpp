@@ -107,8 +107,11 @@ TEST_F(DesignerDialogTest, ListsLayoutsAndPagesAndWritesNothingWhenUntouched)
     script.then([&](QDialog& d) {
         auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
         QStringList items;
-        for (int i = 0; i < f.DrukiLB->count(); ++i)
+        for (int i = 0; i < f.DrukiLB->count(); ++i) {
             items << f.DrukiLB->item(i)->text();
+            // A name longer than the narrow list can still be read whole.
+            EXPECT_EQ(f.DrukiLB->item(i)->toolTip(), items.last());
+        }
         EXPECT_EQ(items, (QStringList{QStringLiteral("Kompletne, Zwykłe"), QStringLiteral("Kompletne, Wyróżnienie"),
                                       QStringLiteral("Drukarnia, Zwykłe")}));
         EXPECT_EQ(f.DrukiLB->currentRow(), 0);

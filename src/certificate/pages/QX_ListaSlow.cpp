@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/ShellHooks.h"
 #include "core/StartupObjects.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/TabOrder.h"
 #include "platform/ui/Messages.h"
@@ -71,6 +72,7 @@ TListaSlowFORM::TListaSlowFORM(QWidget* parent)
     layout->addLayout(entry);
     layout->addLayout(list);
     layout->addLayout(buttons);
+    ui::keepCaptionWhole(*this);
 
     ui::setTabOrder({SlowoE, DodajB, SlowaLB, UsunB, PodpowiedzBB, OkBB});
 

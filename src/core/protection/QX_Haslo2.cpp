@@ -6,6 +6,7 @@
 #include "core/protection/QX_Haslo3.h"
 #include "core/storage/FilePasswordPrompt.h"
 #include "platform/crypto/Crypt.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QDir>
@@ -43,6 +44,7 @@ THaslo2Form::THaslo2Form(QWidget* parent)
     layout->addLayout(fields);
     layout->addLayout(buttonRow({OkBB, AnulujBB}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    ui::keepCaptionWhole(*this);
 
     connect(OkBB, &QPushButton::clicked, this, &THaslo2Form::OkBBClick);
     connect(AnulujBB, &QPushButton::clicked, this, &QDialog::reject);

@@ -4,6 +4,7 @@
 #include "core/protection/PasswordDialogs.h"
 #include "core/protection/recoveryservice.h"
 #include "platform/codepage/Cp1250.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -38,6 +39,7 @@ THaslo3Form::THaslo3Form(QWidget* parent)
     layout->addWidget(KodWeE);
     layout->addLayout(buttonRow({OkBB, AnulujBB}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    ui::keepCaptionWhole(*this);
 
     connect(WyslijB, &QPushButton::clicked, this, &THaslo3Form::WyslijClick);
     connect(OkBB, &QPushButton::clicked, this, &THaslo3Form::OkBBClick);

@@ -157,8 +157,10 @@ bool isReadOnly(const QFileInfo& info)
 // one step; on any failure the new file is discarded and the target keeps its content.
 bool replaceWhole(const QString& target, std::initializer_list<QByteArrayView> parts)
 {
-    if (target.isEmpty() || isReadOnly(QFileInfo(target)))
+    if (target.isEmpty() || isReadOnly(QFileInfo(target))) {
+        files::setLastWriteFailure(target.isEmpty() ? files::WriteFailure::Other : files::WriteFailure::ReadOnly);
         return false;
+    }
     return files::writeWhole(target, parts);
 }
 
@@ -261,11 +263,11 @@ ProtectedUnpackResult UnpackProtectedContainerBytes(QByteArrayView container, co
     QByteArray address;
     if (!keyOk) {
         ShowError(crypto::CryptLastError());
-        return ProtectedFailed;
+        return ProtectedReported;
     }
     if (!crypto::DesDecrypt(block1.toByteArray(), addressKey, address)) {
         ShowError(kOtherRecoveryKeyText + crypto::CryptLastError());
-        return ProtectedFailed;
+        return ProtectedReported;
     }
     const QString email = trimmedAddress(address);
 

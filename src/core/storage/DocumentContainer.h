@@ -55,6 +55,7 @@ enum ProtectedUnpackResult : int {
     ProtectedUnpacked = 0,
     ProtectedCancelled = 1, // the user cancelled the password prompt
     ProtectedFailed = -1,   // damaged file, unreadable, or a failed step
+    ProtectedReported = -2, // failed, and the user has been told why in a box of its own
 };
 
 // The kind of the file at path, by its first 10 bytes.

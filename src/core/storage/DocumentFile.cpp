@@ -3,11 +3,19 @@
 #include "core/QN_Czekaj.h"
 #include "core/QN_Uzytkowe.h"
 #include "core/storage/DocumentContainer.h"
+#include "platform/files/WholeFile.h"
 #include "platform/xml/XmlDocument.h"
 
 namespace {
 
 const QString kWriteFailed = QStringLiteral("Błąd zapisu pliku!");
+
+// "Błąd zapisu pliku!" with the reason the system gave for the last write, when it gave one.
+QString writeFailedText()
+{
+    const QString why = files::writeFailureText(files::lastWriteFailure());
+    return why.isEmpty() ? kWriteFailed : kWriteFailed + QStringLiteral("\r\n") + why;
+}
 
 // A file is written only when the program can open it again: a text over the size
 // limit, or one the parser refuses (a single value above its limit of a text), would
@@ -56,8 +64,9 @@ bool SaveDocumentFile(const xml::XmlDocument& dom, const QString& target)
     const QByteArray text = textToWrite(dom);
     if (text.isEmpty())
         return false;
+    files::setLastWriteFailure(files::WriteFailure::None);
     if (!PackContainer(text, target)) {
-        ShowError(kWriteFailed);
+        ShowError(writeFailedText());
         return false;
     }
     return true;
@@ -75,8 +84,9 @@ bool SaveProtectedDocumentFile(const xml::XmlDocument& dom, const QString& targe
     const QByteArray text = textToWrite(dom);
     if (text.isEmpty())
         return false;
+    files::setLastWriteFailure(files::WriteFailure::None);
     if (!PackProtectedContainer(text, target, unlockCode, recoveryEmail)) {
-        ShowError(kWriteFailed);
+        ShowError(writeFailedText());
         return false;
     }
     return true;

@@ -16,4 +16,15 @@ namespace files {
 bool writeWhole(const QString& path, std::initializer_list<QByteArrayView> parts);
 inline bool writeWhole(const QString& path, QByteArrayView bytes) { return writeWhole(path, {bytes}); }
 
+// Why a write failed, as far as the system says.
+enum class WriteFailure { None, NoSpace, ReadOnly, FolderGone, Other };
+
+// Like errno: why the calling thread's last writeWhole failed, None after one that
+// succeeded. Callers several layers above the write tell the user why from it.
+WriteFailure lastWriteFailure();
+// For a caller that refuses a write itself before it reaches writeWhole.
+void setLastWriteFailure(WriteFailure why);
+// The reason as a sentence for the user; empty when there is none to give.
+QString writeFailureText(WriteFailure why);
+
 } // namespace files

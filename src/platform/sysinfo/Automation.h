@@ -39,6 +39,9 @@ public:
 class Automation {
 public:
     virtual ~Automation() = default;
+    // Whether this system has automation objects at all; where it has none, a line about
+    // one is not a failed test but a question that does not apply.
+    virtual bool exists() { return true; }
     // Creates (and for an application, starts) the object registered under the
     // identifier; AutomationError when it cannot be created.
     virtual std::unique_ptr<AutomationObject> create(const QString& programId) = 0;

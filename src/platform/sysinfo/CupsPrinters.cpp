@@ -47,9 +47,18 @@ int collect(void* userData, unsigned flags, cups_dest_t* dest)
 
 } // namespace
 
-CupsPrinters::CupsPrinters(EnumerateFn enumerate, int timeLimitMs)
-    : enumerate_(enumerate), timeLimitMs_(timeLimitMs)
+CupsPrinters::CupsPrinters(EnumerateFn enumerate, int timeLimitMs, RunningFn running)
+    : enumerate_(enumerate), timeLimitMs_(timeLimitMs), running_(running)
 {
+}
+
+bool CupsPrinters::schedulerRunning()
+{
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 3000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
 }
 
 PrinterEnumeration CupsPrinters::enumerate()
@@ -64,6 +73,9 @@ PrinterEnumeration CupsPrinters::enumerate()
         result.outcome = c.printers.empty() ? PrinterEnumeration::Outcome::Failed
                                             : PrinterEnumeration::Outcome::BrokenOff;
     }
+    // With no scheduler to ask, an empty or failed list says nothing of the printers.
+    if (result.printers.empty() && result.outcome != PrinterEnumeration::Outcome::BrokenOff && !running_())
+        result.outcome = PrinterEnumeration::Outcome::NotRunning;
     return result;
 }
 

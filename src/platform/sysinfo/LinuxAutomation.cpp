@@ -8,6 +8,7 @@ namespace {
 // nothing is ever started by asking for one.
 class NoAutomation final : public Automation {
 public:
+    bool exists() override { return false; }
     std::unique_ptr<AutomationObject> create(const QString& programId) override
     {
         throw AutomationError("no automation object is registered as " + programId.toStdString());

@@ -8,6 +8,7 @@ namespace {
 // No registry exists here: every key is missing.
 class EmptyRegistry final : public Registry {
 public:
+    bool exists() override { return false; }
     bool keyExists(RegistryRoot, const QString&) override { return false; }
     std::optional<RegistryValue> value(RegistryRoot, const QString&, const QString&) override { return std::nullopt; }
     QStringList subkeyNames(RegistryRoot, const QString&) override { return {}; }

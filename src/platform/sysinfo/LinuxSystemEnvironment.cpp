@@ -20,9 +20,19 @@ public:
     std::optional<QString> variable(const QString& name) override
     {
         const QByteArray key = name.toLocal8Bit();
-        if (key.isEmpty() || !qEnvironmentVariableIsSet(key.constData()))
+        if (key.isEmpty())
             return std::nullopt;
-        return qEnvironmentVariable(key.constData());
+        if (qEnvironmentVariableIsSet(key.constData()))
+            return qEnvironmentVariable(key.constData());
+        // TEMP and TMP name the temporary folder elsewhere; here TMPDIR does, and without
+        // it the system's own folder is used.
+        if (name.compare(QLatin1String("TEMP"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("TMP"), Qt::CaseInsensitive) == 0) {
+            const QString dir = QDir::tempPath();
+            if (!dir.isEmpty())
+                return dir;
+        }
+        return std::nullopt;
     }
 };
 

@@ -18,6 +18,7 @@ struct PrinterEnumeration {
         Complete,  // the printing system answered; printers may still be empty
         Failed,    // the printing system could not be asked
         BrokenOff, // it began to answer but failed before the list was complete
+        NotRunning, // the printing service does not run: there was nobody to ask
     };
     Outcome outcome = Outcome::Failed;
     std::vector<PrinterEntry> printers; // in the printing system's order

@@ -37,6 +37,9 @@ struct RegistryValue {
 class Registry {
 public:
     virtual ~Registry() = default;
+    // Whether this system has a registry at all (a missing key then means a missing key,
+    // not a question that does not apply here).
+    virtual bool exists() { return true; }
     // Whether the key exists and opens for reading.
     virtual bool keyExists(RegistryRoot root, const QString& keyPath) = 0;
     // The value, or nothing when the key or the value is missing or cannot be read.

@@ -13,7 +13,8 @@ public:
     // The folder programs are to put temporary files in, with its closing separator;
     // nothing when there is none.
     virtual std::optional<QString> tempPath() = 0;
-    // The variable's value, whole however long; nothing when it is not set.
+    // The variable's value, whole however long; nothing when it is not set. TEMP and TMP,
+    // when not set, give the temporary folder as TMPDIR or the system names it.
     virtual std::optional<QString> variable(const QString& name) = 0;
 };
 

@@ -10,12 +10,20 @@ namespace ui {
 bool installPolishTranslations(QCoreApplication& app)
 {
     auto* translator = new QTranslator(&app);
-    if (!translator->load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    bool installed = false;
+    if (translator->load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installed = QCoreApplication::installTranslator(translator);
+    else
         delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
+    // The texts Qt's translation lacks (parts of the print dialog). Installed after Qt's
+    // own, so it is asked first; it holds nothing Qt's translation has.
+    auto* own = new QTranslator(&app);
+    if (own->load(QStringLiteral(":/translations/certivo_qt_pl.qm")))
+        QCoreApplication::installTranslator(own);
+    else
+        delete own;
+    return installed;
 }
 
 } // namespace ui

@@ -5,8 +5,9 @@ class QCoreApplication;
 
 namespace ui {
 
-// Loads Qt's own Polish translations into the application; false when they are not
-// installed (Qt's English texts then stay).
+// Loads Qt's own Polish translations into the application, then the program's own for
+// the texts Qt's lack (its print dialog); false when Qt's are not installed (Qt's English
+// texts then stay, but for those the program translates itself).
 bool installPolishTranslations(QCoreApplication& app);
 
 } // namespace ui

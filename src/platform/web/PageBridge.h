@@ -27,6 +27,8 @@ public:
     // The page's state changed.
     Q_INVOKABLE void report(const QJsonObject& state) { handlers_.report(state); }
     // A click, a context-menu request or a named notice, with the state at that moment.
+    // The page calls it by this name; QObject's own event handling stays as it is.
+    using QObject::event;
     Q_INVOKABLE void event(const QJsonObject& event, const QJsonObject& state) { handlers_.event(event, state); }
     // The answer to the flush request token: all of the page's state.
     Q_INVOKABLE void flushed(int token, const QJsonObject& state) { handlers_.flushed(token, state); }

@@ -314,8 +314,9 @@ TEST_F(PageViewFake, ValueTooLongToBeReadBackIsRefusedWhenEntered)
         EXPECT_EQ(stored(w, 0, 0, c.k), c.stored ? pasted : before) << qPrintable(what);
         EXPECT_EQ(w->FModified(), c.stored) << qPrintable(what);
         EXPECT_EQ(messages.texts(), c.stored ? QStringList() : QStringList{kValueTooLong}) << qPrintable(what);
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_EQ(host->innerText(pages::FieldElementId(c.k)), plain(before)) << qPrintable(what);
+        }
         windows_.clear();
         delete w;
     }

@@ -346,7 +346,7 @@ TEST_F(Container, RecoveryAddressUnderAnotherKeySaysSoInPolish)
     QString email;
     const ProtectedUnpackResult r = UnpackProtectedContainerBytes(good, "x.crtv", xml, email, code);
     crypto::setRecoverySettings(saved);
-    EXPECT_EQ(r, ProtectedFailed);
+    EXPECT_EQ(r, ProtectedReported); // told already: the caller adds no box of its own
     EXPECT_TRUE(prompt.calls.empty());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, ui::Icon::Error);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <functional>
+#include <iostream>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -20,6 +21,9 @@ using testing_support::MessageRecorder;
 namespace {
 
 const QString kWriteFailed = QStringLiteral("Błąd zapisu pliku!");
+const QString kReadOnly = kWriteFailed + QStringLiteral("\r\nPlik lub folder jest tylko do odczytu.");
+const QString kNoRoom = kWriteFailed + QStringLiteral("\r\nNa dysku zabrakło miejsca.");
+const QString kFolderGone = kWriteFailed + QStringLiteral("\r\nFolder pliku już nie istnieje.");
 
 QByteArray readFile(const QString& path)
 {
@@ -162,9 +166,9 @@ TEST_F(DocumentFile, FailedSavesSayWhyAndKeepTheOldFile)
         QString target;
         QString message;
     } cases[] = {
-        {"plain, read-only target", [&] { return SaveDocumentFile(doc, readOnly); }, readOnly, kWriteFailed},
+        {"plain, read-only target", [&] { return SaveDocumentFile(doc, readOnly); }, readOnly, kReadOnly},
         {"protected, read-only target",
-         [&] { return SaveProtectedDocumentFile(doc, readOnly, code, "a@b.pl"); }, readOnly, kWriteFailed},
+         [&] { return SaveProtectedDocumentFile(doc, readOnly, code, "a@b.pl"); }, readOnly, kReadOnly},
         {"address too long", [&] { return SaveProtectedDocumentFile(doc, existing, code, QString(211, 'a')); },
          existing, QStringLiteral("Adres e-mail jest zbyt długi: może mieć najwyżej 210 znaków.")},
     };
@@ -177,6 +181,42 @@ TEST_F(DocumentFile, FailedSavesSayWhyAndKeepTheOldFile)
         EXPECT_EQ(readFile(c.target), old) << c.name;
         EXPECT_EQ(entries(), (QStringList{"istniejacy.crtv", "tylko-odczyt.crtv"})) << c.name;
     }
+}
+
+TEST_F(DocumentFile, SaveIntoAFolderThatRefusesItSaysWhy)
+{
+    testing_support::SmallDisk disk;
+    ASSERT_TRUE(disk.valid());
+    const xml::XmlDocument doc = certificate();
+    const QString onDisk = disk.filePath(QStringLiteral("3a.crtv"));
+    ASSERT_TRUE(SaveDocumentFile(doc, onDisk));
+    const QByteArray old = readFile(onDisk);
+    const QString gone = path(QStringLiteral("usuniety"));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+
+    struct Case {
+        const char* name;
+        QString target;
+        bool readOnlyDisk;
+        QString message;
+    } cases[] = {
+        {"existing file on a read-only disk", onDisk, true, kReadOnly},
+        {"new file on a read-only disk", disk.filePath(QStringLiteral("nowy.crtv")), true, kReadOnly},
+        {"folder removed after it was chosen", gone + QStringLiteral("/3a.crtv"), false, kFolderGone},
+    };
+    for (const Case& c : cases) {
+        if (c.readOnlyDisk && !disk.setReadOnly(true)) {
+            std::cerr << "[ SKIPPED  ] " << c.name << ": the disk cannot be made read-only here\n";
+            continue;
+        }
+        MessageRecorder boxes;
+        EXPECT_FALSE(SaveDocumentFile(doc, c.target)) << c.name;
+        disk.setReadOnly(false);
+        EXPECT_EQ(boxes.texts(), QStringList{c.message}) << c.name;
+    }
+    EXPECT_TRUE(readFile(onDisk) == old);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"3a.crtv"});
 }
 
 TEST_F(DocumentFile, SaveOntoADiskWithoutRoomSaysSoAndKeepsTheOldFile)
@@ -222,7 +262,7 @@ TEST_F(DocumentFile, SaveOntoADiskWithoutRoomSaysSoAndKeepsTheOldFile)
                                        : SaveDocumentFile(c.doc, target))
                 << c.name;
         }
-        EXPECT_EQ(boxes.texts(), QStringList{kWriteFailed}) << c.name;
+        EXPECT_EQ(boxes.texts(), QStringList{kNoRoom}) << c.name;
         EXPECT_TRUE(readFile(target) == old) << c.name << ": the old file changed";
         EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"3a.crtv"}) << c.name;
     }

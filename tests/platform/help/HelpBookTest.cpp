@@ -145,6 +145,9 @@ TEST_P(HelpTopic, OpensItsPageInTheHelpWindow)
     EXPECT_FALSE(window.browser()->documentTitle().isEmpty());
     EXPECT_GT(window.browser()->toPlainText().size(), 200);
     EXPECT_TRUE(window.windowTitle().contains(window.browser()->documentTitle()));
+    // The window says "Pomoc" itself: the page's title does not say it again.
+    EXPECT_EQ(window.windowTitle().count(QStringLiteral("pomoc"), Qt::CaseInsensitive), 1)
+        << window.windowTitle().toStdString();
     EXPECT_EQ(help::HelpWindow::pageOf(window.contents()->currentItem()), window.currentPage());
 }
 

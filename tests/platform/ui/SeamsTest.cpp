@@ -11,6 +11,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -56,6 +60,25 @@ TEST(UiSeams, QtOwnDialogTextsArePolish)
     ASSERT_TRUE(ui::installPolishTranslations(*QCoreApplication::instance()));
     // The file dialog's own buttons and labels come from Qt's translation.
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Otwórz"));
+}
+
+// Qt's Polish translation lacks these texts of its print dialog; the program's own
+// translation gives them.
+TEST(UiSeams, PrintDialogTextsArePolish)
+{
+    ASSERT_TRUE(ui::installPolishTranslations(*QCoreApplication::instance()));
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    QStringList shown;
+    for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+        shown << b->text();
+    for (const QGroupBox* g : dialog.findChildren<QGroupBox*>())
+        shown << g->title();
+    for (const char* polish : {"Strony", "Drukowanie dwustronne", "Wyłączone", "Zszycie wzdłuż dłuższej krawędzi",
+                               "Zszycie wzdłuż krótszej krawędzi"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(polish))) << polish << " in " << shown.join('|').toStdString();
+    for (const char* english : {"Pages", "Double Sided Printing", "Off", "Long side binding", "Short side binding"})
+        EXPECT_FALSE(shown.contains(QString::fromUtf8(english))) << english;
 }
 
 // A pupil's name or a file's value in a box is text: "<b>" stays "<b>", no markup.
