@@ -87,8 +87,9 @@ TEST_F(ProtectedWindowTest, AFileProtectedUnderAnotherRecoveryKeyIsExplainedInOn
     for (int i = 0; i < keyBytes.size() && otherText.isEmpty(); ++i) {
         QByteArray candidate = keyBytes, plain;
         candidate[i] = char(candidate[i] ^ 0x5A);
-        if (!crypto::DesDecrypt(block1, candidate, plain))
+        if (!crypto::DesDecrypt(block1, candidate, plain)) {
             ASSERT_TRUE(crypto::BytesToBase64(candidate, otherText));
+        }
     }
     ASSERT_FALSE(otherText.isEmpty());
     crypto::RecoverySettings other = saved;
