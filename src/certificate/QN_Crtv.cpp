@@ -20,6 +20,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -51,6 +52,12 @@ const QString kOlderVersion = QStringLiteral("Ten plik został zapisany przez st
                                              "i zostanie skonwertowany do aktualnej wersji.");
 const QString kNoPupils = QStringLiteral("Nie podano danych żadnych osób!");
 const QString kSaveQuestion = QStringLiteral("Czy zapisać dane przed zamknięciem okna?");
+const QString kChangedOnDisk = QStringLiteral(
+    "Plik \"%1\" został zmieniony na dysku po otwarciu go w tym oknie (na przykład przez inny "
+    "program lub na innym komputerze).\r\n\r\n"
+    "Czy zastąpić go danymi z tego okna? Zmiany zapisane w nim w międzyczasie zostaną utracone.\r\n\r\n"
+    "Wybierz \"Nie\", aby zapisać dane z tego okna w innym pliku (\"Zapisz jako ...\"), "
+    "lub \"Anuluj\", aby niczego nie zapisywać.");
 
 constexpr int kPageTabs = 4;
 
@@ -363,6 +370,7 @@ bool TCrtvFORM::OpenDocument(const QString& path)
     }
     FProtected = r.isProtected;
     FRecoveryEmail = r.recoveryEmail;
+    fileStamp_ = r.stamp;
     FKeyCode = r.unlockCode;
     if (r.version < 3) {
         ui::showMessage(this, ui::Icon::Information, kOlderVersion);
@@ -405,10 +413,27 @@ bool TCrtvFORM::SaveDocument()
         return false; // a document without pupils is never written
     if (FFileName.isEmpty())
         return saveAs();
+    if (changedOnDisk()) {
+        switch (ui::showMessage(this, ui::Icon::Question, kChangedOnDisk.arg(FFileName), ui::Yes | ui::No | ui::Cancel,
+                                ui::No)) {
+        case ui::Yes: break;
+        case ui::No: return saveAs();
+        default: return false;
+        }
+    }
     if (!SaveCertificateFile(*document_, FFileName, FProtected, FKeyCode, FRecoveryEmail))
         return false;
+    fileStamp_ = StampOfFile(FFileName);
     document_->SetModified(false);
     return true;
+}
+
+bool TCrtvFORM::changedOnDisk() const
+{
+    // A file that is gone holds nothing another program wrote: saving puts it back.
+    if (!fileStamp_.known || !QFileInfo::exists(FFileName))
+        return false;
+    return StampOfFile(FFileName) != fileStamp_;
 }
 
 void TCrtvFORM::SetProtection(const QByteArray& keyCode, const QString& recoveryEmail)
@@ -441,6 +466,7 @@ bool TCrtvFORM::saveAs()
     if (!SaveCertificateFile(*document_, path, FProtected, FKeyCode, FRecoveryEmail))
         return false;
     FFileName = path;
+    fileStamp_ = StampOfFile(FFileName);
     setWindowTitle(FFileName);
     if (MainWindowLink* link = MainLink())
         link->AddRecentFile(FFileName);

@@ -11,6 +11,7 @@
 #include "certificate/CertificateHooks.h"
 #include "core/DocumentWindows.h"
 #include "core/protection/PasswordProtection.h"
+#include "platform/files/FileStamp.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -213,10 +214,13 @@ private:
     void OsobyLV2MouseDown(const QPoint& pos);
     bool failOpen();
     bool saveAs(); // save as, the visible tab already committed
+    // Whether the file no longer holds what was read from it (or last written to it).
+    bool changedOnDisk() const;
     void updateCommandStates();
 
     std::unique_ptr<CertificateDocument> document_;
     std::unique_ptr<CertificateWindowParts> parts_;
+    FileStamp fileStamp_; // of FFileName as read or last saved
     int shownTab_ = OsobyTab;
     bool filling_ = false;
 };
