@@ -49,6 +49,7 @@ public:
     bool OpenDocument(const QString& path) override;
     bool SaveDocument() override;
     bool SaveDocumentAs() override;
+    QString fileName() const override { return FFileName; }
     QMenu* toolsMenu() override;
     int activeTabIndex() const override;
     bool offers(Command command) const override;
