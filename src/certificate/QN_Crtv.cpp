@@ -107,6 +107,19 @@ QIcon sexIcon(int index)
     return icons[index];
 }
 
+// Counts a command of the window that hands it to another part of the program, which may
+// run dialogs and event loops of its own: the window must outlive the command.
+class HandlerScope {
+public:
+    explicit HandlerScope(int& running) : running_(running) { ++running_; }
+    ~HandlerScope() { --running_; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    int& running_;
+};
+
 bool isPageTab(int tab)
 {
     return tab >= TCrtvFORM::FirstPageTab && tab < TCrtvFORM::FirstPageTab + kPageTabs;
@@ -209,6 +222,7 @@ void TCrtvFORM::buildControls()
     ImportOsobB->setObjectName(QStringLiteral("ImportOsobB"));
     ImportOsobB->hide();
     connect(ImportOsobB, &QPushButton::clicked, this, [this] {
+        const HandlerScope running(runningHandlers_);
         if (CertificateServices().ImportPupils)
             CertificateServices().ImportPupils(*this);
     });
@@ -308,6 +322,7 @@ void TCrtvFORM::run(Command command)
 {
     if (!offers(command))
         return;
+    const HandlerScope running(runningHandlers_);
     const CertificateWindowServices& s = CertificateServices();
     switch (command) {
     case Command::Protect: s.EnablePasswordProtection(*this); break;
@@ -496,7 +511,9 @@ bool TCrtvFORM::ConfirmSaveChanges()
 bool TCrtvFORM::FormCloseQuery()
 {
     // The program's dialogs are modal: while one is open, the window it serves stays.
-    if (QApplication::activeModalWidget() || FBuildingPage)
+    // Nor does the window go while one of its own commands still runs: the command would
+    // go on in a freed window once its dialog closed.
+    if (QApplication::activeModalWidget() || FBuildingPage || runningHandlers_ > 0)
         return false;
     return ConfirmSaveChanges();
 }
@@ -868,6 +885,7 @@ void TCrtvFORM::DodajOsobeClick()
     const auto& editor = CertificateServices().EditNewPerson;
     if (!editor)
         return;
+    const HandlerScope running(runningHandlers_);
     for (;;) {
         PersonData values;
         values.registerNumber = NextRegisterNumber(*document_, FSortColumn);
@@ -883,6 +901,7 @@ void TCrtvFORM::DodajOsobeClick()
 
 void TCrtvFORM::Modyfikuj1Click()
 {
+    const HandlerScope running(runningHandlers_);
     if (SelectedPupil() >= 0 && CertificateServices().EditDocumentPerson)
         CertificateServices().EditDocumentPerson(*this);
 }
@@ -948,6 +967,7 @@ void TCrtvFORM::Waciwociformularza1Click()
     const auto& designer = CertificateServices().EditTemplateLayouts;
     if (!designer)
         return;
+    const HandlerScope running(runningHandlers_);
     const bool onPage = isPageTab(StronyPC->currentIndex());
     if (onPage) {
         parts_->CommitEditedField(true);

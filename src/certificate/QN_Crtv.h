@@ -223,6 +223,7 @@ private:
     std::unique_ptr<CertificateWindowParts> parts_;
     FileStamp fileStamp_; // of FFileName as read or last saved
     int shownTab_ = OsobyTab;
+    int runningHandlers_ = 0; // commands of the window under way: closing is refused
     bool filling_ = false;
 };
 

@@ -74,6 +74,10 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     setWindowTitle(kDesignerCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     setMinimumSize(745, 619);
+    // Modal from the moment it shows, while its first page is still being built: the
+    // certificate window it edits, and the main window, take no input (no closing
+    // either) until it is closed. Made modal only once shown, it would never be.
+    setWindowModality(Qt::ApplicationModal);
 
     auto* left = new QWidget(this);
     left->setObjectName(QStringLiteral("LeftPanel"));

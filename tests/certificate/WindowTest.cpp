@@ -718,6 +718,39 @@ TEST_F(WindowTest, EditAndDesignerCommandsReachTheirDialogs)
     }
 }
 
+// A command of the window that hands it to another part of the program keeps the window
+// until the command has ended, whatever closes it meanwhile: the command would go on in
+// a freed window.
+TEST_F(WindowTest, NoClosingWhileOneOfTheWindowsOwnCommandsRuns)
+{
+    QStringList closes;
+    const auto tryClose = [&closes](TCrtvFORM& window) { closes << (window.close() ? "closed" : "kept"); };
+    CertificateServices().EditTemplateLayouts = tryClose;
+    CertificateServices().EditDocumentPerson = [&tryClose](TCrtvFORM& window) {
+        tryClose(window);
+        return true;
+    };
+    CertificateServices().PrintActiveTab = tryClose;
+    TCrtvFORM* w = windowWithPupils(TemplateShape{}, {person("Anna Nowak", "1")});
+    QPointer<TCrtvFORM> alive(w);
+    w->SetModified(true);
+    w->SelectPupil(0);
+    MessageRecorder boxes;
+    w->Waciwociformularza1->trigger();
+    w->Modyfikuj1->trigger();
+    w->run(DocumentWindow::Command::Print);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(closes, (QStringList{"kept", "kept", "kept"}));
+    EXPECT_TRUE(boxes.texts().isEmpty()); // refused before the save question
+
+    // Once they have ended the window closes as usual.
+    boxes.answer(ui::No);
+    EXPECT_TRUE(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+}
+
 TEST(WindowColours, DarkenColorRoundsHalvesToEven)
 {
     struct Case { int in; int out; };
