@@ -736,6 +736,8 @@ TEST_F(WindowTest, NoClosingWhileOneOfTheWindowsOwnCommandsRuns)
     w->SetModified(true);
     w->SelectPupil(0);
     MessageRecorder boxes;
+    for (int i = 0; i < 3; ++i)
+        boxes.answer(ui::No); // were the save question asked, the window would go
     w->Waciwociformularza1->trigger();
     w->Modyfikuj1->trigger();
     w->run(DocumentWindow::Command::Print);
@@ -745,7 +747,6 @@ TEST_F(WindowTest, NoClosingWhileOneOfTheWindowsOwnCommandsRuns)
     EXPECT_TRUE(boxes.texts().isEmpty()); // refused before the save question
 
     // Once they have ended the window closes as usual.
-    boxes.answer(ui::No);
     EXPECT_TRUE(w->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive);
