@@ -25,6 +25,7 @@
 #include "templates/QX_Obraz.h"
 #include "templates/QX_Wlasciwosci.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
 #include <QFileInfo>
@@ -266,6 +267,12 @@ void TUstawieniaFormularzyFORM::EditTemplateLayouts(TCrtvFORM& window)
             HelpWB->setHtml(QString::fromUtf8(help.readAll()));
     }
     if (!failed_) {
+        // The web view, once it first draws a page, has the window system's window made
+        // anew, and the new one is not modal: shown again, it is.
+        if (QApplication::activeModalWidget() != this) {
+            hide();
+            show();
+        }
         inModal_ = true;
         ui::runModal(*this);
         inModal_ = false;

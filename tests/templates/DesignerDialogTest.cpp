@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 using namespace designerfixture;
 using testing_support::clickButton;
@@ -482,6 +483,25 @@ TEST_F(DesignerDialogTest, TemplateWithoutBaseLayoutsOffersNoSets)
 TEST_F(DesignerDialogTest, WhileOpenItIsModalAndNeitherItsWindowNorTheMainWindowCloses)
 {
     ui::installModalRunner(nullptr);
+    // The web view, drawing its first page, has the dialog's native window made anew (a
+    // surface it can draw on): so does this page host.
+    struct Recreatable : QWidget {
+        using QWidget::create;
+        using QWidget::destroy;
+    };
+    SetDesignerPageHostFactory([this](QWidget*) {
+        auto host = std::make_unique<FakePageHost>();
+        host_ = host.get();
+        host->setPageElements(nextPage_);
+        QObject::connect(host.get(), &web::PageHost::loadFinished, host.get(), [this, once = true]() mutable {
+            if (!std::exchange(once, false))
+                return;
+            QWidget& dialog = designer();
+            (dialog.*(&Recreatable::destroy))(true, true);
+            (dialog.*(&Recreatable::create))(0, true, true);
+        });
+        return host;
+    });
     TCrtvFORM* made = window();
     const QString file = dir_.filePath(QStringLiteral("klasa.crtv"));
     ASSERT_TRUE(SaveCertificateFile(made->Document(), file, false, {}, {}));
