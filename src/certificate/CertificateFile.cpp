@@ -7,6 +7,9 @@
 OpenResult LoadCertificateFile(CertificateDocument& document, const QString& path)
 {
     OpenResult r;
+    // Taken before the file is read: should another program write it meanwhile, the
+    // stamp is of the older content, and a save asks rather than overwrites unseen.
+    r.stamp = StampOfFile(path);
     // Read into a fresh DOM first: the window's document changes only when the file is good.
     xml::XmlDocument loaded;
     switch (DetectContainerKind(path)) {

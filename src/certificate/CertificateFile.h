@@ -1,6 +1,8 @@
 #pragma once
 // Certificate files and templates read into and written from a CertificateDocument,
 // without a window and without messages: the callers tell the user what went wrong.
+#include "platform/files/FileStamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,6 +25,7 @@ struct OpenResult {
     bool isProtected = false;
     QString recoveryEmail;      // of a protected file
     QByteArray unlockCode;
+    FileStamp stamp;            // what the file held when it was read
 };
 
 // Reads a certificate file into the document and tells its version; the document is

@@ -20,6 +20,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -51,6 +52,12 @@ const QString kOlderVersion = QStringLiteral("Ten plik został zapisany przez st
                                              "i zostanie skonwertowany do aktualnej wersji.");
 const QString kNoPupils = QStringLiteral("Nie podano danych żadnych osób!");
 const QString kSaveQuestion = QStringLiteral("Czy zapisać dane przed zamknięciem okna?");
+const QString kChangedOnDisk = QStringLiteral(
+    "Plik \"%1\" został zmieniony na dysku po otwarciu go w tym oknie (na przykład przez inny "
+    "program lub na innym komputerze).\r\n\r\n"
+    "Czy zastąpić go danymi z tego okna? Zmiany zapisane w nim w międzyczasie zostaną utracone.\r\n\r\n"
+    "Wybierz \"Nie\", aby zapisać dane z tego okna w innym pliku (\"Zapisz jako ...\"), "
+    "lub \"Anuluj\", aby niczego nie zapisywać.");
 
 constexpr int kPageTabs = 4;
 
@@ -99,6 +106,19 @@ QIcon sexIcon(int index)
     }
     return icons[index];
 }
+
+// Counts a command of the window that hands it to another part of the program, which may
+// run dialogs and event loops of its own: the window must outlive the command.
+class HandlerScope {
+public:
+    explicit HandlerScope(int& running) : running_(running) { ++running_; }
+    ~HandlerScope() { --running_; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    int& running_;
+};
 
 bool isPageTab(int tab)
 {
@@ -202,6 +222,7 @@ void TCrtvFORM::buildControls()
     ImportOsobB->setObjectName(QStringLiteral("ImportOsobB"));
     ImportOsobB->hide();
     connect(ImportOsobB, &QPushButton::clicked, this, [this] {
+        const HandlerScope running(runningHandlers_);
         if (CertificateServices().ImportPupils)
             CertificateServices().ImportPupils(*this);
     });
@@ -301,6 +322,7 @@ void TCrtvFORM::run(Command command)
 {
     if (!offers(command))
         return;
+    const HandlerScope running(runningHandlers_);
     const CertificateWindowServices& s = CertificateServices();
     switch (command) {
     case Command::Protect: s.EnablePasswordProtection(*this); break;
@@ -364,6 +386,7 @@ bool TCrtvFORM::OpenDocument(const QString& path)
     }
     FProtected = r.isProtected;
     FRecoveryEmail = r.recoveryEmail;
+    fileStamp_ = r.stamp;
     FKeyCode = r.unlockCode;
     if (r.version < 3) {
         ui::showMessage(this, ui::Icon::Information, kOlderVersion);
@@ -406,10 +429,27 @@ bool TCrtvFORM::SaveDocument()
         return false; // a document without pupils is never written
     if (FFileName.isEmpty())
         return saveAs();
+    if (changedOnDisk()) {
+        switch (ui::showMessage(this, ui::Icon::Question, kChangedOnDisk.arg(FFileName), ui::Yes | ui::No | ui::Cancel,
+                                ui::No)) {
+        case ui::Yes: break;
+        case ui::No: return saveAs();
+        default: return false;
+        }
+    }
     if (!SaveCertificateFile(*document_, FFileName, FProtected, FKeyCode, FRecoveryEmail))
         return false;
+    fileStamp_ = StampOfFile(FFileName);
     document_->SetModified(false);
     return true;
+}
+
+bool TCrtvFORM::changedOnDisk() const
+{
+    // A file that is gone holds nothing another program wrote: saving puts it back.
+    if (!fileStamp_.known || !QFileInfo::exists(FFileName))
+        return false;
+    return StampOfFile(FFileName) != fileStamp_;
 }
 
 void TCrtvFORM::SetProtection(const QByteArray& keyCode, const QString& recoveryEmail)
@@ -442,6 +482,7 @@ bool TCrtvFORM::saveAs()
     if (!SaveCertificateFile(*document_, path, FProtected, FKeyCode, FRecoveryEmail))
         return false;
     FFileName = path;
+    fileStamp_ = StampOfFile(FFileName);
     setWindowTitle(FFileName);
     if (MainWindowLink* link = MainLink())
         link->AddRecentFile(FFileName);
@@ -471,7 +512,9 @@ bool TCrtvFORM::ConfirmSaveChanges()
 bool TCrtvFORM::FormCloseQuery()
 {
     // The program's dialogs are modal: while one is open, the window it serves stays.
-    if (QApplication::activeModalWidget() || FBuildingPage)
+    // Nor does the window go while one of its own commands still runs: the command would
+    // go on in a freed window once its dialog closed.
+    if (QApplication::activeModalWidget() || FBuildingPage || runningHandlers_ > 0)
         return false;
     return ConfirmSaveChanges();
 }
@@ -843,6 +886,7 @@ void TCrtvFORM::DodajOsobeClick()
     const auto& editor = CertificateServices().EditNewPerson;
     if (!editor)
         return;
+    const HandlerScope running(runningHandlers_);
     for (;;) {
         PersonData values;
         values.registerNumber = NextRegisterNumber(*document_, FSortColumn);
@@ -858,6 +902,7 @@ void TCrtvFORM::DodajOsobeClick()
 
 void TCrtvFORM::Modyfikuj1Click()
 {
+    const HandlerScope running(runningHandlers_);
     if (SelectedPupil() >= 0 && CertificateServices().EditDocumentPerson)
         CertificateServices().EditDocumentPerson(*this);
 }
@@ -923,6 +968,7 @@ void TCrtvFORM::Waciwociformularza1Click()
     const auto& designer = CertificateServices().EditTemplateLayouts;
     if (!designer)
         return;
+    const HandlerScope running(runningHandlers_);
     const bool onPage = isPageTab(StronyPC->currentIndex());
     if (onPage) {
         parts_->CommitEditedField(true);

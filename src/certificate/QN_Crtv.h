@@ -11,6 +11,7 @@
 #include "certificate/CertificateHooks.h"
 #include "core/DocumentWindows.h"
 #include "core/protection/PasswordProtection.h"
+#include "platform/files/FileStamp.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -48,6 +49,7 @@ public:
     bool OpenDocument(const QString& path) override;
     bool SaveDocument() override;
     bool SaveDocumentAs() override;
+    QString fileName() const override { return FFileName; }
     QMenu* toolsMenu() override;
     int activeTabIndex() const override;
     bool offers(Command command) const override;
@@ -213,11 +215,15 @@ private:
     void OsobyLV2MouseDown(const QPoint& pos);
     bool failOpen();
     bool saveAs(); // save as, the visible tab already committed
+    // Whether the file no longer holds what was read from it (or last written to it).
+    bool changedOnDisk() const;
     void updateCommandStates();
 
     std::unique_ptr<CertificateDocument> document_;
     std::unique_ptr<CertificateWindowParts> parts_;
+    FileStamp fileStamp_; // of FFileName as read or last saved
     int shownTab_ = OsobyTab;
+    int runningHandlers_ = 0; // commands of the window under way: closing is refused
     bool filling_ = false;
 };
 

@@ -46,6 +46,8 @@ public:
     virtual bool OpenDocument(const QString& path) = 0;
     virtual bool SaveDocument() = 0;
     virtual bool SaveDocumentAs() = 0;
+    // The file the window holds (empty until it is opened or saved).
+    virtual QString fileName() const = 0;
 
     // The window's own menu "Narzędzia", shown in place of the main one while the window
     // is active (null when it has none).

@@ -11,6 +11,7 @@
 #include "core/ShellHooks.h"
 #include "core/ShippedData.h"
 #include "platform/crypto/RecoverySettings.h"
+#include "platform/files/FileStamp.h"
 #include "platform/files/WholeFile.h"
 #include "platform/folders/ShellFolders.h"
 #include "platform/help/Help.h"
@@ -640,6 +641,24 @@ void TMainFORM::showDocumentWindow(DocumentWindow* document)
     UpdateCommands();
 }
 
+bool TMainFORM::showOpenDocument(const QString& path)
+{
+    // A file is open in one window only: two windows of one file would each save over
+    // the other's work.
+    for (DocumentWindow* document : documents()) {
+        if (!SamePath(document->fileName(), path))
+            continue;
+        if (QMdiSubWindow* sub = subWindowOf(document->widget())) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            Obszar->setActiveSubWindow(sub);
+        }
+        UpdateCommands();
+        return true;
+    }
+    return false;
+}
+
 void TMainFORM::freeDocumentWindow(DocumentWindow* document)
 {
     QWidget* widget = document->widget();
@@ -752,7 +771,7 @@ void TMainFORM::OtworzMIClick()
         return;
     state.LastOpenedFile = path;
     state.settings.LastOpenedFolder = QFileInfo(path).absolutePath() + QLatin1Char('/');
-    if (!IsCertificateFilePath(path))
+    if (!IsCertificateFilePath(path) || showOpenDocument(path))
         return;
     ShowWait(kOpeningFile);
     DocumentWindow* document = newDocumentWindow();
@@ -770,7 +789,7 @@ void TMainFORM::OpenRecentFile(int index)
     if (index < 0 || index >= recent.size())
         return;
     const QString path = recent.at(index);
-    if (!IsCertificateFilePath(path))
+    if (!IsCertificateFilePath(path) || showOpenDocument(path))
         return;
     ShowWait(kOpeningFile);
     DocumentWindow* document = newDocumentWindow();

@@ -160,6 +160,8 @@ private:
     QMdiSubWindow* subWindowOf(QWidget* widget) const;
     DocumentWindow* newDocumentWindow();
     void showDocumentWindow(DocumentWindow* document);
+    // Brings the window that holds the file to the front; false when none does.
+    bool showOpenDocument(const QString& path);
     void freeDocumentWindow(DocumentWindow* document);
     void runDocumentCommand(DocumentWindow::Command command);
     void mergeToolsMenu(DocumentWindow* document);

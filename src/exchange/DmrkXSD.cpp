@@ -4,8 +4,6 @@
 
 #include <QFile>
 
-#include <zlib.h>
-
 #include <cstring>
 #include <stdexcept>
 
@@ -117,17 +115,6 @@ TXMLNode* SouDocument::NodeFor(_xmlNode* element)
     TXMLNode* result = node.get();
     nodes_.emplace(element, std::move(node));
     return result;
-}
-
-SouDocument::FileStamp SouDocument::StampOf(const QByteArray& bytes)
-{
-    FileStamp stamp;
-    stamp.known = true;
-    stamp.size = bytes.size();
-    uLong crc = crc32_z(0L, Z_NULL, 0);
-    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size()));
-    stamp.crc = quint32(crc);
-    return stamp;
 }
 
 quint64 SouDocument::ChildListVersion(const _xmlNode* element) const

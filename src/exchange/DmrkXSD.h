@@ -20,6 +20,7 @@
 // Structural edits go through the binding (Get_, Add, Insert, Delete, Remove, Clear,
 // AppendChild, RemoveChild): the collections keep their item lists between calls, so
 // that walking 2000 pupils by position is not quadratic, and learn of changes from them.
+#include "platform/files/FileStamp.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QString>
@@ -53,15 +54,10 @@ public:
     const QString& FileName() const { return fileName_; }
     void SetFileName(const QString& path) { fileName_ = path; }
 
-    // What the file held when it was read (or last written): its size and CRC-32, so a
-    // save over it can tell whether another program changed it in the meantime.
-    struct FileStamp {
-        bool known = false;
-        qint64 size = 0;
-        quint32 crc = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
-    static FileStamp StampOf(const QByteArray& bytes);
+    // What the file held when it was read (or last written), so a save over it can tell
+    // whether another program changed it in the meantime.
+    using FileStamp = ::FileStamp;
+    static FileStamp StampOf(const QByteArray& bytes) { return StampOfBytes(bytes); }
     const FileStamp& LoadedStamp() const { return stamp_; }
     void SetLoadedStamp(const FileStamp& stamp) { stamp_ = stamp; }
 

@@ -2,6 +2,7 @@
 
 #include "core/QN_Czekaj.h"
 #include "core/QN_Uzytkowe.h"
+#include "platform/files/FileStamp.h"
 #include "platform/files/WholeFile.h"
 #include "platform/ui/Messages.h"
 #include "platform/xml/XmlSchema.h"
@@ -207,23 +208,12 @@ QByteArray SouFileBytes(const IXMLDANE& dane)
 
 namespace {
 
-bool samePath(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    const QString cb = QFileInfo(b).canonicalFilePath();
-    return ca.isEmpty() || cb.isEmpty() ? QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath() : ca == cb;
-}
-
 // The file a document was read from may be written back only while it still holds what
-// was read: another program's changes in between are not overwritten unseen.
+// was read: another program's changes in between are not overwritten unseen. A file gone
+// or unreadable is not the file that was read.
 bool stillAsLoaded(const SouDocument& document, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false; // gone or unreadable: not the file that was read
-    return SouDocument::StampOf(file.readAll()) == document.LoadedStamp();
+    return StampOfFile(path) == document.LoadedStamp();
 }
 
 } // namespace
@@ -243,7 +233,7 @@ bool SaveSouFile(const IXMLDANE& dane, const QString& path, QString* reason)
             *reason = check.reason;
         return false;
     }
-    const bool overItsSource = document.LoadedStamp().known && samePath(document.FileName(), path);
+    const bool overItsSource = document.LoadedStamp().known && SamePath(document.FileName(), path);
     if (overItsSource && !stillAsLoaded(document, path)) {
         if (reason)
             *reason = QStringLiteral("Plik %1 został zmieniony lub usunięty po wczytaniu; nie został zastąpiony.").arg(path);

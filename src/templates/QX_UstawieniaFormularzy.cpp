@@ -25,6 +25,7 @@
 #include "templates/QX_Obraz.h"
 #include "templates/QX_Wlasciwosci.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +76,10 @@ TUstawieniaFormularzyFORM::TUstawieniaFormularzyFORM(QWidget* parent)
     setWindowTitle(kDesignerCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     setMinimumSize(745, 619);
+    // Modal from the moment it shows, while its first page is still being built: the
+    // certificate window it edits, and the main window, take no input (no closing
+    // either) until it is closed. Made modal only once shown, it would never be.
+    setWindowModality(Qt::ApplicationModal);
 
     auto* left = new QWidget(this);
     left->setObjectName(QStringLiteral("LeftPanel"));
@@ -266,6 +271,12 @@ void TUstawieniaFormularzyFORM::EditTemplateLayouts(TCrtvFORM& window)
             HelpWB->setHtml(QString::fromUtf8(help.readAll()));
     }
     if (!failed_) {
+        // The web view, once it first draws a page, has the window system's window made
+        // anew, and the new one is not modal: shown again, it is.
+        if (QApplication::activeModalWidget() != this) {
+            hide();
+            show();
+        }
         inModal_ = true;
         ui::runModal(*this);
         inModal_ = false;

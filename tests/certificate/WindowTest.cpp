@@ -3,6 +3,7 @@
 #include "certificate/CertificateFile.h"
 #include "certificate/PersonalData.h"
 #include "platform/env/Environment.h"
+#include "platform/files/WholeFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -331,6 +332,96 @@ TEST_F(WindowTest, AFailedSaveKeepsTheWindowsState)
     EXPECT_EQ(boxes.count(noFolder), 2);
 }
 
+// Another program (or another copy on a shared folder) replaced the file after it was
+// opened here: the save asks before overwriting it, "Nie" leads to "Zapisz jako ...".
+TEST_F(WindowTest, SaveOverAFileChangedOnDiskAsksFirst)
+{
+    const auto changedText = [](const QString& file) {
+        return QStringLiteral("Plik \"%1\" został zmieniony na dysku po otwarciu go w tym oknie (na przykład przez "
+                              "inny program lub na innym komputerze).\r\n\r\nCzy zastąpić go danymi z tego okna? "
+                              "Zmiany zapisane w nim w międzyczasie zostaną utracone.\r\n\r\nWybierz \"Nie\", aby "
+                              "zapisać dane z tego okna w innym pliku (\"Zapisz jako ...\"), lub \"Anuluj\", aby "
+                              "niczego nie zapisywać.")
+            .arg(file);
+    };
+    const auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    struct Case {
+        const char* what;
+        ui::Button answer;
+        QString saveAs;       // the answer of "Zapisz jako ..." ("" cancelled), when it is asked
+        bool saved;
+        bool overwritten;     // the changed file gave way to this window's data
+    };
+    const Case cases[] = {
+        {"Anuluj", ui::Cancel, {}, false, false},
+        {"Nie, then Zapisz jako cancelled", ui::No, QStringLiteral(""), false, false},
+        {"Nie, then Zapisz jako another file", ui::No, QStringLiteral("inny.crtv"), true, false},
+        {"Tak", ui::Yes, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = packFixture(QStringLiteral("cert-v3.xml"), QStringLiteral("klasa.crtv"));
+        TCrtvFORM* w = newWindow();
+        ASSERT_TRUE(w->OpenDocument(file));
+        w->SetFieldValue(0, 20, QStringLiteral("2024/2025"));
+        w->SetModified(true);
+        // The other program's version: written whole again, with other content.
+        TCrtvFORM* other = newWindow();
+        ASSERT_TRUE(other->OpenDocument(file));
+        other->SetFieldValue(0, 20, QStringLiteral("1999/2000"));
+        ASSERT_TRUE(SaveCertificateFile(other->Document(), file, false, {}, {}));
+        const QByteArray theirs = bytes(file);
+
+        MessageRecorder boxes;
+        boxes.answer(c.answer);
+        FileDialogScript dialogs;
+        const bool asksForName = c.answer == ui::No;
+        if (asksForName)
+            dialogs.answer(c.saveAs.isEmpty() ? QString() : path(c.saveAs));
+        EXPECT_EQ(w->SaveDocument(), c.saved);
+        ASSERT_EQ(boxes.texts(), QStringList{changedText(file)});
+        EXPECT_EQ(boxes.shown().front().buttons, ui::Yes | ui::No | ui::Cancel);
+        EXPECT_EQ(boxes.shown().front().defaultButton, ui::No);
+        ASSERT_EQ(dialogs.requests().size(), asksForName ? 1u : 0u);
+        if (asksForName) {
+            EXPECT_EQ(dialogs.requests().front().fileName, file);
+        }
+        EXPECT_EQ(bytes(file) != theirs, c.overwritten);
+        EXPECT_EQ(w->FModified(), !c.saved);
+        if (c.saved) {
+            TCrtvFORM* reread = newWindow();
+            ASSERT_TRUE(reread->OpenDocument(w->FFileName));
+            EXPECT_EQ(reread->GetFieldValue(0, 20), QStringLiteral("2024/2025"));
+            // What was saved is what the window now counts on: the next save asks nothing.
+            boxes.clear();
+            w->SetFieldValue(0, 20, QStringLiteral("2025/2026"));
+            w->SetModified(true);
+            EXPECT_TRUE(w->SaveDocument());
+            EXPECT_TRUE(boxes.texts().isEmpty());
+        }
+        QFile::remove(path(QStringLiteral("inny.crtv")));
+    }
+
+    // The same bytes written again are no change, nor is a file that is gone.
+    const QString file = packFixture(QStringLiteral("cert-v3.xml"), QStringLiteral("klasa.crtv"));
+    TCrtvFORM* w = newWindow();
+    ASSERT_TRUE(w->OpenDocument(file));
+    MessageRecorder boxes;
+    const QByteArray same = bytes(file);
+    QFile::remove(file);
+    ASSERT_TRUE(files::writeWhole(file, QByteArrayView(same)));
+    w->SetModified(true);
+    EXPECT_TRUE(w->SaveDocument());
+    QFile::remove(file);
+    w->SetModified(true);
+    EXPECT_TRUE(w->SaveDocument());
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
 TEST_F(WindowTest, CloseQuestionDecisionTable)
 {
     enum Name { None, Existing };
@@ -626,6 +717,40 @@ TEST_F(WindowTest, EditAndDesignerCommandsReachTheirDialogs)
         EXPECT_EQ(designs, before + 1) << tab;
         EXPECT_TRUE(log.isEmpty()) << tab << " " << log.join(QStringLiteral(", ")).toStdString();
     }
+}
+
+// A command of the window that hands it to another part of the program keeps the window
+// until the command has ended, whatever closes it meanwhile: the command would go on in
+// a freed window.
+TEST_F(WindowTest, NoClosingWhileOneOfTheWindowsOwnCommandsRuns)
+{
+    QStringList closes;
+    const auto tryClose = [&closes](TCrtvFORM& window) { closes << (window.close() ? "closed" : "kept"); };
+    CertificateServices().EditTemplateLayouts = tryClose;
+    CertificateServices().EditDocumentPerson = [&tryClose](TCrtvFORM& window) {
+        tryClose(window);
+        return true;
+    };
+    CertificateServices().PrintActiveTab = tryClose;
+    TCrtvFORM* w = windowWithPupils(TemplateShape{}, {person("Anna Nowak", "1")});
+    QPointer<TCrtvFORM> alive(w);
+    w->SetModified(true);
+    w->SelectPupil(0);
+    MessageRecorder boxes;
+    for (int i = 0; i < 3; ++i)
+        boxes.answer(ui::No); // were the save question asked, the window would go
+    w->Waciwociformularza1->trigger();
+    w->Modyfikuj1->trigger();
+    w->run(DocumentWindow::Command::Print);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(closes, (QStringList{"kept", "kept", "kept"}));
+    EXPECT_TRUE(boxes.texts().isEmpty()); // refused before the save question
+
+    // Once they have ended the window closes as usual.
+    EXPECT_TRUE(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
 }
 
 TEST(WindowColours, DarkenColorRoundsHalvesToEven)

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace shell_test;
@@ -304,6 +305,55 @@ TEST(MainWindow, OpenCommand)
     dialogs.answer(QString()); // cancelled
     w.OtworzMIClick();
     EXPECT_EQ(factory.made.size(), 2);
+}
+
+// A file already open is not opened again, by any of the names it goes by: its window
+// comes to the front, so no two windows save over each other.
+TEST(MainWindow, AFileAlreadyOpenComesToTheFrontInsteadOfASecondWindow)
+{
+    StateScope state;
+    FakeDocumentFactory factory;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString klasa = dir.filePath(QStringLiteral("klasa.crtv"));
+    const QString inna = dir.filePath(QStringLiteral("inna.crtv"));
+    ASSERT_TRUE(writeFile(klasa, "x"));
+    ASSERT_TRUE(writeFile(inna, "y"));
+    QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(klasa, dir.filePath(QStringLiteral("sub/skrot.crtv"))));
+    TMainFORM w;
+    w.show();
+    FileDialogScript dialogs;
+    const auto activeFile = [&w] {
+        auto* document = dynamic_cast<FakeDocument*>(w.activeDocument());
+        return document ? document->file : QString();
+    };
+
+    dialogs.answer(klasa);
+    w.OtworzMIClick();
+    dialogs.answer(inna);
+    w.OtworzMIClick();
+    ASSERT_EQ(factory.made.size(), 2);
+    EXPECT_EQ(activeFile(), inna);
+
+    struct Case { const char* what; std::function<void()> open; };
+    const Case cases[] = {
+        {"the same path", [&] { dialogs.answer(klasa); w.OtworzMIClick(); }},
+        {"a path with dots", [&] { dialogs.answer(dir.filePath(QStringLiteral("sub/../klasa.crtv"))); w.OtworzMIClick(); }},
+        {"a link to it", [&] { dialogs.answer(dir.filePath(QStringLiteral("sub/skrot.crtv"))); w.OtworzMIClick(); }},
+        {"the recent-files item", [&] { w.OpenRecentFile(int(AppState().settings.RecentFiles.indexOf(klasa))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.answer(inna);
+        w.OtworzMIClick(); // the other window in front first
+        ASSERT_EQ(activeFile(), inna);
+        c.open();
+        EXPECT_EQ(factory.made.size(), 2);
+        EXPECT_EQ(w.Obszar->subWindowList().size(), 2);
+        EXPECT_EQ(activeFile(), klasa);
+    }
+    EXPECT_EQ(factory.made.at(0)->calls, QStringList{"open " + klasa});
 }
 
 TEST(MainWindow, HelpFollowsTheActiveTabAndWebPagesAreOnlyHttp)

@@ -79,12 +79,15 @@ public:
     bool OpenDocument(const QString& path) override
     {
         calls << QStringLiteral("open ") + path;
+        if (succeeds)
+            file = path;
         if (succeeds && MainLink())
             MainLink()->AddRecentFile(path);
         return succeeds;
     }
     bool SaveDocument() override { calls << QStringLiteral("save"); return true; }
     bool SaveDocumentAs() override { calls << QStringLiteral("save as"); return true; }
+    QString fileName() const override { return file; }
     QMenu* toolsMenu() override { return withTools ? &tools : nullptr; }
     int activeTabIndex() const override { return tab; }
     bool offers(Command command) const override { return offered.contains(int(command)); }
@@ -92,6 +95,7 @@ public:
     void activated() override { ++activations; }
 
     bool succeeds = true;
+    QString file; // set by a successful open
     bool mayClose = true;
     bool withTools = true;
     int tab = 0;

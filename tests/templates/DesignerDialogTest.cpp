@@ -4,13 +4,18 @@
 #include "DesignerFixture.h"
 #include "certificate/WindowFixture.h"
 
+#include "certificate/CertificateFile.h"
+#include "core/QN_Main.h"
 #include "platform/web/FakePageHost.h"
 #include "templates/QX_UstawieniaFormularzy.h"
 #include "templates/LayoutSets.h"
 #include "templates/QX_Wlasciwosci.h"
 #include "templates/StyleText.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 using namespace designerfixture;
 using testing_support::clickButton;
@@ -471,4 +477,89 @@ TEST_F(DesignerDialogTest, TemplateWithoutBaseLayoutsOffersNoSets)
     });
     designer().EditTemplateLayouts(*w);
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// The designer through the real modal runner, opened from a certificate window of the
+// main window: while it is open, it is the modal window, and neither its certificate
+// window (the MDI frame's close box) nor the main window closes; once it is closed
+// both are still there and the window's command has ended in a live window.
+TEST_F(DesignerDialogTest, WhileOpenItIsModalAndNeitherItsWindowNorTheMainWindowCloses)
+{
+    ui::installModalRunner(nullptr);
+    // The web view, drawing its first page, has the dialog's native window made anew (a
+    // surface it can draw on): so does this page host.
+    struct Recreatable : QWidget {
+        using QWidget::create;
+        using QWidget::destroy;
+    };
+    SetDesignerPageHostFactory([this](QWidget*) {
+        auto host = std::make_unique<FakePageHost>();
+        host_ = host.get();
+        host->setPageElements(nextPage_);
+        QObject::connect(host.get(), &web::PageHost::loadFinished, host.get(), [this, once = true]() mutable {
+            if (!std::exchange(once, false))
+                return;
+            QWidget& dialog = designer();
+            (dialog.*(&Recreatable::destroy))(true, true);
+            (dialog.*(&Recreatable::create))(0, true, true);
+        });
+        return host;
+    });
+    TCrtvFORM* made = window();
+    const QString file = dir_.filePath(QStringLiteral("klasa.crtv"));
+    ASSERT_TRUE(SaveCertificateFile(made->Document(), file, false, {}, {}));
+    SetMainLink(nullptr);
+    RegisterCertificateWindows();
+    CertificateServices().EditTemplateLayouts = [this](TCrtvFORM& w) { designer().EditTemplateLayouts(w); };
+    auto* main = new TMainFORM;
+    main->show();
+    FileDialogScript files;
+    files.answer(file);
+    main->OtworzMIClick();
+    auto* w = dynamic_cast<TCrtvFORM*>(main->activeDocument());
+    ASSERT_TRUE(w);
+    QPointer<TCrtvFORM> alive(w);
+    QPointer<QMdiSubWindow> frame(main->Obszar->activeSubWindow());
+    willShow(w->Document(), 0, 0);
+    w->SetFieldValue(0, 20, QStringLiteral("2024/2025"));
+    w->SetModified(true); // closing would ask: it must not get as far
+
+    int ticks = 0;
+    bool modal = false;
+    bool windowClosed = true;
+    bool mainClosed = true;
+    QTimer closer;
+    closer.setInterval(20);
+    // Presses "Zapisz" whenever the designer is up, however many loops it runs, so a
+    // failure cannot leave the test waiting.
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!designer().isVisible())
+            return;
+        if (ticks++ == 0) {
+            modal = QApplication::activeModalWidget() == &designer();
+            windowClosed = frame->close();
+            mainClosed = main->close();
+        }
+        designer().Ok2BB->click();
+    });
+    closer.start();
+    w->Waciwociformularza1->trigger();
+    closer.stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_GE(ticks, 1);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(windowClosed);
+    EXPECT_FALSE(mainClosed);
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(frame);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->Obszar->subWindowList().size(), 1);
+    EXPECT_TRUE(messages.texts().isEmpty()); // not even the save question was reached
+    EXPECT_FALSE(designer().isVisible());
+
+    delete main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetDocumentWindowFactory({});
+    SetMainLink(&main_);
 }

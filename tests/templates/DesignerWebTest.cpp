@@ -228,6 +228,8 @@ TEST_F(DesignerWeb, LookingChangesNothing)
     ModalScript script;
     script.then([&](QDialog& d) {
         ASSERT_TRUE(host() && host()->isReady());
+        // Its page drawn by the engine, the designer is the modal window.
+        EXPECT_EQ(QApplication::activeModalWidget(), &d);
         // Every layout and both pages shown once.
         for (int layout = 0; layout < 3; ++layout) {
             d.findChild<QListWidget*>(QStringLiteral("DrukiLB"))->setCurrentRow(layout);

@@ -677,7 +677,8 @@ QString PageViewPane::ReadFieldAsText(int b, int k) const
     const web::PageHost* host = Host(b + 1);
     if (!host)
         return {};
-    QString text = host->innerText(pages::FieldElementId(k)).trimmed();
+    // Stored as text, so blanks as the user typed them, not as the engine shows them.
+    QString text = web::blanksAsTyped(host->innerText(pages::FieldElementId(k))).trimmed();
     text.replace(u'\r', u' ');
     text.remove(u'\n');
     return text;

@@ -308,6 +308,29 @@ QString toLf(const QString& text)
     return out;
 }
 
+QString blanksAsTyped(const QString& text)
+{
+    const auto isBlank = [](QChar c) { return c == u' ' || c == QChar(0x00A0); };
+    const auto isLineEnd = [](QChar c) { return c == u'\n' || c == u'\r'; };
+    QString out = text;
+    for (qsizetype i = 0; i < out.size();) {
+        if (!isBlank(out.at(i))) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < out.size() && isBlank(out.at(end)))
+            ++end;
+        const bool alone = end - i == 1 && i > 0 && end < out.size() && !isLineEnd(out.at(i - 1))
+            && !isLineEnd(out.at(end));
+        if (!alone)
+            for (qsizetype j = i; j < end; ++j)
+                out[j] = u' ';
+        i = end;
+    }
+    return out;
+}
+
 QString toCrLf(const QString& text)
 {
     QString out = toLf(text);

@@ -36,4 +36,11 @@ QString reduceToOwnMarkup(const QString& markup);
 QString toCrLf(const QString& text);
 QString toLf(const QString& text);
 
+// The text of an editable element with the blanks the user typed. To keep blanks that
+// HTML would collapse visible, the engine types a no-break blank in their place: in a run
+// of two or more blanks, and at the start or end of the text or of a line. Those become
+// plain blanks again. A single no-break blank between two other characters is the user's
+// or the stored value's own (a short word bound to the next) and stays.
+QString blanksAsTyped(const QString& text);
+
 } // namespace web

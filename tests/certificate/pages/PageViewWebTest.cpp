@@ -157,6 +157,41 @@ TEST_F(PageViewWeb, FieldTypedAndLeftIsStoredAndShownAsStored)
     EXPECT_TRUE(messages.shown().empty());
 }
 
+// The engine shows blanks typed side by side as a no-break blank and a blank; the text
+// field stores the blanks as they were typed. A no-break blank the value already had
+// between two words stays. (One typed there the engine itself turns into a blank.)
+TEST_F(PageViewWeb, BlanksTypedIntoATextFieldAreStoredAsTyped)
+{
+    TCrtvFORM* w = openPage();
+    const MessageRecorder messages;
+    const QString nb(QChar(0x00A0));
+    struct Case {
+        const char* what;
+        QString before; // stored before the field is entered
+        bool replace;   // the typing replaces the whole text, else it goes at its end
+        QString typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"two blanks", {}, true, QStringLiteral("Ala  ma"), QStringLiteral("Ala  ma")},
+        {"three blanks, and two at the end", {}, true, QStringLiteral("Ala   ma  "), QStringLiteral("Ala   ma")},
+        {"a stored no-break blank", "w" + nb + "domu", false, QStringLiteral("  i"), "w" + nb + "domu  i"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->Document().Person(0).child(0).child(4).setText(c.before);
+        PageViewsOf(*w)->RefreshPageView();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host_->isComplete(); }, kWaitMs));
+        enter(4);
+        if (c.replace)
+            selectAll();
+        type(c.typed);
+        enter(1);
+        ASSERT_TRUE(waitStored(w, 0, 4, c.stored)) << stored(w, 0, 4).toStdString();
+    }
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 TEST_F(PageViewWeb, EnterLeavesTheFieldForTheNextOneAndTheFieldLeftIsStored)
 {
     TCrtvFORM* w = openPage();

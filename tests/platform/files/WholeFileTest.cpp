@@ -1,3 +1,4 @@
+#include "platform/files/FileStamp.h"
 #include "platform/files/WholeFile.h"
 #include "support/SmallDisk.h"
 
@@ -203,4 +204,42 @@ TEST(WholeFile, ReplacementKeepsTheOwnerGroupAndMode)
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(readAll(path), QByteArray("new content"));
+}
+
+// What a save over a file compares: the content, not the file's time.
+TEST(FileStamp, TellsAChangedContentAndOnlyThat)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("klasa.crtv"));
+    const QByteArray content(200000, 'x'); // more than one read of the file
+    ASSERT_TRUE(files::writeWhole(path, QByteArrayView(content)));
+    const FileStamp read = StampOfFile(path);
+    EXPECT_TRUE(read.known);
+    EXPECT_EQ(read, StampOfBytes(content));
+    EXPECT_EQ(read.size, content.size());
+
+    ASSERT_TRUE(files::writeWhole(path, QByteArrayView(content))); // written again, same bytes
+    EXPECT_EQ(StampOfFile(path), read);
+    QByteArray other = content;
+    other[123456] = 'y'; // same size, another content
+    ASSERT_TRUE(files::writeWhole(path, QByteArrayView(other)));
+    EXPECT_NE(StampOfFile(path), read);
+    EXPECT_FALSE(StampOfFile(dir.filePath(QStringLiteral("brak.crtv"))).known);
+}
+
+TEST(FileStamp, SamePathFollowsLinksAndDots)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("klasa.crtv"));
+    ASSERT_TRUE(files::writeWhole(path, QByteArrayView("x")));
+    QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(path, dir.filePath(QStringLiteral("sub/skrot.crtv"))));
+    EXPECT_TRUE(SamePath(path, dir.filePath(QStringLiteral("sub/../klasa.crtv"))));
+    EXPECT_TRUE(SamePath(path, dir.filePath(QStringLiteral("sub/skrot.crtv"))));
+    EXPECT_FALSE(SamePath(path, dir.filePath(QStringLiteral("inna.crtv"))));
+    EXPECT_FALSE(SamePath(path, QString()));
+    // Files that do not exist (yet) by their absolute paths.
+    EXPECT_TRUE(SamePath(dir.filePath(QStringLiteral("nowy.crtv")), dir.filePath(QStringLiteral("sub/../nowy.crtv"))));
 }

@@ -96,6 +96,26 @@ TEST(PageCompat, LineEndsAndPictureAddresses)
     EXPECT_EQ(pictureUrlPath(QUrl("file:///home/ewa/a.png")), "");
 }
 
+// The no-break blanks the engine types for blanks HTML would collapse, back as typed.
+TEST(PageCompat, BlanksAsTyped)
+{
+    const QString nb(QChar(0x00A0));
+    struct Case { QString shown, typed; };
+    const Case cases[] = {
+        {"Ala" + nb + " ma", "Ala  ma"},
+        {"Ala " + nb + "ma", "Ala  ma"},
+        {"a" + nb + " " + nb + "b", "a   b"},
+        {"a" + nb + nb + "b", "a  b"},
+        {nb + "Ala" + nb, " Ala "},
+        {"Ala" + nb + "\nma" + nb + "\r\n" + nb + "kot", "Ala \nma \r\n kot"},
+        {"w" + nb + "domu", "w" + nb + "domu"}, // one between two characters: kept
+        {"Ala ma kota", "Ala ma kota"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(blanksAsTyped(c.shown), c.typed) << c.shown.toStdString();
+}
+
 // Before any page host exists (this suite runs before the one that makes the engine), as
 // a start-up check may make a web engine object before the first page is shown.
 TEST(PageScheme, IsRegisteredWhenTheApplicationIsMade)
