@@ -3,6 +3,8 @@
 #include "platform/files/WholeFile.h"
 #include "platform/xml/XmlInternal.h"
 
+#include <atomic>
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -155,6 +157,13 @@ void ensureSafeParsing()
 XmlDocument::XmlDocument() : detached_(std::make_unique<DetachedNodes>())
 {
     ensureDoc();
+    touch();
+}
+
+void XmlDocument::touch()
+{
+    static std::atomic<quint64> last{0};
+    revision_ = ++last;
 }
 
 XmlDocument::~XmlDocument()
@@ -168,6 +177,8 @@ XmlDocument::XmlDocument(XmlDocument&& other) noexcept
     other.doc_ = nullptr;
     if (doc_)
         doc_->_private = this;
+    touch();
+    other.touch();
 }
 
 XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
@@ -180,6 +191,8 @@ XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
         other.doc_ = nullptr;
         if (doc_)
             doc_->_private = this;
+        touch();
+        other.touch();
     }
     return *this;
 }
@@ -198,6 +211,7 @@ void XmlDocument::ensureDoc()
 
 void XmlDocument::freeAll()
 {
+    touch();
     if (detached_) {
         // Decide first, free afterwards: freeing one subtree may free another listed node.
         std::vector<xmlNodePtr> roots;
@@ -448,6 +462,7 @@ void XmlDocument::setDocumentElement(const XmlNode& element)
         xmlUnlinkNode(node);
     }
     forgetDetached(node);
+    touch();
     xmlNodePtr old = xmlDocSetRootElement(doc_, node);
     if (old)
         adoptDetached(old);
