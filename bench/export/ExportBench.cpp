@@ -5,8 +5,8 @@
 // readable first) and writing it; the school list of a 2000-pupil file with 8 schools.
 // Files are written as a whole: a scratch file synced, renamed over the target, the
 // folder synced.
-// AddPupil/n: what one more pupil costs while the new-pupil dialog adds them one by one,
-// the pupil number n: storing him and preparing the dialog for the next one.
+// AddPupil/n: what the new-pupil dialog's last 20 pupils up to pupil number n cost, added
+// one by one: storing each and preparing the dialog for the next one.
 #include "certificate/CertificateHooks.h"
 #include "certificate/QN_Crtv.h"
 #include "core/DocumentWindows.h"
@@ -281,23 +281,25 @@ BENCHMARK(ExportFloor)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMilliseco
 
 void AddPupil(benchmark::State& state)
 {
+    constexpr int kSession = 20;
     const int n = int(state.range(0));
-    TCrtvFORM* w = certificate(n - 1);
+    TCrtvFORM* w = certificate(n - kSession);
     int calls = 0;
-    // The dialog's first answer adds pupil n; the clock runs until the dialog is asked
-    // again, for the pupil after him.
+    // The dialog's first answer adds the first of the session's pupils; the clock runs
+    // until the dialog is asked for the pupil after pupil n.
     CertificateServices().EditNewPerson = [&](TCrtvFORM&, PersonData& d, const QStringList& places) {
-        if (calls++ > 0) {
+        if (calls++ == kSession) {
             state.PauseTiming();
             benchmark::DoNotOptimize(places.size());
             return false;
         }
-        d.name = pupilName(n);
-        d.sex = QStringLiteral("M");
+        d.name = pupilName(n - kSession + calls);
+        d.sex = calls % 2 ? QStringLiteral("M") : QStringLiteral("K");
         d.dayMonth = QStringLiteral("5 marca");
         d.year = QStringLiteral("2010");
-        d.birthPlace = QStringLiteral("Wrocławiu");
-        state.ResumeTiming();
+        d.birthPlace = calls % 3 ? QStringLiteral("Wrocławiu") : QStringLiteral("Opolu");
+        if (calls == 1)
+            state.ResumeTiming();
         return true;
     };
     for (auto _ : state) {
@@ -305,15 +307,16 @@ void AddPupil(benchmark::State& state)
         calls = 0;
         w->DodajOsobeClick();
         if (w->Document().PupilCount() != n)
-            state.SkipWithError("the pupil was not added");
-        w->Document().DeletePupil(n - 1);
+            state.SkipWithError("the pupils were not added");
+        while (w->Document().PupilCount() > n - kSession)
+            w->Document().DeletePupil(w->Document().PupilCount() - 1);
         w->RefreshPersonList();
         state.ResumeTiming();
     }
     CertificateServices().EditNewPerson = nullptr;
     delete w;
 }
-BENCHMARK(AddPupil)->Arg(30)->Arg(2000)->Iterations(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AddPupil)->Arg(30)->Arg(2000)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 void BM_Complete2000With30(benchmark::State& state)
 {
