@@ -66,8 +66,8 @@ void expectLookupsMatchTheTree(const CertificateDocument& doc)
             EXPECT_TRUE(doc.FieldsOfType(c) == doc.dom().selectNodes(kDataFields + QStringLiteral("[@type=%1]").arg(c)))
                 << "fields of type " << c;
             for (int pupil : {0, last / 2, last})
-                if (pupil >= 0)
-                    EXPECT_EQ(doc.GetFieldValue(pupil, c), valueFromTheTree(doc, pupil, c)) << c << " of pupil " << pupil;
+                EXPECT_TRUE(pupil < 0 || doc.GetFieldValue(pupil, c) == valueFromTheTree(doc, pupil, c))
+                    << c << " of pupil " << pupil;
         }
     EXPECT_TRUE(doc.BaseLayouts() == doc.dom().selectNodes(QStringLiteral("/XML/DOCUMENT/LAYOUTLIST/LAYL[@id < 10]")));
 }
