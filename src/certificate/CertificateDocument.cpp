@@ -37,6 +37,11 @@ xml::XmlNodeList childrenNamed(const xml::XmlNode& parent, const char* name)
     return list;
 }
 
+bool classWideType(const xml::XmlNode& field)
+{
+    return IsClassWideField(StrToIntDefault(field.attribute(QStringLiteral("type")), 0));
+}
+
 // A field's type as a number, exactly as a comparison like [@type=10] reads it: blanks
 // around it allowed, anything else not a number (never equal to a code).
 double typeNumber(const xml::XmlNode& field)
@@ -241,7 +246,7 @@ void CertificateDocument::refreshLookups() const
                             if (!isNamed(f, "FIELD"))
                                 continue;
                             const int slot = int(slots_.size());
-                            slots_.push_back({f, page, index});
+                            slots_.push_back({f, page, index, classWideType(f)});
                             slotOfField_.insert(f.raw(), slot);
                             const double type = typeNumber(f);
                             if (!qIsNaN(type))
@@ -451,7 +456,11 @@ bool CertificateDocument::AppendPerson()
         for (xml::XmlNode field = variableOf(page).firstChild(); field; field = field.nextSibling()) {
             xml::XmlNode value = pg.appendChild(ClonePrototype(dom_, QStringLiteral("FIELDV")));
             // Class-wide values are the same for the whole class: copied from pupil 0.
-            if (source && IsClassWideField(StrToIntDefault(field.attribute(QStringLiteral("type")), 0)))
+            // The lookups are not brought up to date here (see above): the template
+            // part they describe has not changed.
+            const auto slot = slotOfField_.constFind(field.raw());
+            const bool classWide = slot != slotOfField_.cend() ? slots_[size_t(*slot)].classWide : classWideType(field);
+            if (source && classWide)
                 value.setText(source.text());
             source = source.nextSibling();
         }

@@ -220,6 +220,7 @@ private:
         xml::XmlNode field;
         int page = 0;
         int index = 0;
+        bool classWide = false; // a new pupil copies its value from the first pupil
     };
     // Brings the kept lookups up to the DOM's revision.
     void refreshLookups() const;

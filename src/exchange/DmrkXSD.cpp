@@ -161,6 +161,10 @@ QString TXMLNode::GetAttribute(const char* name)
         xmlNewNsProp(element_, nullptr, asXml(name), asXml(""));
         return QString();
     }
+    // The one text node a value usually is, read in place instead of through a copy.
+    const xmlNode* only = attr->children;
+    if (only && !only->next && only->type == XML_TEXT_NODE)
+        return QString::fromUtf8(reinterpret_cast<const char*>(only->content));
     xmlChar* value = xmlNodeListGetString(element_->doc, attr->children, 1);
     QString result = value ? QString::fromUtf8(reinterpret_cast<const char*>(value)) : QString();
     xmlFree(value);

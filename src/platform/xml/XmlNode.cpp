@@ -55,9 +55,19 @@ xmlAttrPtr attributeNamed(const xmlNode* n, const QString& name)
     return nullptr;
 }
 
+// The one text a value usually is, read in place instead of through a copy.
+const xmlChar* onlyText(const xmlNode* children)
+{
+    return children && !children->next && children->type == XML_TEXT_NODE ? children->content : nullptr;
+}
+
 QString attributeText(xmlAttrPtr a)
 {
-    return a ? takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a))) : QString();
+    if (!a)
+        return {};
+    if (const xmlChar* text = onlyText(a->children))
+        return fromXml(text);
+    return takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
 }
 
 XmlDocument* ownerOf(const xmlNode* n);
@@ -138,6 +148,12 @@ QString XmlNode::text() const
 {
     if (!node_ || node_->type == XML_NAMESPACE_DECL)
         return {};
+    if (node_->type == XML_ELEMENT_NODE) {
+        if (!node_->children)
+            return fromXml(reinterpret_cast<const xmlChar*>(""));
+        if (const xmlChar* text = onlyText(node_->children))
+            return fromXml(text);
+    }
     return takeXml(xmlNodeGetContent(node_));
 }
 

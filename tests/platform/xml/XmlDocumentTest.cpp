@@ -232,6 +232,28 @@ TEST(XmlDocument, CloneImportAndRemoveKeepHandlesValid)
     EXPECT_EQ(removed.xml(), QStringLiteral("<A id=\"1\"><B>b</B></A>"));
 }
 
+TEST(XmlDocument, TextOfANodeIsAllTheTextInIt)
+{
+    const struct {
+        const char* xml;
+        const char* text;    // of the root element
+        const char* first;   // of the root's first attribute
+    } rows[] = {
+        {"<R a=\"\"/>", "", ""},
+        {"<R a=\"x\">żółw</R>", "żółw", "x"},
+        {"<R a=\"x &amp; y\">a &amp; b</R>", "a & b", "x & y"},
+        {"<R a=\"1\">a<B>b<C>c</C></B>d</R>", "abcd", "1"},
+        {"<R a=\"&#10;\"><![CDATA[<c>]]></R>", "<c>", "\n"},
+        {"<R a=\"2\"><B/></R>", "", "2"},
+    };
+    for (const auto& row : rows) {
+        const XmlDocument doc = parsed(row.xml);
+        EXPECT_EQ(doc.documentElement().text(), QString::fromUtf8(row.text)) << row.xml;
+        EXPECT_EQ(doc.documentElement().attributeValue(0), QString::fromUtf8(row.first)) << row.xml;
+        EXPECT_EQ(doc.documentElement().attribute("a"), QString::fromUtf8(row.first)) << row.xml;
+    }
+}
+
 TEST(XmlDocument, RevisionChangesWithStructureAndAttributesNotWithText)
 {
     const struct {
