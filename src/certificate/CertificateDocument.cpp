@@ -10,8 +10,6 @@
 
 #include <libxml/xpath.h>
 
-#include <algorithm>
-
 namespace {
 
 const QString kBaseLayoutsQuery = QStringLiteral("/XML/DOCUMENT/LAYOUTLIST/LAYL[@id < 10]");
