@@ -152,6 +152,8 @@ void KnownBirthPlaceList::addPupil(const CertificateDocument& document, int pupi
     if (code_.isEmpty())
         return;
     const QString place = PersonColumnText(document, pupil, code_);
+    // Qt folds letter by letter, as its comparison ignoring letter case does: two places
+    // get the same key exactly when they compare equal that way.
     const QString folded = place.toCaseFolded();
     if (folded_.contains(folded))
         return;
