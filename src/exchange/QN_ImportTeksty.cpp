@@ -67,11 +67,15 @@ QString CollapseBlanks(const QString& text)
 
 bool SameTextIgnoringCase(const QString& a, const QString& b)
 {
+    // Texts of plain letters keep their length whatever their case: of different lengths
+    // they differ. For them upper-casing by the locale, which is slow, cannot find equal
+    // what the comparison ignoring case finds different.
+    const bool plain = upperCaseIsPlain(a) && upperCaseIsPlain(b);
+    if (plain && a.size() != b.size())
+        return false;
     if (a.compare(b, Qt::CaseInsensitive) == 0)
         return true;
-    // Upper-casing by the locale is slow; for texts of plain letters it cannot find equal
-    // what the comparison above found different.
-    if (upperCaseIsPlain(a) && upperCaseIsPlain(b))
+    if (plain)
         return false;
     return QLocale().toUpper(a) == QLocale().toUpper(b);
 }
