@@ -79,6 +79,18 @@ QString withoutUnwritable(const QString& value)
         return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
                || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
     };
+    // Looked at in place first: nearly every value is clean, and no copy is made of it.
+    // Anything unusual (a control, a surrogate, a non-character) takes the careful way.
+    bool plain = true;
+    for (QChar q : value) {
+        const char16_t u = q.unicode();
+        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return value;
     bool clean = true;
     for (char32_t c : value.toUcs4())
         if (!writable(c)) {
