@@ -1,5 +1,6 @@
-// Opening and saving a certificate file of 40 pupils on a four-page template, beside the
-// floor the libraries set for the same bytes in the same run:
+// Opening a certificate file of 30, 300 and 2000 pupils and saving one of 40 pupils on a
+// four-page template, beside the floor the libraries set for the same bytes in the same
+// run:
 // - open: the file read, zlib inflating it, and libxml2 parsing and validating the XML
 //   against the current grammar once; the program's open also tells the version (the
 //   three grammars, newest first) and binds the pupils' values to the template;
@@ -25,6 +26,7 @@
 
 #include <cstdio>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -89,9 +91,9 @@ QString fourPageTemplate()
     return x + QStringLiteral("</CLASSES></XML>");
 }
 
-// The certificate document: the template with 40 pupils whose data, values and grades
-// are filled in.
-std::unique_ptr<CertificateDocument> classDocument()
+// The certificate document: the template with its pupils' data, values and grades
+// filled in.
+std::unique_ptr<CertificateDocument> classDocument(int pupils)
 {
     static const char* const first[] = {"Anna", "Jan", "Zofia", "Piotr", "Maja", "Kacper", "Łucja", "Mikołaj"};
     static const char* const last[] = {"Nowak", "Kowalska", "Wiśniewski", "Wójcik", "Kamińska", "Lewandowski"};
@@ -105,7 +107,7 @@ std::unique_ptr<CertificateDocument> classDocument()
         std::fprintf(stderr, "the benchmark's template is not valid\n");
         std::exit(1);
     }
-    for (int p = 0; p < kPupils; ++p) {
+    for (int p = 0; p < pupils; ++p) {
         PersonData d;
         d.name = pick(first) + QLatin1Char(' ') + pick(last);
         d.sex = rng() % 2 ? QStringLiteral("K") : QStringLiteral("M");
@@ -143,11 +145,14 @@ struct Files {
     std::unique_ptr<CertificateDocument> document;
 };
 
-Files& files()
+// The files of a class of the given size, made once.
+Files& filesOf(int pupils)
 {
-    static Files* f = [] {
-        auto* f = new Files;
-        f->document = classDocument();
+    static std::map<int, Files*> made;
+    Files*& f = made[pupils];
+    if (!f) {
+        f = new Files;
+        f->document = classDocument(pupils);
         f->current = f->dir.filePath("klasa.crtv");
         f->version1 = f->dir.filePath("klasa-v1.crtv");
         f->floor = f->dir.filePath("floor.bin");
@@ -173,9 +178,13 @@ Files& files()
         QFile out(f->floor);
         out.open(QIODevice::WriteOnly);
         out.write(packed);
-        return f;
-    }();
+    }
     return *f;
+}
+
+Files& files()
+{
+    return filesOf(kPupils);
 }
 
 void coldStart(benchmark::State& state)
@@ -189,7 +198,7 @@ void coldStart(benchmark::State& state)
 
 void FloorOpen(benchmark::State& state)
 {
-    Files& f = files();
+    Files& f = filesOf(int(state.range(0)));
     for (auto _ : state) {
         coldStart(state);
         QFile file(f.floor);
@@ -215,7 +224,7 @@ void FloorOpen(benchmark::State& state)
 
 void Open(benchmark::State& state)
 {
-    Files& f = files();
+    Files& f = filesOf(int(state.range(0)));
     for (auto _ : state) {
         coldStart(state);
         CertificateDocument doc;
@@ -274,8 +283,8 @@ void Save(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(FloorOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK(Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(FloorOpen)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Open)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenVersion1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FloorSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Unit(benchmark::kMillisecond);

@@ -1,13 +1,14 @@
-// The pupil import of a large school: a 2000-pupil, one-group SOU file whose subjects
-// all match the certificate's, imported into a new certificate document (no dialog is
-// shown), beside the floor of parsing and validating the same bytes.
+// The pupil import of a school: a one-group SOU file of 30, 300 or 2000 pupils whose
+// subjects all match the certificate's, imported into a new certificate document (no
+// dialog is shown), beside the floor of reading, parsing and validating the same file.
 //
-// Floor:        CheckSouBytes (parse, type-declaration check, schema validation, binding).
-// Load:         ValidateAndLoadDANE of the file, as the import starts.
-// PupilsOnly:   the whole import of the same file without grade sheets (pupils, class data).
-// WholeImport:  ImportSou: load, pupils, class data, grades, summaries, grade transfer.
+// ImportFloor/n: libxml2 alone: the file read, parsed and validated against the schema
+//               (compiled once, outside the timed part).
+// Import/n:     ImportSou: load, pupils, class data, grades, summaries, grade transfer.
+// Load:         ValidateAndLoadDANE of the 2000-pupil file, as the import starts.
+// PupilsOnly:   the whole import of that file without grade sheets (pupils, class data).
 // Transfer:     TransferAllGrades over the 2000 imported pupils on its own.
-// Grades are the rest: WholeImport - PupilsOnly - Transfer.
+// Grades are the rest: Import/2000 - PupilsOnly - Transfer.
 #include "certificate/QN_Crtv.h"
 #include "core/FolderSet.h"
 #include "core/ProgramState.h"
@@ -24,6 +25,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
@@ -98,22 +105,29 @@ QByteArray souFile(int pupils, bool grades)
     return (x + QStringLiteral("</DANE>")).toUtf8();
 }
 
+constexpr int kLarge = 2000;
+
 struct Files {
     QTemporaryDir dir;
-    QString templatePath, withGrades, withoutGrades;
-    QByteArray gradesBytes;
+    QString templatePath, withoutGrades;
+    std::map<int, QString> withGrades; // by the number of pupils
     Files()
     {
         templatePath = dir.filePath(QStringLiteral("t.szablon"));
         PackContainer(templateText().toUtf8(), templatePath);
-        gradesBytes = souFile(2000, true);
-        withGrades = dir.filePath(QStringLiteral("g.sou"));
-        withoutGrades = dir.filePath(QStringLiteral("p.sou"));
-        QFile a(withGrades), b(withoutGrades);
-        a.open(QIODevice::WriteOnly);
-        a.write(gradesBytes);
-        b.open(QIODevice::WriteOnly);
-        b.write(souFile(2000, false));
+        for (int n : {30, 300, kLarge})
+            withGrades[n] = write(QStringLiteral("g%1.sou").arg(n), souFile(n, true));
+        withoutGrades = write(QStringLiteral("p.sou"), souFile(kLarge, false));
+    }
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+        return path;
     }
 };
 
@@ -130,21 +144,37 @@ std::unique_ptr<TCrtvFORM> newWindow()
     return w;
 }
 
-void Floor(benchmark::State& state)
+void ImportFloor(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CheckSouBytes(files().gradesBytes).valid);
+    const QByteArray path = files().withGrades.at(int(state.range(0))).toLocal8Bit();
+    const QByteArray schemaText = SouSchemaText();
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewMemParserCtxt(schemaText.constData(), int(schemaText.size()));
+    xmlSchemaPtr schema = xmlSchemaParse(parser);
+    xmlSchemaFreeParserCtxt(parser);
+    for (auto _ : state) {
+        QFile file(QString::fromLocal8Bit(path));
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot read");
+        const QByteArray bytes = file.readAll();
+        xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+        xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema);
+        if (!doc || xmlSchemaValidateDoc(v, doc) != 0)
+            state.SkipWithError("not valid");
+        xmlSchemaFreeValidCtxt(v);
+        xmlFreeDoc(doc);
+    }
+    xmlSchemaFree(schema);
 }
-BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportFloor)->Arg(30)->Arg(300)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
 void Load(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(ValidateAndLoadDANE(files().withGrades).get());
+        benchmark::DoNotOptimize(ValidateAndLoadDANE(files().withGrades.at(kLarge)).get());
 }
 BENCHMARK(Load)->Unit(benchmark::kMillisecond);
 
-void importOnce(benchmark::State& state, const QString& path)
+void importOnce(benchmark::State& state, const QString& path, int pupils)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -153,23 +183,27 @@ void importOnce(benchmark::State& state, const QString& path)
         state.ResumeTiming();
         ImportSou(*w, path);
         state.PauseTiming();
-        if (w->Document().PupilCount() != 2000)
+        if (w->Document().PupilCount() != pupils)
             state.SkipWithError("not every pupil was imported");
         w.reset();
         state.ResumeTiming();
     }
 }
 
-void PupilsOnly(benchmark::State& state) { importOnce(state, files().withoutGrades); }
-BENCHMARK(PupilsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+void Import(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    importOnce(state, files().withGrades.at(n), n);
+}
+BENCHMARK(Import)->Arg(30)->Arg(300)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
-void WholeImport(benchmark::State& state) { importOnce(state, files().withGrades); }
-BENCHMARK(WholeImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+void PupilsOnly(benchmark::State& state) { importOnce(state, files().withoutGrades, kLarge); }
+BENCHMARK(PupilsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void Transfer(benchmark::State& state)
 {
     auto w = newWindow();
-    ImportSou(*w, files().withGrades);
+    ImportSou(*w, files().withGrades.at(kLarge));
     for (auto _ : state)
         w->TransferAllGrades();
 }

@@ -1,6 +1,12 @@
-// Export of 40 pupils into a new file; completing a 2000-pupil file with 30 pupils
-// paired; the floor: serialise, re-parse and validate the 2000-pupil document; the school
-// list of a 2000-pupil file with 8 schools.
+// Export of 30, 300 and 2000 pupils into a new file, beside the floor of libxml2 parsing,
+// validating, serialising and writing the same output; completing a 2000-pupil file with
+// 30 pupils paired, beside the floor of libxml2 reading, parsing and validating that file,
+// then serialising, parsing and validating it again (every written file is proven
+// readable first) and writing it; the school list of a 2000-pupil file with 8 schools.
+// Files are written as a whole: a scratch file synced, renamed over the target, the
+// folder synced.
+// AddPupil/n: what the new-pupil dialog's last 20 pupils up to pupil number n cost, added
+// one by one: storing each and preparing the dialog for the next one.
 #include "certificate/CertificateHooks.h"
 #include "certificate/QN_Crtv.h"
 #include "core/DocumentWindows.h"
@@ -20,8 +26,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,17 +126,16 @@ TCrtvFORM* certificate(int n)
     x += QStringLiteral("</CLASSES></XML>");
     const QString path = setup().dir.filePath(QStringLiteral("t%1.szablon").arg(n));
     PackContainer(x.toUtf8(), path);
-    int next = 0;
-    CertificateServices().EditNewPerson = [&](TCrtvFORM&, PersonData& d, const QStringList&) {
-        if (next >= n)
-            return false;
-        d.name = pupilName(next++);
-        d.sex = QStringLiteral("K");
-        return true;
-    };
+    // The pupils are stored as the new-pupil dialog stores them, without the dialog.
+    CertificateServices().EditNewPerson = nullptr;
     auto* w = new TCrtvFORM;
     w->NewFromTemplate(path, false, {});
-    CertificateServices().EditNewPerson = nullptr;
+    for (int i = 0; i < n; ++i) {
+        PersonData d;
+        d.name = pupilName(i);
+        d.sex = QStringLiteral("K");
+        w->StoreNewPersonData(d);
+    }
     for (int i = 0; i < w->Document().PupilCount(); ++i) {
         w->Document().SetPersonValue(i, PersonNr, QString::number(i % 100));
         w->SetFieldValue(i, 10, pupilName(i));
@@ -180,15 +192,131 @@ IXMLDANE schoolFile(int n, int schools)
     return dane;
 }
 
-void BM_ExportNewFile40(benchmark::State& state)
+// The schema compiled by libxml2 alone, outside every timed part.
+struct RawSchema {
+    xmlSchemaPtr schema = nullptr;
+    RawSchema()
+    {
+        const QByteArray text = SouSchemaText();
+        xmlSchemaParserCtxtPtr parser = xmlSchemaNewMemParserCtxt(text.constData(), int(text.size()));
+        schema = xmlSchemaParse(parser);
+        xmlSchemaFreeParserCtxt(parser);
+    }
+    ~RawSchema() { xmlSchemaFree(schema); }
+    // Parses and validates; null (and the benchmark marked failed) when not valid.
+    xmlDocPtr parseValid(benchmark::State& state, const QByteArray& bytes) const
+    {
+        xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+        xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema);
+        if (!doc || xmlSchemaValidateDoc(v, doc) != 0)
+            state.SkipWithError("not valid");
+        xmlSchemaFreeValidCtxt(v);
+        return doc;
+    }
+};
+
+QByteArray serialised(xmlDocPtr doc)
 {
-    TCrtvFORM* w = certificate(40);
+    xmlChar* text = nullptr;
+    int size = 0;
+    xmlDocDumpMemory(doc, &text, &size); // in the encoding the document declares
+    QByteArray bytes(reinterpret_cast<const char*>(text), size);
+    xmlFree(text);
+    return bytes;
+}
+
+// The whole-file write with the C library: a scratch file beside the target, synced,
+// renamed over it, and the folder synced.
+bool writeSynced(const QByteArray& bytes, const QString& path)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray scratch = target + ".tmp";
+    const int fd = ::open(scratch.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(scratch.constData(), target.constData()) == 0;
+    const int dir = ::open(QFile::encodeName(setup().dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ok = ok && dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0)
+        ::close(dir);
+    return ok;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Export(benchmark::State& state)
+{
+    TCrtvFORM* w = certificate(int(state.range(0)));
     const QString path = setup().dir.filePath(QStringLiteral("nowy.sou"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExportSou(*w, path, false));
+        if (!ExportSou(*w, path, false))
+            state.SkipWithError("export failed");
     delete w;
 }
-BENCHMARK(BM_ExportNewFile40)->Unit(benchmark::kMillisecond);
+BENCHMARK(Export)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void ExportFloor(benchmark::State& state)
+{
+    TCrtvFORM* w = certificate(int(state.range(0)));
+    const QString path = setup().dir.filePath(QStringLiteral("floor.sou"));
+    if (!ExportSou(*w, path, false))
+        state.SkipWithError("export failed");
+    delete w;
+    const QByteArray output = readAll(path);
+    const RawSchema schema;
+    for (auto _ : state) {
+        xmlDocPtr doc = schema.parseValid(state, output);
+        if (!writeSynced(serialised(doc), path))
+            state.SkipWithError("write failed");
+        xmlFreeDoc(doc);
+    }
+}
+BENCHMARK(ExportFloor)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void AddPupil(benchmark::State& state)
+{
+    constexpr int kSession = 20;
+    const int n = int(state.range(0));
+    TCrtvFORM* w = certificate(n - kSession);
+    int calls = 0;
+    // The dialog's first answer adds the first of the session's pupils; the clock runs
+    // until the dialog is asked for the pupil after pupil n.
+    CertificateServices().EditNewPerson = [&](TCrtvFORM&, PersonData& d, const QStringList& places) {
+        if (calls++ == kSession) {
+            state.PauseTiming();
+            benchmark::DoNotOptimize(places.size());
+            return false;
+        }
+        d.name = pupilName(n - kSession + calls);
+        d.sex = calls % 2 ? QStringLiteral("M") : QStringLiteral("K");
+        d.dayMonth = QStringLiteral("5 marca");
+        d.year = QStringLiteral("2010");
+        d.birthPlace = calls % 3 ? QStringLiteral("Wrocławiu") : QStringLiteral("Opolu");
+        if (calls == 1)
+            state.ResumeTiming();
+        return true;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        calls = 0;
+        w->DodajOsobeClick();
+        if (w->Document().PupilCount() != n)
+            state.SkipWithError("the pupils were not added");
+        while (w->Document().PupilCount() > n - kSession)
+            w->Document().DeletePupil(w->Document().PupilCount() - 1);
+        w->RefreshPersonList();
+        state.ResumeTiming();
+    }
+    CertificateServices().EditNewPerson = nullptr;
+    delete w;
+}
+BENCHMARK(AddPupil)->Arg(30)->Arg(2000)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 void BM_Complete2000With30(benchmark::State& state)
 {
@@ -201,15 +329,21 @@ void BM_Complete2000With30(benchmark::State& state)
 }
 BENCHMARK(BM_Complete2000With30)->Unit(benchmark::kMillisecond);
 
-void BM_Floor2000SerialiseReparseValidate(benchmark::State& state)
+void BM_CompleteFloor2000(benchmark::State& state)
 {
-    IXMLDANE dane = schoolFile(2000, 8);
+    const QString path = setup().dir.filePath(QStringLiteral("szkola-floor.sou"));
+    SaveSouFile(schoolFile(2000, 8), path);
+    const RawSchema schema;
     for (auto _ : state) {
-        const SouCheck check = CheckSouBytes(SouFileBytes(dane));
-        benchmark::DoNotOptimize(check.valid);
+        xmlDocPtr doc = schema.parseValid(state, readAll(path));
+        const QByteArray bytes = serialised(doc);
+        xmlFreeDoc(schema.parseValid(state, bytes));
+        if (!writeSynced(bytes, path))
+            state.SkipWithError("write failed");
+        xmlFreeDoc(doc);
     }
 }
-BENCHMARK(BM_Floor2000SerialiseReparseValidate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteFloor2000)->Unit(benchmark::kMillisecond);
 
 void BM_SchoolList2000Of8(benchmark::State& state)
 {

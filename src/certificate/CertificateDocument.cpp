@@ -8,10 +8,10 @@
 
 #include <QSet>
 
+#include <libxml/xpath.h>
+
 namespace {
 
-const QString kFieldsQuery = QStringLiteral("/XML/DOCUMENT/PAGES/PAGE/VARIABLE/FIELD[@type=%1]");
-const QString kFieldOrVariantQuery = QStringLiteral("/XML/DOCUMENT/PAGES/PAGE/VARIABLE/FIELD[@type=%1 or @type=%2]");
 const QString kBaseLayoutsQuery = QStringLiteral("/XML/DOCUMENT/LAYOUTLIST/LAYL[@id < 10]");
 
 // The data fields of a page (its VARIABLE, the page's third child).
@@ -23,6 +23,31 @@ xml::XmlNode variableOf(const xml::XmlNode& page)
 bool isNamed(const xml::XmlNode& node, const char* name)
 {
     return node && node.isElement() && node.nodeName() == QLatin1String(name);
+}
+
+// The element children of a name, as a step of a location path selects them.
+xml::XmlNodeList childrenNamed(const xml::XmlNode& parent, const char* name)
+{
+    xml::XmlNodeList list;
+    for (xml::XmlNode n = parent.firstChild(); n; n = n.nextSibling())
+        if (isNamed(n, name))
+            list << n;
+    return list;
+}
+
+bool classWideType(const xml::XmlNode& field)
+{
+    return IsClassWideField(StrToIntDefault(field.attribute(QStringLiteral("type")), 0));
+}
+
+// A field's type as a number, exactly as a comparison like [@type=10] reads it: blanks
+// around it allowed, anything else not a number (never equal to a code).
+double typeNumber(const xml::XmlNode& field)
+{
+    if (!field.hasAttribute(QStringLiteral("type")))
+        return qQNaN();
+    const QByteArray text = field.attribute(QStringLiteral("type")).toUtf8();
+    return xmlXPathCastStringToNumber(reinterpret_cast<const xmlChar*>(text.constData()));
 }
 
 } // namespace
@@ -146,6 +171,7 @@ bool CertificateDocument::Bind()
     classes_ = root_.child(1);
     people_ = root_.child(2);
     notes_ = root_.child(3);
+    lookupsRevision_ = 0; // looked up again on first use
     const bool ok = isNamed(root_, "XML") && isNamed(document_, "DOCUMENT") && isNamed(layoutList_, "LAYOUTLIST")
         && isNamed(pages_, "PAGES") && isNamed(classes_, "CLASSES") && isNamed(people_, "PEOPLE")
         && isNamed(notes_, "NOTES");
@@ -176,6 +202,79 @@ QString CertificateDocument::BindingProblem() const
                     .arg(p).arg(k + 1).arg(pg.childCount()).arg(fieldCounts.at(k));
     }
     return {};
+}
+
+// --- What is kept per pupil ---------------------------------------------------------
+
+void CertificateDocument::SetLookupsKept(bool kept)
+{
+    keepLookups_ = kept;
+    lookupsRevision_ = 0;
+}
+
+void CertificateDocument::refreshLookups() const
+{
+    if (keepLookups_ && lookupsRevision_ == dom_.revision())
+        return;
+    persons_.clear();
+    perns_.clear();
+    slots_.clear();
+    slotOfField_.clear();
+    slotsByType_.clear();
+    for (xml::XmlNode n = people_.firstChild(); n; n = n.nextSibling())
+        persons_.push_back(n);
+    for (xml::XmlNode n = notes_.firstChild(); n; n = n.nextSibling())
+        perns_.push_back(n);
+    subjects_.clear();
+    for (xml::XmlNode n = classes_.firstChild(); n; n = n.nextSibling())
+        subjects_.push_back(n);
+    // The data fields as /XML/DOCUMENT/PAGES/PAGE/VARIABLE/FIELD selects them, each with
+    // the positions of its page and of itself among their siblings.
+    const xml::XmlNode root = dom_.documentElement();
+    if (isNamed(root, "XML"))
+        for (const xml::XmlNode& document : childrenNamed(root, "DOCUMENT"))
+            for (const xml::XmlNode& pages : childrenNamed(document, "PAGES")) {
+                int page = 0;
+                for (xml::XmlNode p = pages.firstChild(); p; p = p.nextSibling(), ++page) {
+                    if (!isNamed(p, "PAGE"))
+                        continue;
+                    for (const xml::XmlNode& variable : childrenNamed(p, "VARIABLE")) {
+                        int index = 0;
+                        for (xml::XmlNode f = variable.firstChild(); f; f = f.nextSibling(), ++index) {
+                            if (!isNamed(f, "FIELD"))
+                                continue;
+                            const int slot = int(slots_.size());
+                            slots_.push_back({f, page, index, classWideType(f)});
+                            slotOfField_.insert(f.raw(), slot);
+                            const double type = typeNumber(f);
+                            if (!qIsNaN(type))
+                                slotsByType_[type].append(slot);
+                        }
+                    }
+                }
+            }
+    baseLayouts_ = dom_.selectNodes(kBaseLayoutsQuery);
+    lookupsKept();
+}
+
+const CertificateDocument::FieldSlot* CertificateDocument::slotOf(const xml::XmlNode& field) const
+{
+    refreshLookups();
+    const auto it = slotOfField_.constFind(field.raw());
+    return it == slotOfField_.cend() ? nullptr : &slots_[size_t(*it)];
+}
+
+xml::XmlNode CertificateDocument::valueAt(int pupil, FieldSlot slot) const
+{
+    return Person(pupil).child(slot.page).child(slot.index);
+}
+
+const QList<int>& CertificateDocument::slotsOfType(int code) const
+{
+    static const QList<int> none;
+    refreshLookups();
+    const auto it = slotsByType_.constFind(double(code));
+    return it == slotsByType_.cend() ? none : *it;
 }
 
 // --- The cached nodes ----------------------------------------------------------------
@@ -209,7 +308,8 @@ QString CertificateDocument::PageName(int index) const
 
 xml::XmlNodeList CertificateDocument::BaseLayouts() const
 {
-    return dom_.selectNodes(kBaseLayoutsQuery);
+    refreshLookups();
+    return baseLayouts_;
 }
 
 int CertificateDocument::LayoutCount() const
@@ -258,17 +358,20 @@ void CertificateDocument::writeText(xml::XmlNode node, const QString& value)
 
 int CertificateDocument::PupilCount() const
 {
-    return people_.childCount();
+    refreshLookups();
+    return int(persons_.size());
 }
 
 xml::XmlNode CertificateDocument::Person(int pupil) const
 {
-    return people_.child(pupil);
+    refreshLookups();
+    return pupil >= 0 && size_t(pupil) < persons_.size() ? persons_[size_t(pupil)] : xml::XmlNode();
 }
 
 xml::XmlNode CertificateDocument::Pern(int pupil) const
 {
-    return notes_.child(pupil);
+    refreshLookups();
+    return pupil >= 0 && size_t(pupil) < perns_.size() ? perns_[size_t(pupil)] : xml::XmlNode();
 }
 
 QString CertificateDocument::PersonValue(int pupil, PersonAttribute attribute) const
@@ -281,22 +384,30 @@ void CertificateDocument::SetPersonValue(int pupil, PersonAttribute attribute, c
     xml::XmlNode person = Person(pupil);
     if (!person || person.attributeValue(attribute) == value)
         return;
-    if (person.setAttributeValue(attribute, value))
+    const bool written = person.setAttributeValue(attribute, value);
+    lookupsKept(); // a pupil's attribute is none of the things looked up
+    if (written)
         SetModified(true);
 }
 
 xml::XmlNodeList CertificateDocument::FieldsOfType(int code) const
 {
-    return dom_.selectNodes(kFieldsQuery.arg(code));
+    xml::XmlNodeList fields;
+    for (int slot : slotsOfType(code))
+        fields << slots_[size_t(slot)].field;
+    return fields;
 }
 
 bool CertificateDocument::HasFieldType(int code) const
 {
-    return !FieldsOfType(code).isEmpty();
+    return !slotsOfType(code).isEmpty();
 }
 
 xml::XmlNode CertificateDocument::FieldValueNode(int pupil, const xml::XmlNode& field) const
 {
+    if (const FieldSlot* slot = slotOf(field))
+        return valueAt(pupil, *slot);
+    // A field outside the template's pages: found by its own position.
     const xml::XmlNode variable = field.parent();
     if (!isNamed(variable, "VARIABLE"))
         return {};
@@ -306,8 +417,12 @@ xml::XmlNode CertificateDocument::FieldValueNode(int pupil, const xml::XmlNode& 
 
 void CertificateDocument::SetFieldsOfType(int pupil, int code, const QString& value)
 {
-    for (const xml::XmlNode& field : FieldsOfType(code))
-        writeText(FieldValueNode(pupil, field), value);
+    const QList<int> bound = slotsOfType(code); // a copy: a write may look the fields up again
+    for (int slot : bound) {
+        refreshLookups();
+        if (size_t(slot) < slots_.size())
+            writeText(valueAt(pupil, slots_[size_t(slot)]), value);
+    }
 }
 
 void CertificateDocument::SetFieldValueAt(int pupil, const xml::XmlNode& field, const QString& value)
@@ -321,13 +436,16 @@ bool CertificateDocument::AppendPerson()
     if (bases.isEmpty() || !people_ || !notes_)
         return false;
 
+    // Pupil 0 is taken before the new one is appended: the lookups are brought up to
+    // date once at the end instead of after every element.
+    const xml::XmlNode first = PupilCount() >= 1 ? Person(0) : xml::XmlNode();
+    const int subjects = SubjectCount();
     xml::XmlNode person = people_.appendChild(ClonePrototype(dom_, QStringLiteral("PERSON")));
-    const int n = PupilCount();
+    const int n = int(persons_.size()) + (person ? 1 : 0);
     person.setAttributeValue(PersonId, bases.first().attribute(QStringLiteral("id")));
     person.setAttributeValue(PersonDesc, QStringLiteral("Osoba %1").arg(n));
     person.setAttributeValue(PersonProm, QStringLiteral("tak"));
 
-    const xml::XmlNode first = n >= 2 ? Person(0) : xml::XmlNode();
     int k = 0;
     for (xml::XmlNode page = pages_.firstChild(); page; page = page.nextSibling(), ++k) {
         xml::XmlNode pg = person.appendChild(ClonePrototype(dom_, QStringLiteral("PG")));
@@ -336,14 +454,24 @@ bool CertificateDocument::AppendPerson()
         for (xml::XmlNode field = variableOf(page).firstChild(); field; field = field.nextSibling()) {
             xml::XmlNode value = pg.appendChild(ClonePrototype(dom_, QStringLiteral("FIELDV")));
             // Class-wide values are the same for the whole class: copied from pupil 0.
-            if (source && IsClassWideField(StrToIntDefault(field.attribute(QStringLiteral("type")), 0)))
+            // The lookups are not brought up to date here (see above): the template
+            // part they describe has not changed.
+            const auto slot = slotOfField_.constFind(field.raw());
+            const bool classWide = slot != slotOfField_.cend() ? slots_[size_t(*slot)].classWide : classWideType(field);
+            if (source && classWide)
                 value.setText(source.text());
             source = source.nextSibling();
         }
     }
 
     xml::XmlNode pern = notes_.appendChild(ClonePrototype(dom_, QStringLiteral("PERN")));
-    pern.setText(NewGradeString(SubjectCount()));
+    pern.setText(NewGradeString(subjects));
+    // Only the two lists grew; the template part is as it was.
+    if (person)
+        persons_.push_back(person);
+    if (pern)
+        perns_.push_back(pern);
+    lookupsKept();
     SetModified(true);
 
     // Religion or ethics: the first pupil starts as not mandatory, every later one takes
@@ -401,9 +529,14 @@ bool CertificateDocument::DeletePupil(int pupil)
     xml::XmlNode person = Person(pupil);
     if (!person)
         return false;
+    const xml::XmlNode pern = Pern(pupil);
     people_.removeChild(person);
-    if (xml::XmlNode pern = Pern(pupil))
+    persons_.erase(persons_.begin() + pupil);
+    if (pern) {
         notes_.removeChild(pern);
+        perns_.erase(perns_.begin() + pupil);
+    }
+    lookupsKept();
     SetModified(true);
     return true;
 }
@@ -424,20 +557,31 @@ bool CertificateDocument::ReorderPupils(const QList<int>& order)
     }
     if (identity)
         return true;
-    const xml::XmlNodeList persons = people_.children();
-    const xml::XmlNodeList perns = notes_.children();
-    for (int from : order) {
+    const std::vector<xml::XmlNode> persons = persons_;
+    const std::vector<xml::XmlNode> perns = perns_;
+    for (int i = 0; i < n; ++i) {
+        const size_t from = size_t(order.at(i));
         people_.appendChild(persons.at(from)); // moves the node to the end
         notes_.appendChild(perns.at(from));
+        persons_[size_t(i)] = persons.at(from);
+        perns_[size_t(i)] = perns.at(from);
     }
+    lookupsKept();
     SetModified(true);
     return true;
 }
 
 QString CertificateDocument::GetFieldValue(int pupil, int code) const
 {
-    const xml::XmlNode field = dom_.selectSingleNode(kFieldOrVariantQuery.arg(code).arg(-code));
-    return field ? FieldValueNode(pupil, field).text() : QString();
+    // The first in document order of the code's fields and its variant's.
+    const QList<int> exact = slotsOfType(code);
+    const QList<int> variant = slotsOfType(-code);
+    int first = -1;
+    if (!exact.isEmpty())
+        first = exact.first();
+    if (!variant.isEmpty() && (first < 0 || variant.first() < first))
+        first = variant.first();
+    return first < 0 ? QString() : valueAt(pupil, slots_[size_t(first)]).text();
 }
 
 void CertificateDocument::SetFieldValue(int pupil, int code, const QString& value)
@@ -449,15 +593,22 @@ void CertificateDocument::SetFieldValue(int pupil, int code, const QString& valu
 
 int CertificateDocument::SubjectCount() const
 {
-    return classes_.childCount();
+    refreshLookups();
+    return int(subjects_.size());
+}
+
+xml::XmlNode CertificateDocument::subjectNode(int subject) const
+{
+    refreshLookups();
+    return subject >= 0 && size_t(subject) < subjects_.size() ? subjects_[size_t(subject)] : xml::XmlNode();
 }
 
 QString CertificateDocument::SubjectType(int subject) const
 {
-    return classes_.child(subject).attribute(QStringLiteral("type"));
+    return subjectNode(subject).attribute(QStringLiteral("type"));
 }
 
 QString CertificateDocument::SubjectName(int subject) const
 {
-    return classes_.child(subject).text();
+    return subjectNode(subject).text();
 }

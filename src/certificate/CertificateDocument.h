@@ -18,12 +18,21 @@
 //
 // The document marks itself modified on every stored change and says so through
 // modifiedChanged().
+//
+// What it looks up per pupil (the PERSON and PERN nodes, the data fields by type with
+// their page slots, the subjects, the base layouts) is kept between calls, so that a lookup costs the
+// same for the last pupil as for the first; it is looked up again whenever the tree's
+// structure or an attribute changed since (the DOM's revision), so edits made directly
+// on dom() are seen too.
 #include "platform/xml/XmlDocument.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <vector>
 
 // The value of `ver` in every document the program makes or converts.
 inline const QString kCurrentDocumentVersion = QStringLiteral("2.07.0004");
@@ -106,6 +115,10 @@ public:
 
     // Caches the nodes of the held document. False when the tree lacks one of them.
     bool Bind();
+    // Whether what is looked up per pupil is kept between calls (the default). Off, every
+    // lookup reads the tree afresh: the slow way the kept lookups must always agree with,
+    // which tests compare them against.
+    void SetLookupsKept(bool kept);
     // Empty when the pupils' values are bound to the template as the binding rules say;
     // otherwise what is wrong (for the log; the user sees the content message).
     QString BindingProblem() const;
@@ -202,7 +215,32 @@ signals:
 private:
     void writeText(xml::XmlNode node, const QString& value);
 
+    // A data field and where its values sit: the k-th FIELDV of the p-th PG.
+    struct FieldSlot {
+        xml::XmlNode field;
+        int page = 0;
+        int index = 0;
+        bool classWide = false; // a new pupil copies its value from the first pupil
+    };
+    // Brings the kept lookups up to the DOM's revision.
+    void refreshLookups() const;
+    // After an edit of this class that kept the lookups right itself.
+    void lookupsKept() const { lookupsRevision_ = keepLookups_ ? dom_.revision() : 0; }
+    const FieldSlot* slotOf(const xml::XmlNode& field) const;
+    xml::XmlNode valueAt(int pupil, FieldSlot slot) const;
+    xml::XmlNode subjectNode(int subject) const;
+    // The slots of the fields whose type equals the code as a number, in document order.
+    const QList<int>& slotsOfType(int code) const;
+
     xml::XmlDocument dom_;
     xml::XmlNode root_, document_, layoutList_, pages_, classes_, people_, notes_;
     bool modified_ = false;
+
+    bool keepLookups_ = true;
+    mutable quint64 lookupsRevision_ = 0;
+    mutable std::vector<xml::XmlNode> persons_, perns_, subjects_;
+    mutable std::vector<FieldSlot> slots_;           // every data field, in document order
+    mutable QHash<const void*, int> slotOfField_;     // FIELD node to its slot
+    mutable QHash<double, QList<int>> slotsByType_;  // the type read as XPath reads a number
+    mutable xml::XmlNodeList baseLayouts_;
 };

@@ -134,18 +134,29 @@ QString NextRegisterNumber(const CertificateDocument& document, int sortColumn)
 
 QStringList KnownBirthPlaces(const CertificateDocument& document, const QStringList& codes)
 {
-    QString code;
+    return KnownBirthPlaceList(document, codes).places();
+}
+
+KnownBirthPlaceList::KnownBirthPlaceList(const CertificateDocument& document, const QStringList& codes)
+{
     if (codes.contains(QStringLiteral("71")))
-        code = QStringLiteral("71");
+        code_ = QStringLiteral("71");
     else if (codes.contains(QStringLiteral("14")))
-        code = QStringLiteral("14");
-    QStringList places;
-    if (code.isEmpty())
-        return places;
-    for (int p = 0; p < document.PupilCount(); ++p) {
-        const QString place = PersonColumnText(document, p, code);
-        if (!places.contains(place, Qt::CaseInsensitive))
-            places << place;
-    }
-    return places;
+        code_ = QStringLiteral("14");
+    for (int p = 0; p < document.PupilCount(); ++p)
+        addPupil(document, p);
+}
+
+void KnownBirthPlaceList::addPupil(const CertificateDocument& document, int pupil)
+{
+    if (code_.isEmpty())
+        return;
+    const QString place = PersonColumnText(document, pupil, code_);
+    // Qt folds letter by letter, as its comparison ignoring letter case does: two places
+    // get the same key exactly when they compare equal that way.
+    const QString folded = place.toCaseFolded();
+    if (folded_.contains(folded))
+        return;
+    folded_.insert(folded);
+    places_ << place;
 }

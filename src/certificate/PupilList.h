@@ -2,6 +2,7 @@
 // What the pupil list shows of a certificate document, worked out without a widget: the
 // columns the template calls for, the text of every cell, the order of a sort by a
 // column, and the proposals the add command makes.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,3 +55,18 @@ QString NextRegisterNumber(const CertificateDocument& document, int sortColumn);
 // The birth places already in the list (column "71", else "14"), in pupil order,
 // without repeats (letter case ignored).
 QStringList KnownBirthPlaces(const CertificateDocument& document, const QStringList& codes);
+
+// The same list kept while the new-pupil dialog adds pupils one by one: made once from
+// every pupil, then each pupil added puts his place at the end when it is new, so the
+// dialog for the last of a large class costs what it costs for the first.
+class KnownBirthPlaceList {
+public:
+    KnownBirthPlaceList(const CertificateDocument& document, const QStringList& codes);
+    void addPupil(const CertificateDocument& document, int pupil);
+    const QStringList& places() const { return places_; }
+
+private:
+    QString code_;
+    QStringList places_;
+    QSet<QString> folded_; // the places' case-folded texts
+};

@@ -744,11 +744,13 @@ int TCrtvFORM::StoreNewPersonData(const PersonData& data)
     const int pupil = document_->StoreNewPersonData(data);
     if (pupil < 0)
         return pupil;
-    filling_ = true;
+    // Filled before it joins the list: a row filled in place tells the list of every
+    // cell, and the list lays all its rows out again for each.
     auto* row = new QTreeWidgetItem;
+    FillPersonRow(pupil, row);
+    filling_ = true;
     OsobyLV->addTopLevelItem(row);
     filling_ = false;
-    FillPersonRow(pupil, row);
     return pupil;
 }
 
@@ -887,15 +889,20 @@ void TCrtvFORM::DodajOsobeClick()
     if (!editor)
         return;
     const HandlerScope running(runningHandlers_);
+    // Nothing else changes the pupils while the dialog asks: the places are gathered
+    // once and grow with each pupil added.
+    KnownBirthPlaceList places(*document_, FPersonColumns);
     for (;;) {
         PersonData values;
         values.registerNumber = NextRegisterNumber(*document_, FSortColumn);
         const QDate today = env::today();
         values.entryDate = EncodeIsoDate(today.year(), today.month(), today.day());
         values.user = AppState().UserName;
-        if (!editor(*this, values, KnownBirthPlaces(*document_, FPersonColumns)))
+        if (!editor(*this, values, places.places()))
             break;
-        StoreNewPersonData(values);
+        const int pupil = StoreNewPersonData(values);
+        if (pupil >= 0)
+            places.addPupil(*document_, pupil);
     }
     parts_->FillGradesGrid();
 }

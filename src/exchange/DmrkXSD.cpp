@@ -77,6 +77,18 @@ QString withoutUnwritable(const QString& value)
         return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
                || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
     };
+    // Looked at in place first: nearly every value is clean, and no copy is made of it.
+    // Anything unusual (a control, a surrogate, a non-character) takes the careful way.
+    bool plain = true;
+    for (QChar q : value) {
+        const char16_t u = q.unicode();
+        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return value;
     bool clean = true;
     for (char32_t c : value.toUcs4())
         if (!writable(c)) {
@@ -148,6 +160,10 @@ QString TXMLNode::GetAttribute(const char* name)
         xmlNewNsProp(element_, nullptr, asXml(name), asXml(""));
         return QString();
     }
+    // The one text node a value usually is, read in place instead of through a copy.
+    const xmlNode* only = attr->children;
+    if (only && !only->next && only->type == XML_TEXT_NODE)
+        return QString::fromUtf8(reinterpret_cast<const char*>(only->content));
     xmlChar* value = xmlNodeListGetString(element_->doc, attr->children, 1);
     QString result = value ? QString::fromUtf8(reinterpret_cast<const char*>(value)) : QString();
     xmlFree(value);

@@ -287,12 +287,24 @@ void StoreGrades(SouRun& run, int pupil, TXMLARKUSZ_OCEN* sheet, const QStringLi
     TCrtvFORM& w = run.window;
     const bool newScales = w.FNewScales();
     const int subjects = w.Document().SubjectCount();
+    // The sheet's subject names, read once for all the certificate's subjects; a subject
+    // takes the first grade of its name, as FindGradeBySubject finds it.
+    TXMLOCENALista* grades = sheet ? sheet->Get_OCENA() : nullptr;
+    QStringList names;
+    for (int i = 0; grades && i < grades->Count(); ++i)
+        names << grades->Items(i)->Get_nazwa_zajec();
+    auto gradeOf = [&](const QString& name) -> TXMLOCENA* {
+        for (int i = 0; i < names.size(); ++i)
+            if (SameTextIgnoringCase(names.at(i), name))
+                return grades->Items(i);
+        return nullptr;
+    };
     for (int c = 0; c < subjects; ++c) {
         const QString entry = c < pairing.size() ? pairing.at(c) : QString();
         const int number = qAbs(entry.toInt());
         TXMLOCENA* grade = entry.isEmpty() || number < 1 || number > run.names.size()
             ? nullptr
-            : FindGradeBySubject(sheet, run.names.at(number - 1));
+            : gradeOf(run.names.at(number - 1));
         if (!grade) {
             w.SetGradeChar(pupil, c, QLatin1Char('x'));
             continue;

@@ -1,11 +1,19 @@
 #include "Fixtures.h"
 
 #include "certificate/CertificateDocument.h"
+#include "certificate/CertificateFile.h"
 #include "certificate/DocumentGrammar.h"
 #include "certificate/FieldTypes.h"
+#include "certificate/GradeStrings.h"
+#include "certificate/PupilList.h"
+#include "certificate/SubjectList.h"
+#include "core/QN_Uzytkowe.h"
 #include "core/storage/QN_DTD.h"
+#include "core/storage/XMLStale.h"
 
+#include <QDirIterator>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace fixtures;
@@ -20,7 +28,160 @@ QStringList attributeNames(const xml::XmlNode& node)
     return names;
 }
 
+const QString kDataFields = QStringLiteral("/XML/DOCUMENT/PAGES/PAGE/VARIABLE/FIELD");
+
+// A pupil's value of a code as the binding rules give it, read from the tree itself.
+QString valueFromTheTree(const CertificateDocument& doc, int pupil, int code)
+{
+    const xml::XmlNode field =
+        doc.dom().selectSingleNode(kDataFields + QStringLiteral("[@type=%1 or @type=%2]").arg(code).arg(-code));
+    if (!field)
+        return {};
+    const xml::XmlNode people = doc.dom().selectSingleNode(QStringLiteral("/XML/PEOPLE"));
+    return people.child(pupil).child(NodeSiblingIndex(field.parent().parent())).child(NodeSiblingIndex(field)).text();
+}
+
+// Everything the document keeps per pupil against what the tree holds at the moment:
+// pupils and grade strings by position, the fields of every type, the values of the
+// first, a middle and the last pupil, the base layouts.
+void expectLookupsMatchTheTree(const CertificateDocument& doc)
+{
+    const xml::XmlNode people = doc.dom().selectSingleNode(QStringLiteral("/XML/PEOPLE"));
+    const xml::XmlNode notes = doc.dom().selectSingleNode(QStringLiteral("/XML/NOTES"));
+    ASSERT_EQ(doc.PupilCount(), people.childCount());
+    int p = 0;
+    for (xml::XmlNode person = people.firstChild(), pern = notes.firstChild(); person;
+         person = person.nextSibling(), pern = pern.nextSibling(), ++p) {
+        ASSERT_TRUE(doc.Person(p) == person) << "pupil " << p;
+        ASSERT_TRUE(doc.Pern(p) == pern) << "grade string " << p;
+    }
+    EXPECT_TRUE(doc.Person(p).isNull());
+    EXPECT_TRUE(doc.Pern(p).isNull());
+    QSet<int> codes{0, 999};
+    for (const xml::XmlNode& field : doc.dom().selectNodes(kDataFields))
+        codes << std::abs(field.attribute(QStringLiteral("type")).toInt());
+    const int last = doc.PupilCount() - 1;
+    for (int code : codes)
+        for (int c : {code, -code}) {
+            EXPECT_TRUE(doc.FieldsOfType(c) == doc.dom().selectNodes(kDataFields + QStringLiteral("[@type=%1]").arg(c)))
+                << "fields of type " << c;
+            for (int pupil : {0, last / 2, last})
+                EXPECT_TRUE(pupil < 0 || doc.GetFieldValue(pupil, c) == valueFromTheTree(doc, pupil, c))
+                    << c << " of pupil " << pupil;
+        }
+    EXPECT_TRUE(doc.BaseLayouts() == doc.dom().selectNodes(QStringLiteral("/XML/DOCUMENT/LAYOUTLIST/LAYL[@id < 10]")));
+}
+
+// Edits of every kind, through the document and straight on its tree.
+struct Edit {
+    const char* name;
+    std::function<void(CertificateDocument&)> apply;
+};
+
+const QList<Edit>& edits()
+{
+    static const QList<Edit> list{
+        {"a pupil stored",
+         [](CertificateDocument& d) {
+             PersonData p = person(QStringLiteral("Zofia Wiśniewska"), QStringLiteral("41"));
+             p.dayMonth = QStringLiteral("5 marca");
+             p.year = QStringLiteral("2010");
+             p.birthPlace = QStringLiteral("Wrocławiu");
+             p.pesel = QStringLiteral("10230512345");
+             d.StoreNewPersonData(p);
+         }},
+        {"values and grades written",
+         [](CertificateDocument& d) {
+             const int last = d.PupilCount() - 1;
+             d.SetFieldValue(last, 10, QStringLiteral("Zofia Maria Wiśniewska"));
+             d.SetFieldValue(0, 20, QStringLiteral("2023  2024"));
+             d.SetPersonValue(last, PersonNr, QStringLiteral("7"));
+             for (int s = 0; s < d.SubjectCount(); ++s)
+                 SetGradeChar(d, last, s, QChar(u'1' + s % 6));
+         }},
+        {"a pupil removed from the middle", [](CertificateDocument& d) { d.DeletePupil(d.PupilCount() / 2); }},
+        {"sorted by name",
+         [](CertificateDocument& d) { SortPupilsByColumn(d, ConfigurePersonColumns(d).codes, 1, -1); }},
+        {"a subject added", [](CertificateDocument& d) { AddSubject(d, QStringLiteral("język hiszpański"), true); }},
+        {"a field's type switched in the tree",
+         [](CertificateDocument& d) {
+             xml::XmlNode field = d.dom().selectSingleNode(kDataFields);
+             const int type = field.attribute(QStringLiteral("type")).toInt();
+             field.setAttribute(QStringLiteral("type"), QString::number(type == 10 ? 17 : 10));
+             d.SetFieldValue(0, 10, QStringLiteral("Nowe imię"));
+         }},
+        {"a data field added in the tree",
+         [](CertificateDocument& d) {
+             xml::XmlNode variable = d.Page(0).child(2);
+             xml::XmlNode field = variable.appendChild(variable.firstChild().cloneNode(true));
+             field.setAttribute(QStringLiteral("type"), QStringLiteral("6"));
+             for (int p = 0; p < d.PupilCount(); ++p)
+                 d.Person(p).child(0).appendChild(ClonePrototype(d.dom(), QStringLiteral("FIELDV")));
+             d.SetFieldValue(d.PupilCount() - 1, 6, QStringLiteral("Dopisek"));
+         }},
+        {"a pupil stored after the template changed",
+         [](CertificateDocument& d) { d.StoreNewPersonData(person(QStringLiteral("Jan Nowak"), QStringLiteral("42"), QStringLiteral("M"))); }},
+        {"the first pupil removed in the tree",
+         [](CertificateDocument& d) {
+             d.People().removeChild(d.People().firstChild());
+             d.Notes().removeChild(d.Notes().firstChild());
+             d.SetFieldValue(0, 6, QStringLiteral("Dopisek pierwszego"));
+         }},
+    };
+    return list;
+}
+
+// The shipped sample class, as the program opens it.
+bool openShippedSample(CertificateDocument& doc)
+{
+    QDirIterator it(QStringLiteral(CERTIVO_SHIPPED_DATA), {QStringLiteral("*.crtv")}, QDir::Files);
+    return it.hasNext() && LoadCertificateFile(doc, it.next()).outcome == OpenOutcome::Opened;
+}
+
+// Runs every edit on a document that keeps its lookups and on a copy that reads the tree
+// afresh for each one; the kept lookups agree with the tree after every edit, and the
+// two documents save the same bytes.
+void expectKeptLookupsChangeNothing(CertificateDocument& kept)
+{
+    CertificateDocument fresh;
+    ASSERT_TRUE(fresh.dom().loadXml(kept.dom().toBytes()));
+    ASSERT_TRUE(fresh.Bind());
+    fresh.SetLookupsKept(false);
+    for (const Edit& edit : edits()) {
+        SCOPED_TRACE(edit.name);
+        edit.apply(kept);
+        edit.apply(fresh);
+        expectLookupsMatchTheTree(kept);
+        ASSERT_EQ(kept.PupilCount(), fresh.PupilCount());
+    }
+    EXPECT_TRUE(kept.dom().toBytes() == fresh.dom().toBytes());
+}
+
 } // namespace
+
+TEST(CertificateDocumentLookups, KeptLookupsChangeNothingOnTheShippedSample)
+{
+    CertificateDocument doc;
+    ASSERT_TRUE(openShippedSample(doc)) << "a shipped sample file in " CERTIVO_SHIPPED_DATA;
+    ASSERT_GT(doc.PupilCount(), 2);
+    expectLookupsMatchTheTree(doc);
+    expectKeptLookupsChangeNothing(doc);
+}
+
+TEST(CertificateDocumentLookups, KeptLookupsChangeNothingInAClassOf2000)
+{
+    CertificateDocument doc;
+    ASSERT_TRUE(openShippedSample(doc));
+    for (int p = doc.PupilCount(); p < 2000; ++p) {
+        PersonData d = person(QStringLiteral("Uczeń %1").arg(p), QString::number(p + 1), p % 2 ? QStringLiteral("M") : QStringLiteral("K"));
+        d.birthPlace = p % 3 ? QStringLiteral("Krakowie") : QStringLiteral("Wrocławiu");
+        d.dayMonth = QStringLiteral("%1 maja").arg(p % 28 + 1);
+        ASSERT_EQ(doc.StoreNewPersonData(d), p);
+        doc.SetFieldValue(p, 17, QStringLiteral("%1/2024").arg(p));
+    }
+    expectLookupsMatchTheTree(doc);
+    expectKeptLookupsChangeNothing(doc);
+}
 
 TEST(CertificateVersions, NewestAcceptingGrammarGivesTheVersion)
 {

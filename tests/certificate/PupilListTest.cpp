@@ -192,13 +192,15 @@ TEST(PupilProposals, KnownBirthPlacesWithoutRepeats)
     TemplateShape shape;
     shape.pages = {{10, 14}};
     ASSERT_TRUE(makeFromTemplate(doc, shape));
-    for (const char* place : {"Wrocławiu", "Krakowie", "WROCŁAWIU", "Krakowie"}) {
+    for (const char* place : {"Wrocławiu", "Krakowie", "WROCŁAWIU", "Krakowie", "Straße", "STRASSE", "STRAẞE"}) {
         PersonData d = person(QStringLiteral("A"), QStringLiteral("1"));
         d.birthPlace = QString::fromUtf8(place);
         doc.StoreNewPersonData(d);
     }
     const QStringList codes = ConfigurePersonColumns(doc).codes;
-    EXPECT_EQ(KnownBirthPlaces(doc, codes), (QStringList{"Wrocławiu", "Krakowie"}));
-    EXPECT_EQ(KnownBirthPlaces(doc, QStringList{"70"} + codes), (QStringList{"Wrocławiu", "Krakowie"}));
+    // Letter by letter: the sharp s and its capital are one letter, "SS" is two.
+    const QStringList expected{"Wrocławiu", "Krakowie", "Straße", "STRASSE"};
+    EXPECT_EQ(KnownBirthPlaces(doc, codes), expected);
+    EXPECT_EQ(KnownBirthPlaces(doc, QStringList{"70"} + codes), expected);
     EXPECT_TRUE(KnownBirthPlaces(doc, {}).isEmpty());
 }

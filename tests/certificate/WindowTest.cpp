@@ -177,6 +177,7 @@ TEST_F(WindowTest, AddCommandAsksForPupilsUntilCancelled)
     EXPECT_EQ(offered.at(0).entryDate, QStringLiteral("2024-09-02"));
     EXPECT_EQ(offered.at(0).user, QStringLiteral("Sekretariat"));
     EXPECT_EQ(places.at(1), QStringList{"Wrocławiu"});
+    EXPECT_EQ(places.at(2), (QStringList{"Wrocławiu", ""})); // each pupil added joins the places
     EXPECT_EQ(w->Document().PupilCount(), 2);
     EXPECT_EQ(row(*w, 0), (QStringList{"1", "Anna Nowak", "Wrocławiu"}));
     EXPECT_EQ(row(*w, 1), (QStringList{"2", "Jan Kowalski", ""}));

@@ -74,6 +74,7 @@ TEST(SouBinding, ValuesAreTextStoredAsGiven)
         {"line breaks and tab", QStringLiteral("a\r\nb\tc"), QStringLiteral("a\r\nb\tc")},
         {"unwritable controls dropped", QStringLiteral("a\x01" "b\x1F" "c"), QStringLiteral("abc")},
         {"outside the code page", QStringLiteral("Ж😀"), QStringLiteral("Ж😀")},
+        {"non-characters dropped", QStringLiteral("a\uFFFE" "b\uFFFF" "c"), QStringLiteral("abc")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

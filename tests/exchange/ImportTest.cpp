@@ -4,6 +4,7 @@
 
 #include "certificate/GradeStrings.h"
 #include "certificate/pages/PageMarkup.h"
+#include "exchange/QN_ImportTeksty.h"
 #include "exchange/QN_UzgadnianieZajec.h"
 #include "exchange/QN_WyborOddzialu.h"
 
@@ -433,6 +434,38 @@ TEST(LanguageNames, ShortFormsBecomeTheFullWord)
     };
     for (const auto& row : rows)
         EXPECT_EQ(NormaliseLanguageName(QString::fromUtf8(row.in)), QString::fromUtf8(row.out)) << row.in;
+}
+
+TEST(ImportTexts, BlanksCollapseAsTheSchemaReadsThem)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } rows[] = {
+        {"ocena ze skali", "ocena ze skali"}, {"ocena  ze   skali", "ocena ze skali"}, {" męska ", "męska"},
+        {"\tocena\r\nopisowa\n", "ocena opisowa"}, {"a \tb", "a b"}, {"   ", ""}, {"", ""}, {"x", "x"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(CollapseBlanks(QString::fromUtf8(row.in)), QString::fromUtf8(row.out)) << row.in;
+}
+
+TEST(ImportTexts, SameTextIgnoringCaseAsTheLocaleUpperCases)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } rows[] = {
+        {"Język Polski", "JĘZYK POLSKI", true}, {"żółć", "ŻÓŁĆ", true}, {"matematyka", "Matematyka ", false},
+        {"historia", "historia i społeczeństwo", false}, {"fizyka", "chemia", false},
+        {"straße", "STRASSE", true},  // an upper case longer than the letter
+        {"ﬁzyka", "FIZYKA", true},    // a ligature
+        {"ıi", "II", true},           // the dotless i upper-cases to the plain I
+        {"ǆ", "Ǆ", true}, {"Ł", "l", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(SameTextIgnoringCase(QString::fromUtf8(row.a), QString::fromUtf8(row.b)), row.same)
+            << row.a << " / " << row.b;
 }
 
 TEST_F(SouImportTest, ShortLanguageNamePairsWithTheCertificateSubject)

@@ -3,6 +3,8 @@
 #include "platform/files/WholeFile.h"
 #include "platform/xml/XmlInternal.h"
 
+#include <atomic>
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -197,6 +199,13 @@ void ensureSafeParsing()
 XmlDocument::XmlDocument() : detached_(std::make_unique<DetachedNodes>())
 {
     ensureDoc();
+    touch();
+}
+
+void XmlDocument::touch()
+{
+    static std::atomic<quint64> last{0};
+    revision_ = ++last;
 }
 
 XmlDocument::~XmlDocument()
@@ -210,6 +219,8 @@ XmlDocument::XmlDocument(XmlDocument&& other) noexcept
     other.doc_ = nullptr;
     if (doc_)
         doc_->_private = this;
+    touch();
+    other.touch();
 }
 
 XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
@@ -222,6 +233,8 @@ XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
         other.doc_ = nullptr;
         if (doc_)
             doc_->_private = this;
+        touch();
+        other.touch();
     }
     return *this;
 }
@@ -240,6 +253,7 @@ void XmlDocument::ensureDoc()
 
 void XmlDocument::freeAll()
 {
+    touch();
     if (detached_) {
         // Decide first, free afterwards: freeing one subtree may free another listed node.
         std::vector<xmlNodePtr> roots;
@@ -503,6 +517,7 @@ void XmlDocument::setDocumentElement(const XmlNode& element)
         xmlUnlinkNode(node);
     }
     forgetDetached(node);
+    touch();
     xmlNodePtr old = xmlDocSetRootElement(doc_, node);
     if (old)
         adoptDetached(old);

@@ -159,6 +159,15 @@ public:
     void clear();
     _xmlDoc* raw() const { return doc_; }
 
+    // Changes whenever the document's element structure or an attribute changes through
+    // these classes (an element added, moved or removed, an attribute set, added or
+    // removed, a new content loaded or moved in); text values leave it as it is. No two
+    // states of any documents share a value, so callers may keep what they looked up in
+    // the tree for as long as it stays the same.
+    quint64 revision() const { return revision_; }
+    // Marks such a change; the tree edits of XmlNode call it.
+    void touch();
+
     // Nodes detached from the tree stay alive until the document goes (handles to them
     // remain valid); the document frees them.
     void adoptDetached(_xmlNode* node);
@@ -174,6 +183,7 @@ private:
     _xmlDoc* doc_ = nullptr;
     std::unique_ptr<struct DetachedNodes> detached_;
     XmlParseError error_;
+    quint64 revision_ = 0;
 };
 
 // Escapes text for use inside element content or an attribute value.

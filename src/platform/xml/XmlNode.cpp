@@ -37,21 +37,51 @@ QString qualifiedName(const xmlChar* name, const xmlNs* ns)
 
 xmlAttrPtr attributeNamed(const xmlNode* n, const QString& name)
 {
-    if (!n || n->type != XML_ELEMENT_NODE)
+    if (!n || n->type != XML_ELEMENT_NODE || !n->properties)
         return nullptr;
-    for (xmlAttrPtr a = n->properties; a; a = a->next)
-        if (qualifiedName(a->name, a->ns) == name)
+    // Compared as UTF-8 bytes, the way the names are stored: no text is made per attribute.
+    const QByteArray wanted = name.toUtf8();
+    const qsizetype colon = wanted.indexOf(':');
+    for (xmlAttrPtr a = n->properties; a; a = a->next) {
+        const char* local = reinterpret_cast<const char*>(a->name);
+        if (a->ns && a->ns->prefix) {
+            const char* prefix = reinterpret_cast<const char*>(a->ns->prefix);
+            if (colon >= 0 && wanted.first(colon) == prefix && wanted.sliced(colon + 1) == local)
+                return a;
+        } else if (wanted == local) {
             return a;
+        }
+    }
     return nullptr;
+}
+
+// The one text a value usually is, read in place instead of through a copy.
+const xmlChar* onlyText(const xmlNode* children)
+{
+    return children && !children->next && children->type == XML_TEXT_NODE ? children->content : nullptr;
 }
 
 QString attributeText(xmlAttrPtr a)
 {
-    return a ? takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a))) : QString();
+    if (!a)
+        return {};
+    if (const xmlChar* text = onlyText(a->children))
+        return fromXml(text);
+    return takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
+}
+
+XmlDocument* ownerOf(const xmlNode* n);
+
+// What callers keep of the tree stays good only while the revision stays.
+void touchOwner(const xmlNode* n)
+{
+    if (XmlDocument* owner = ownerOf(n))
+        owner->touch();
 }
 
 void setAttributeText(xmlAttrPtr a, const QString& value)
 {
+    touchOwner(reinterpret_cast<xmlNodePtr>(a));
     const QByteArray v = value.toUtf8();
     if (a->parent) {
         xmlSetNsProp(a->parent, a->ns, a->name, asXml(v)); // replaces the value in place
@@ -118,6 +148,12 @@ QString XmlNode::text() const
 {
     if (!node_ || node_->type == XML_NAMESPACE_DECL)
         return {};
+    if (node_->type == XML_ELEMENT_NODE) {
+        if (!node_->children)
+            return fromXml(reinterpret_cast<const xmlChar*>(""));
+        if (const xmlChar* text = onlyText(node_->children))
+            return fromXml(text);
+    }
     return takeXml(xmlNodeGetContent(node_));
 }
 
@@ -203,6 +239,7 @@ void XmlNode::setAttribute(const QString& name, const QString& value)
     const QByteArray n = name.toUtf8();
     if (xmlValidateName(asXml(n), 0) != 0)
         return;
+    touchOwner(node_);
     xmlNewProp(node_, asXml(n), asXml(value.toUtf8())); // appended after the others
 }
 
@@ -211,6 +248,7 @@ void XmlNode::removeAttribute(const QString& name)
     xmlAttrPtr a = attributeNamed(node_, name);
     if (!a)
         return;
+    touchOwner(node_);
     xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(a));
     if (XmlDocument* owner = ownerOf(node_))
         owner->adoptDetached(reinterpret_cast<xmlNodePtr>(a));
@@ -322,6 +360,8 @@ XmlNode XmlNode::appendChild(const XmlNode& newChild)
     if (!child)
         return {};
     XmlDocument* owner = ownerOf(node_);
+    if (owner)
+        owner->touch();
     // libxml2 joins a text node to a text node before it and frees the one inserted;
     // the join is made here instead, so the handle the caller holds stays valid.
     if (child->type == XML_TEXT_NODE && node_->last && node_->last->type == XML_TEXT_NODE) {
@@ -348,6 +388,8 @@ XmlNode XmlNode::insertBefore(const XmlNode& newChild, const XmlNode& refChild)
     if (!child)
         return {};
     XmlDocument* owner = ownerOf(node_);
+    if (owner)
+        owner->touch();
     if (child->type == XML_TEXT_NODE) {
         // As in appendChild: joins with neighbouring text are made here, without freeing.
         if (ref->type == XML_TEXT_NODE) {
@@ -383,8 +425,10 @@ XmlNode XmlNode::replaceChild(const XmlNode& newChild, const XmlNode& oldChild)
     if (!child)
         return {};
     XmlDocument* owner = ownerOf(node_);
-    if (owner)
+    if (owner) {
+        owner->touch();
         owner->forgetDetached(child);
+    }
     xmlReplaceNode(old, child);
     if (owner)
         owner->adoptDetached(old);
@@ -396,6 +440,7 @@ XmlNode XmlNode::removeChild(const XmlNode& child)
     xmlNodePtr c = child.raw();
     if (!node_ || !c || c->parent != node_ || c->type == XML_ATTRIBUTE_NODE)
         return {};
+    touchOwner(node_);
     xmlUnlinkNode(c);
     if (XmlDocument* owner = ownerOf(node_))
         owner->adoptDetached(c);
@@ -407,6 +452,12 @@ void XmlNode::removeAllChildren()
     if (!isContainer(node_))
         return;
     XmlDocument* owner = ownerOf(node_);
+    // A value written over another (text only) leaves the structure as it was.
+    for (xmlNodePtr c = node_->children; c && owner; c = c->next)
+        if (c->type == XML_ELEMENT_NODE) {
+            owner->touch();
+            break;
+        }
     while (xmlNodePtr c = node_->children) {
         xmlUnlinkNode(c);
         if (owner)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using xml::NodeType;
@@ -229,6 +230,65 @@ TEST(XmlDocument, CloneImportAndRemoveKeepHandlesValid)
     root.removeAllChildren();
     EXPECT_EQ(root.childCount(), 0);
     EXPECT_EQ(removed.xml(), QStringLiteral("<A id=\"1\"><B>b</B></A>"));
+}
+
+TEST(XmlDocument, TextOfANodeIsAllTheTextInIt)
+{
+    const struct {
+        const char* xml;
+        const char* text;    // of the root element
+        const char* first;   // of the root's first attribute
+    } rows[] = {
+        {"<R a=\"\"/>", "", ""},
+        {"<R a=\"x\">żółw</R>", "żółw", "x"},
+        {"<R a=\"x &amp; y\">a &amp; b</R>", "a & b", "x & y"},
+        {"<R a=\"1\">a<B>b<C>c</C></B>d</R>", "abcd", "1"},
+        {"<R a=\"&#10;\"><![CDATA[<c>]]></R>", "<c>", "\n"},
+        {"<R a=\"2\"><B/></R>", "", "2"},
+    };
+    for (const auto& row : rows) {
+        const XmlDocument doc = parsed(row.xml);
+        EXPECT_EQ(doc.documentElement().text(), QString::fromUtf8(row.text)) << row.xml;
+        EXPECT_EQ(doc.documentElement().attributeValue(0), QString::fromUtf8(row.first)) << row.xml;
+        EXPECT_EQ(doc.documentElement().attribute("a"), QString::fromUtf8(row.first)) << row.xml;
+    }
+}
+
+TEST(XmlDocument, RevisionChangesWithStructureAndAttributesNotWithText)
+{
+    const struct {
+        const char* edit;
+        std::function<void(XmlDocument&)> apply;
+        bool changes;
+    } rows[] = {
+        {"element appended", [](XmlDocument& d) { d.documentElement().appendChild(d.createElement("C")); }, true},
+        {"element inserted", [](XmlDocument& d) { d.documentElement().insertBefore(d.createElement("C"), d.documentElement().firstChild()); }, true},
+        {"element moved", [](XmlDocument& d) { d.documentElement().appendChild(d.documentElement().firstChild()); }, true},
+        {"element removed", [](XmlDocument& d) { d.documentElement().removeChild(d.documentElement().firstChild()); }, true},
+        {"element replaced", [](XmlDocument& d) { d.documentElement().replaceChild(d.createElement("C"), d.documentElement().firstChild()); }, true},
+        {"children cleared", [](XmlDocument& d) { d.documentElement().removeAllChildren(); }, true},
+        {"elements replaced by text", [](XmlDocument& d) { d.documentElement().setText("t"); }, true},
+        {"attribute set by name", [](XmlDocument& d) { d.documentElement().firstChild().setAttribute("type", "5"); }, true},
+        {"attribute set by position", [](XmlDocument& d) { d.documentElement().firstChild().setAttributeValue(0, "5"); }, true},
+        {"attribute added", [](XmlDocument& d) { d.documentElement().setAttribute("ver", "1"); }, true},
+        {"attribute removed", [](XmlDocument& d) { d.documentElement().firstChild().removeAttribute("type"); }, true},
+        {"text loaded", [](XmlDocument& d) { d.loadXml(QByteArray("<R><A type=\"1\">x</A><B/></R>")); }, true},
+        {"document moved in", [](XmlDocument& d) { d = parsed("<R><A type=\"1\">x</A><B/></R>"); }, true},
+        {"value written", [](XmlDocument& d) { d.documentElement().firstChild().setText("y"); }, false},
+        {"value cleared", [](XmlDocument& d) { d.documentElement().firstChild().setText(QString()); }, false},
+        {"value written into an empty element", [](XmlDocument& d) { d.documentElement().lastChild().setText("z"); }, false},
+        {"detached copy made", [](XmlDocument& d) { d.documentElement().firstChild().cloneNode(true); }, false},
+    };
+    for (const auto& row : rows) {
+        XmlDocument doc = parsed("<R><A type=\"1\">x</A><B/></R>");
+        const quint64 before = doc.revision();
+        row.apply(doc);
+        EXPECT_EQ(doc.revision() != before, row.changes) << row.edit;
+    }
+    // Two documents never share a revision, so what was looked up in one is never taken
+    // for the other.
+    XmlDocument a = parsed("<R/>"), b = parsed("<R/>");
+    EXPECT_NE(a.revision(), b.revision());
 }
 
 TEST(XmlDocument, ParseErrorsGiveReasonAndPosition)
