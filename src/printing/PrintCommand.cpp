@@ -60,8 +60,11 @@ void InstallPrintSinks(PrintSinks s)
 void BuildPrintJob(TCrtvFORM& window, bool preview)
 {
     const PrintSettings settings = DrukowanieFORM().Settings();
-    if (settings.layoutIndex < 0 || !settings.selected.contains(true))
+    // "Drukuj" never ends without a preview, a print or a word of why not.
+    if (settings.layoutIndex < 0 || !settings.selected.contains(true)) {
+        ui::showMessage(&window, ui::Icon::Warning, NothingChosenText());
         return;
+    }
     ShowWait(QStringLiteral("Przygotowywanie wydruku ..."));
     pages::RenderOptions options;
     options.galleryFolder = Folders().GalleryFolder;

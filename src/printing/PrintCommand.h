@@ -11,6 +11,12 @@ class TCrtvFORM;
 
 namespace printing {
 
+// Told when the print dialog was confirmed without a layout or a pupil chosen.
+inline QString NothingChosenText()
+{
+    return QStringLiteral("Nie wybrano żadnego ucznia do wydruku.");
+}
+
 // The print command (the main window's "Drukuj").
 void PrintActiveTab(TCrtvFORM& window);
 

@@ -125,6 +125,13 @@ void TWydrukFORM::SetReportMargins(const QMarginsF& margins)
         showError(QStringLiteral("Nie można zapisać ustawień strony w pliku:\r\n%1").arg(settings.path()));
 }
 
+bool TWydrukFORM::refuseWhileBusy()
+{
+    // A print asked for while another is made would otherwise end with nothing shown.
+    ui::showMessage(nullptr, ui::Icon::Warning, BusyText());
+    return false;
+}
+
 QPageLayout TWydrukFORM::reportLayout() const
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins_, QPageLayout::Millimeter);
@@ -207,7 +214,7 @@ bool TWydrukFORM::PrintHtml(const QString& html, bool preview, SheetPaper paper)
 {
     const BusyClaim claim(busy_);
     if (!claim)
-        return false;
+        return refuseWhileBusy();
 
     reportHtml_.clear();
     if (!load(html, true))
@@ -225,7 +232,7 @@ bool TWydrukFORM::PrintTextAsHtml(const QString& body)
 {
     const BusyClaim claim(busy_);
     if (!claim)
-        return false;
+        return refuseWhileBusy();
 
     const QString html = printing::ReportPage(body);
     if (!load(html, false))
@@ -271,8 +278,10 @@ void TWydrukFORM::PageSetupFromPreview()
     QByteArray pdf;
     {
         const BusyClaim claim(busy_);
-        if (!claim)
+        if (!claim) {
+            refuseWhileBusy();
             return;
+        }
         if (load(html, false))
             pdf = makePdf(reportLayout());
     }

@@ -36,7 +36,8 @@ public:
 
     // Whole sheets: loads the print document, makes its PDF and opens the preview (the
     // user prints from there); without preview the printer dialog follows at once. Every
-    // failure is shown in an error box and leaves no preview. True when the PDF was made.
+    // failure is shown in a message box and leaves no preview, a print asked for while
+    // another is made too (BusyText()). True when the PDF was made.
     bool PrintHtml(const QString& html, bool preview, SheetPaper paper = SheetPaper::A4Portrait);
 
     // A report body: wrapped into the report page (ReportPage()), laid out on A4 inside
@@ -67,6 +68,7 @@ public:
     void PageSetupFromPreview();
 
 private:
+    bool refuseWhileBusy();
     bool load(const QString& html, bool wholeSheets);
     QByteArray makePdf(const QPageLayout& layout);
     bool showPdf(const QByteArray& pdf, const QString& footer, bool preview);
@@ -85,6 +87,12 @@ private:
 
 // The single print window, made on first use (start-up object 19).
 TWydrukFORM& WydrukFORM();
+
+// What a print asked for while another is being made is told.
+inline QString BusyText()
+{
+    return QStringLiteral("Trwa przygotowywanie innego wydruku.\r\nSpróbuj ponownie, gdy się zakończy.");
+}
 
 // The caption of the preview and the name of every print job.
 inline QString PrintJobTitle() { return QStringLiteral("Świadectwa Zentira"); }

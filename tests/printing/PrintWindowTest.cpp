@@ -238,6 +238,7 @@ TEST_F(PrintWindowTest, FailuresAreShownAndLeaveNoPreview)
         EXPECT_FALSE(form.PrintHtml(twoSheets(), true)) << c.name;
         EXPECT_TRUE(secondRefused) << c.name;
         EXPECT_EQ(messages.count(ui::Icon::Error), 1) << c.name;
+        EXPECT_EQ(messages.count(BusyText()), 1) << c.name;
         EXPECT_TRUE(!form.Preview() || !form.Preview()->isVisible()) << c.name;
         EXPECT_FALSE(form.Busy());
         if (c.loads) {
@@ -281,8 +282,10 @@ TEST_F(PrintWindowTest, NoSecondPrintOfEitherKindWhileOneIsMade)
             EXPECT_FALSE(first.print(form)) << name;
             EXPECT_TRUE(busyMeanwhile) << name;
             EXPECT_TRUE(secondRefused) << name;
-            // Only the first print's failure is told: the second was refused before it began.
+            // The first print's failure is told, and the second's refusal: neither ends
+            // without a word.
             EXPECT_EQ(messages.count(ui::Icon::Error), 1) << name;
+            EXPECT_EQ(messages.count(BusyText()), 1) << name;
             EXPECT_FALSE(form.Busy()) << name;
             EXPECT_TRUE(fake->printedLayouts().isEmpty()) << name;
         }
