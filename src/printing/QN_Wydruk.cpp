@@ -7,6 +7,7 @@
 #include "platform/print/PrintOutput.h"
 #include "platform/ui/Messages.h"
 #include "platform/web/WebPageHost.h"
+#include "printing/PrintProgress.h"
 #include "printing/Reports.h"
 
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <QPdfDocument>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -59,6 +61,22 @@ public:
 private:
     bool& busy_;
     bool claimed_;
+};
+
+// The progress window shown for one print, and gone however the print ends.
+class ProgressScope {
+public:
+    ProgressScope(printing::PrintProgress& progress, int sheets)
+        : progress_(progress)
+    {
+        progress_.begin(sheets);
+    }
+    ~ProgressScope() { progress_.end(); }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    printing::PrintProgress& progress_;
 };
 
 } // namespace
@@ -137,6 +155,38 @@ QPageLayout TWydrukFORM::reportLayout() const
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins_, QPageLayout::Millimeter);
 }
 
+bool TWydrukFORM::fail(const QString& text)
+{
+    progress_.end();
+    showError(text);
+    return false;
+}
+
+bool TWydrukFORM::waitUntil(QEventLoop& loop, int timeoutMs)
+{
+    if (progress_.cancelled())
+        return false;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection cancel =
+        connect(&progress_, &printing::PrintProgress::cancelRequested, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
+    // User input is let through: the progress window is modal, so "Anuluj" is all it
+    // can reach.
+    loop.exec();
+    disconnect(cancel);
+    return !progress_.cancelled();
+}
+
+void TWydrukFORM::discardHost()
+{
+    // The engine may still be at work on the page; a fresh host serves the next print,
+    // and this one goes once control is back in the event loop.
+    if (host_)
+        host_.release()->deleteLater();
+}
+
 bool TWydrukFORM::load(const QString& html, bool wholeSheets)
 {
     web::PageHost* host = Host();
@@ -145,48 +195,52 @@ bool TWydrukFORM::load(const QString& html, bool wholeSheets)
     options.wholeSheets = wholeSheets;
     options.pictureFolders = {Folders().GalleryFolder};
     host->load(html, options);
-    // The caller's wait window gives way to the wait for the page.
-    CloseWait();
-    ShowWaitForBrowser(kWaitText, host->loadState(), kLoadTimeoutMs);
-    CloseWait();
-    if (!host->isComplete() || !host->isReady()) {
-        showError(QStringLiteral("Nie udało się przygotować wydruku: strona do druku nie została wczytana."));
-        return false;
+    if (!host->isComplete()) {
+        QEventLoop loop;
+        connect(host->loadState(), &PageLoadState::completed, &loop, &QEventLoop::quit);
+        if (!waitUntil(loop, kLoadTimeoutMs))
+            return false; // cancelled: the next print loads its own page over this one
     }
+    if (!host->isComplete() || !host->isReady())
+        return fail(QStringLiteral("Nie udało się przygotować wydruku: strona do druku nie została wczytana."));
     return true;
 }
 
 QByteArray TWydrukFORM::makePdf(const QPageLayout& layout)
 {
-    QByteArray result;
-    bool done = false;
+    // The answer outlives this call: the engine may answer after a cancel or a timeout.
+    struct Answer {
+        QByteArray pdf;
+        bool done = false;
+        QPointer<QEventLoop> loop;
+    };
+    const auto answer = std::make_shared<Answer>();
     QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    ShowWait(kWaitText);
-    Host()->printToPdf(layout, [&](const QByteArray& pdf) {
-        result = pdf;
-        done = true;
-        loop.quit();
+    answer->loop = &loop;
+    progress_.engineStage();
+    Host()->printToPdf(layout, [answer](const QByteArray& pdf) {
+        answer->pdf = pdf;
+        answer->done = true;
+        if (answer->loop)
+            answer->loop->quit();
     });
-    if (!done) {
-        timeout.start(kPdfTimeoutMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    CloseWait();
-    if (!done) {
-        // The engine may still answer later; its answer then goes nowhere.
-        showError(QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania."));
+    if (!answer->done && !waitUntil(loop, kPdfTimeoutMs)) {
+        discardHost();
         return {};
     }
-    if (result.isEmpty())
-        showError(QStringLiteral("Nie udało się przygotować wydruku: nie powstał żaden dokument do druku."));
-    return result;
+    if (!answer->done) {
+        discardHost();
+        fail(QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania."));
+        return {};
+    }
+    if (answer->pdf.isEmpty())
+        fail(QStringLiteral("Nie udało się przygotować wydruku: nie powstał żaden dokument do druku."));
+    return answer->pdf;
 }
 
 bool TWydrukFORM::showPdf(const QByteArray& pdf, const QString& footer, bool preview)
 {
+    progress_.end();
     if (!preview_) {
         preview_ = new print::PreviewWindow;
         connect(preview_, &print::PreviewWindow::printRequested, this, &TWydrukFORM::PrintFromPreview);
@@ -212,12 +266,21 @@ bool TWydrukFORM::showPdf(const QByteArray& pdf, const QString& footer, bool pre
 
 bool TWydrukFORM::PrintHtml(const QString& html, bool preview, SheetPaper paper)
 {
+    return PrintSheets(0, [&html](const SheetDone&) { return html; }, preview, paper);
+}
+
+bool TWydrukFORM::PrintSheets(int sheets, const SheetBuilder& build, bool preview, SheetPaper paper)
+{
     const BusyClaim claim(busy_);
     if (!claim)
         return refuseWhileBusy();
+    // The caller's wait window gives way to the print's own progress.
+    CloseWait();
+    const ProgressScope scope(progress_, sheets);
 
     reportHtml_.clear();
-    if (!load(html, true))
+    const QString html = build([this](int done) { return progress_.sheetDone(done); });
+    if (progress_.cancelled() || !load(html, true))
         return false;
     const QPageLayout layout = paper == SheetPaper::A3Landscape
         ? QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF())
@@ -233,6 +296,8 @@ bool TWydrukFORM::PrintTextAsHtml(const QString& body)
     const BusyClaim claim(busy_);
     if (!claim)
         return refuseWhileBusy();
+    CloseWait();
+    const ProgressScope scope(progress_, 0);
 
     const QString html = printing::ReportPage(body);
     if (!load(html, false))
@@ -282,6 +347,7 @@ void TWydrukFORM::PageSetupFromPreview()
             refuseWhileBusy();
             return;
         }
+        const ProgressScope scope(progress_, 0);
         if (load(html, false))
             pdf = makePdf(reportLayout());
     }

@@ -16,13 +16,16 @@
 #include <QPageLayout>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/print/PdfPreview.h"
+#include "printing/PrintProgress.h"
 
 namespace web {
 class PageHost;
 }
+class QEventLoop;
 class QWidget;
 
 // The paper of a whole-sheet document.
@@ -39,6 +42,15 @@ public:
     // failure is shown in a message box and leaves no preview, a print asked for while
     // another is made too (BusyText()). True when the PDF was made.
     bool PrintHtml(const QString& html, bool preview, SheetPaper paper = SheetPaper::A4Portrait);
+
+    // As PrintHtml, for a print document of `sheets` sheets that build makes, telling
+    // each sheet made to its argument, which answers false once the user chose
+    // "Anuluj". The progress window shows the sheets made of all, then the engine's work;
+    // "Anuluj" stops the print at its next step with nothing shown and no message.
+    using SheetDone = std::function<bool(int done)>;
+    using SheetBuilder = std::function<QString(const SheetDone& done)>;
+    bool PrintSheets(int sheets, const SheetBuilder& build, bool preview,
+                     SheetPaper paper = SheetPaper::A4Portrait);
 
     // A report body: wrapped into the report page (ReportPage()), laid out on A4 inside
     // the page-setup margins and shown in the preview with its title as every footer.
@@ -60,6 +72,8 @@ public:
     void SetHost(std::unique_ptr<web::PageHost> host);
     // Whether a PDF is being made (a second request waits its turn: it is refused).
     bool Busy() const { return busy_; }
+    // The progress window of the print being made.
+    printing::PrintProgress& Progress() { return progress_; }
 
     // Printing from the preview: the printer dialog, then the PDF to the printer or a
     // file; the preview closes once printed.
@@ -69,6 +83,9 @@ public:
 
 private:
     bool refuseWhileBusy();
+    bool fail(const QString& text);
+    bool waitUntil(QEventLoop& loop, int timeoutMs);
+    void discardHost();
     bool load(const QString& html, bool wholeSheets);
     QByteArray makePdf(const QPageLayout& layout);
     bool showPdf(const QByteArray& pdf, const QString& footer, bool preview);
@@ -81,6 +98,7 @@ private:
     QString reportHtml_; // the report shown, for a new layout after the page setup
     QString footer_;
     bool busy_ = false;
+    printing::PrintProgress progress_;
     // The bottom margin leaves room for the footer (0.30 inch up, about 4.5 mm high).
     QMarginsF margins_{10, 10, 10, 15};
 };
