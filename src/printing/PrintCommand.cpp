@@ -58,6 +58,35 @@ void InstallPrintSinks(PrintSinks s)
     sinks() = std::move(s);
 }
 
+bool PrintCertificates(const CertificateDocument& document, const PrintSettings& settings,
+                       const pages::RenderOptions& options, bool preview)
+{
+    // The sheets are counted, and the choices checked, before any page is rendered, so
+    // that the progress can show the sheets made of all.
+    const PrintJobText plan = BuildPrintJobText(document, settings, [](int, int, int, int, int) { return QString(); });
+    if (!plan.error.isEmpty()) {
+        ui::showMessage(nullptr, ui::Icon::Error, plan.error);
+        return false;
+    }
+    const int pagesPerSheet = settings.a3 ? 2 : 1;
+    const auto build = [&](const TWydrukFORM::SheetDone& sheetDone) {
+        int rendered = 0;
+        bool going = true;
+        PrintJobText job = BuildPrintJobText(
+            document, settings, [&](int person, int page, int layout, int left, int top) {
+                if (!going)
+                    return QString(); // cancelled: the rest is not rendered
+                QString html = pages::RenderPageHtml(document, person, page, layout, left, top, options);
+                if (++rendered % pagesPerSheet == 0)
+                    going = sheetDone(rendered / pagesPerSheet);
+                return html;
+            });
+        return going ? std::move(job.html) : QString();
+    };
+    // The print window tells every failure itself; a cancel needs no word.
+    return sendSheets(plan.sheets, build, preview, settings.a3 ? SheetPaper::A3Landscape : SheetPaper::A4Portrait);
+}
+
 void BuildPrintJob(TCrtvFORM& window, bool preview)
 {
     const PrintSettings settings = DrukowanieFORM().Settings();
@@ -70,31 +99,7 @@ void BuildPrintJob(TCrtvFORM& window, bool preview)
     options.galleryFolder = Folders().GalleryFolder;
     options.markDuplicates = settings.markDuplicates;
     options.shortWords = AppState().shortWords.items;
-    const CertificateDocument& document = window.Document();
-    // The sheets are counted, and the choices checked, before any page is rendered, so
-    // that the progress can show the sheets made of all.
-    const PrintJobText plan = BuildPrintJobText(document, settings, [](int, int, int, int, int) { return QString(); });
-    if (!plan.error.isEmpty()) {
-        ui::showMessage(&window, ui::Icon::Error, plan.error);
-        return;
-    }
-    const int pagesPerSheet = settings.a3 ? 2 : 1;
-    const auto build = [&](const TWydrukFORM::SheetDone& sheetDone) {
-        int rendered = 0;
-        bool going = true;
-        const PrintJobText job = BuildPrintJobText(
-            document, settings, [&](int person, int page, int layout, int left, int top) {
-                if (!going)
-                    return QString(); // cancelled: the rest is not rendered
-                QString html = pages::RenderPageHtml(document, person, page, layout, left, top, options);
-                if (++rendered % pagesPerSheet == 0)
-                    going = sheetDone(rendered / pagesPerSheet);
-                return html;
-            });
-        return going ? job.html : QString();
-    };
-    // The print window tells every failure itself; a cancel needs no word.
-    sendSheets(plan.sheets, build, preview, settings.a3 ? SheetPaper::A3Landscape : SheetPaper::A4Portrait);
+    PrintCertificates(window.Document(), settings, options, preview);
 }
 
 QString PersonalDataListOf(TCrtvFORM& window)
