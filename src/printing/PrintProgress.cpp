@@ -54,7 +54,7 @@ void PrintProgress::begin(int sheets)
     lastUpdate_ = -1;
     d->setRange(0, qMax(1, sheets_));
     d->setValue(0);
-    d->setLabelText(sheets_ ? QStringLiteral("%1\nArkusz 0 z %2").arg(kTitle).arg(sheets_) : kTitle);
+    d->setLabelText(sheets_ ? QStringLiteral("%1\nArkusze: 0 z %2").arg(kTitle).arg(sheets_) : kTitle);
     d->show();
     d->raise();
     shown_.start();
@@ -70,7 +70,7 @@ bool PrintProgress::sheetDone(int done)
     if (done < sheets_ && lastUpdate_ >= 0 && now - lastUpdate_ < kUpdateMs)
         return true;
     lastUpdate_ = now;
-    dialog_->setLabelText(QStringLiteral("%1\nArkusz %2 z %3").arg(kTitle).arg(done).arg(sheets_));
+    dialog_->setLabelText(QStringLiteral("%1\nArkusze: %2 z %3").arg(kTitle).arg(done).arg(sheets_));
     dialog_->setValue(qMin(done, dialog_->maximum()));
     // Lets "Anuluj" be clicked while the sheets are made.
     QCoreApplication::processEvents();
@@ -82,8 +82,8 @@ void PrintProgress::engineStage()
     stage_ = Stage::Engine;
     if (!dialog_)
         return;
-    dialog_->setLabelText(sheets_ ? QStringLiteral("%1\nUkładanie arkuszy na stronach (%2)").arg(kTitle).arg(sheets_)
-                                  : kTitle);
+    dialog_->setLabelText(sheets_ ? QStringLiteral("%1\nArkusze: %2 z %2, układanie stron wydruku ...").arg(kTitle).arg(sheets_)
+                                  : QStringLiteral("%1\nUkładanie stron wydruku ...").arg(kTitle));
     // The engine reports no progress of its own: the bar shows that it works.
     dialog_->setRange(0, 0);
     dialog_->setValue(0);
