@@ -97,6 +97,20 @@ TWydrukFORM::TWydrukFORM()
 TWydrukFORM::~TWydrukFORM()
 {
     delete preview_.data();
+    waitForAbandonedPdf();
+}
+
+void TWydrukFORM::waitForAbandonedPdf()
+{
+    // The page goes with its host: not while the engine still makes a PDF of it.
+    if (abandoned_ && !abandoned_->done) {
+        QEventLoop loop;
+        abandoned_->loop = &loop;
+        QTimer::singleShot(kPdfTimeoutMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        abandoned_->loop = nullptr;
+    }
+    abandoned_.reset();
 }
 
 web::PageHost* TWydrukFORM::Host()
@@ -108,6 +122,7 @@ web::PageHost* TWydrukFORM::Host()
 
 void TWydrukFORM::SetHost(std::unique_ptr<web::PageHost> host)
 {
+    waitForAbandonedPdf();
     host_ = std::move(host);
 }
 
@@ -179,16 +194,30 @@ bool TWydrukFORM::waitUntil(QEventLoop& loop, int timeoutMs)
     return !progress_.cancelled();
 }
 
-void TWydrukFORM::discardHost()
+bool TWydrukFORM::finishAbandonedPdf()
 {
-    // The engine may still be at work on the page; a fresh host serves the next print,
-    // and this one goes once control is back in the event loop.
-    if (host_)
-        host_.release()->deleteLater();
+    // The engine makes one PDF of a page at a time and must not lose its page while it
+    // does: a print given up while the engine was at work waits here for that work to
+    // end (or for "Anuluj" again) before the page is used anew.
+    if (!abandoned_ || abandoned_->done)
+        return true;
+    progress_.engineStage();
+    QEventLoop loop;
+    abandoned_->loop = &loop;
+    const bool finished = waitUntil(loop, kPdfTimeoutMs);
+    abandoned_->loop = nullptr;
+    if (!finished)
+        return false;
+    if (!abandoned_->done)
+        return fail(QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania."));
+    abandoned_.reset();
+    return true;
 }
 
 bool TWydrukFORM::load(const QString& html, bool wholeSheets)
 {
+    if (!finishAbandonedPdf())
+        return false;
     web::PageHost* host = Host();
     web::PageOptions options;
     options.scripted = false;
@@ -209,12 +238,7 @@ bool TWydrukFORM::load(const QString& html, bool wholeSheets)
 QByteArray TWydrukFORM::makePdf(const QPageLayout& layout)
 {
     // The answer outlives this call: the engine may answer after a cancel or a timeout.
-    struct Answer {
-        QByteArray pdf;
-        bool done = false;
-        QPointer<QEventLoop> loop;
-    };
-    const auto answer = std::make_shared<Answer>();
+    const auto answer = std::make_shared<PdfAnswer>();
     QEventLoop loop;
     answer->loop = &loop;
     progress_.engineStage();
@@ -224,13 +248,12 @@ QByteArray TWydrukFORM::makePdf(const QPageLayout& layout)
         if (answer->loop)
             answer->loop->quit();
     });
-    if (!answer->done && !waitUntil(loop, kPdfTimeoutMs)) {
-        discardHost();
-        return {};
-    }
+    const bool waited = answer->done || waitUntil(loop, kPdfTimeoutMs);
+    answer->loop = nullptr;
     if (!answer->done) {
-        discardHost();
-        fail(QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania."));
+        abandoned_ = answer;
+        if (waited)
+            fail(QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania."));
         return {};
     }
     if (answer->pdf.isEmpty())

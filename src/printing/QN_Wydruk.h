@@ -11,6 +11,7 @@
 // portrait, or A3 landscape for booklet sides) with no margins. Reports are laid out on
 // A4 inside the page-setup margins, with the report's title in every page's footer.
 #include <QByteArray>
+#include <QEventLoop>
 #include <QMarginsF>
 #include <QObject>
 #include <QPageLayout>
@@ -25,7 +26,6 @@
 namespace web {
 class PageHost;
 }
-class QEventLoop;
 class QWidget;
 
 // The paper of a whole-sheet document.
@@ -67,7 +67,8 @@ public:
     // What the last successful layout gave, and the preview showing it (null before).
     QByteArray LastPdf() const { return pdf_; }
     print::PreviewWindow* Preview() const { return preview_; }
-    // The hidden page host (made on first use); tests may install their own.
+    // The hidden page host (made on first use); tests may install their own (once the
+    // engine has finished a PDF it was still making).
     web::PageHost* Host();
     void SetHost(std::unique_ptr<web::PageHost> host);
     // Whether a PDF is being made (a second request waits its turn: it is refused).
@@ -85,7 +86,8 @@ private:
     bool refuseWhileBusy();
     bool fail(const QString& text);
     bool waitUntil(QEventLoop& loop, int timeoutMs);
-    void discardHost();
+    bool finishAbandonedPdf();
+    void waitForAbandonedPdf();
     bool load(const QString& html, bool wholeSheets);
     QByteArray makePdf(const QPageLayout& layout);
     bool showPdf(const QByteArray& pdf, const QString& footer, bool preview);
@@ -99,6 +101,14 @@ private:
     QString footer_;
     bool busy_ = false;
     printing::PrintProgress progress_;
+    // A PDF the engine still makes for a print given up meanwhile; the page is not used
+    // again (nor deleted) before it is done.
+    struct PdfAnswer {
+        QByteArray pdf;
+        bool done = false;
+        QPointer<QEventLoop> loop;
+    };
+    std::shared_ptr<PdfAnswer> abandoned_;
     // The bottom margin leaves room for the footer (0.30 inch up, about 4.5 mm high).
     QMarginsF margins_{10, 10, 10, 15};
 };

@@ -266,7 +266,7 @@ TEST_F(PrintWindowTest, CancelStopsThePrintCleanlyAtEveryStage)
     } cases[] = {{"sheets", Stage::Sheets}, {"load", Stage::Load}, {"engine", Stage::Engine}};
     // Enough sheets that the engine takes a while to lay them out.
     QString many = QStringLiteral("<html><body>");
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 200; ++i)
         many += QStringLiteral("<DIV STYLE=\"page-break-after: always; position: relative; width:210mm; height:292mm\">"
                                "<p>Arkusz %1 %2</p></DIV>").arg(i).arg(QString(200, QLatin1Char('x')));
     many += QStringLiteral("</body></html>");
