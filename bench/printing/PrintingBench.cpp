@@ -1,33 +1,55 @@
-// Printing a class: 40 pupils x 4 pages of the shipped four-page template (160 sheets).
-//   BM_RenderPages   the pages' print HTML alone (the class rendering floor)
-//   BM_JobText       the whole print document: must stay within +10 % of the floor
-//   BM_PdfFloor      load + printToPdf of that document in a bare page host
-//   BM_JobToPreview  job text, PDF and the preview's first page shown: within +15 % of
-//                    the PDF floor; reports PDF bytes per page
-//   BM_PreviewPaint  one paint of the preview at 100 % and 10000 %, with peak memory
+// Printing a class on the shipped four-page template, each measure beside its floor in
+// the same run:
+//   BM_RenderPages/N    the pupils' pages rendered to print HTML alone (floor of the text)
+//   BM_JobText/N        the whole print document (goal: within +10 % of RenderPages/N)
+//   BM_JobTextPeak/N    the peak memory the job text takes, in bytes, reported as its
+//   BM_JobTextSize/N    "time" (bytes / 1e9 s), beside the size of the text it makes
+//                       (goal: peak within 2x the text)
+//   BM_PdfFloor         the same print HTML through a bare QWebEnginePage::printToPdf
+//   BM_PrintToPreview   the dialog's choices to the preview shown, through the print
+//                       window (goal: within +15 % of PdfFloor)
+//   BM_PreviewPaint     one paint of the preview at 100 % and 10000 %, with peak memory
+// N is the number of pupils (30, 40, 300, 2000), each with 4 pages; the PDF measures
+// print 40 pupils (160 sheets). Page hosts are made before the timed loops on both sides.
+// The text measures run for two seconds each at least: a class of 30 takes about ten
+// milliseconds, and a few runs of it on a shared machine say more about the machine.
 #include "certificate/CertificateDocument.h"
 #include "certificate/CertificateFile.h"
 #include "certificate/pages/PageMarkup.h"
 #include "platform/print/PdfPreview.h"
+#include "platform/web/PageCompat.h"
 #include "platform/web/WebPageHost.h"
+#include "printing/PrintCommand.h"
 #include "printing/PrintJob.h"
 #include "printing/QN_Wydruk.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QMimeDatabase>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlSchemeHandler>
 #include <benchmark/benchmark.h>
 #include <fstream>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
-constexpr int kPupils = 40;
+constexpr int kPdfPupils = 40;
 
 long statusKb(const char* key)
 {
@@ -40,18 +62,29 @@ long statusKb(const char* key)
     return 0;
 }
 
+// Starts a new peak of the resident memory (the kernel keeps the high-water mark).
+bool resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
 struct ClassFixture {
     CertificateDocument document;
     printing::PrintSettings settings;
     pages::RenderOptions options;
+    int pupils = 0;
     bool ok = false;
 
-    ClassFixture()
+    explicit ClassFixture(int count)
+        : pupils(count)
     {
         const QString path = QStringLiteral(CERTIVO_SHIPPED_DATA "/Szablony/MENiS-I-2-2.szablon");
         if (LoadTemplateFile(document, path) != TemplateOutcome::Ok || document.PageCount() != 4)
             return;
-        for (int p = 0; p < kPupils; ++p) {
+        for (int p = 0; p < pupils; ++p) {
             if (!document.AppendPerson())
                 return;
             document.SetPersonValue(p, PersonId, QStringLiteral("1"));
@@ -65,7 +98,7 @@ struct ClassFixture {
                 }
         }
         settings.layoutIndex = 0;
-        for (int p = 0; p < kPupils; ++p)
+        for (int p = 0; p < pupils; ++p)
             settings.selected << true;
         settings.from = 1;
         settings.to = 4;
@@ -82,47 +115,98 @@ struct ClassFixture {
     }
 };
 
-ClassFixture& fixture()
+ClassFixture& fixture(int pupils)
 {
-    static ClassFixture f;
-    return f;
+    static std::map<int, std::unique_ptr<ClassFixture>> made;
+    auto& f = made[pupils];
+    if (!f)
+        f = std::make_unique<ClassFixture>(pupils);
+    return *f;
 }
 
-bool ready(benchmark::State& state)
+ClassFixture* ready(benchmark::State& state, int pupils)
 {
-    if (!fixture().ok)
+    ClassFixture& f = fixture(pupils);
+    if (!f.ok) {
         state.SkipWithError("no shipped four-page template in " CERTIVO_SHIPPED_DATA "/Szablony");
-    return fixture().ok;
+        return nullptr;
+    }
+    return &f;
 }
 
 void BM_RenderPages(benchmark::State& state)
 {
-    if (!ready(state))
+    ClassFixture* f = ready(state, int(state.range(0)));
+    if (!f)
         return;
-    ClassFixture& f = fixture();
     for (auto _ : state)
-        for (int p = 0; p < kPupils; ++p)
+        for (int p = 0; p < f->pupils; ++p)
             for (int page = 0; page < 4; ++page) {
-                const QString html = pages::RenderPageHtml(f.document, p, page, 0, 0, 0, f.options);
+                const QString html = pages::RenderPageHtml(f->document, p, page, 0, 0, 0, f->options);
                 benchmark::DoNotOptimize(html.constData());
             }
-    state.counters["sheets"] = kPupils * 4;
+    state.counters["sheets"] = f->pupils * 4;
 }
-BENCHMARK(BM_RenderPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPages)->Arg(30)->Arg(40)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_JobText(benchmark::State& state)
 {
-    if (!ready(state))
+    ClassFixture* f = ready(state, int(state.range(0)));
+    if (!f)
         return;
     qsizetype size = 0;
     for (auto _ : state) {
-        const printing::PrintJobText job = fixture().job();
+        const printing::PrintJobText job = f->job();
         size = job.html.size();
         benchmark::DoNotOptimize(job.html.constData());
     }
     state.counters["chars"] = double(size);
 }
-BENCHMARK(BM_JobText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JobText)->Arg(30)->Arg(40)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The memory of the job text: the text made and the most the process held meanwhile
+// above what it held before, both in bytes, reported as the iteration's time (bytes /
+// 1e9 s) so that the goal table compares them as it compares times.
+void memoryOfJobText(benchmark::State& state, bool peak)
+{
+    ClassFixture* f = ready(state, int(state.range(0)));
+    if (!f)
+        return;
+    double textBytes = 0;
+    double peakBytes = 0;
+    // Once before measuring: what the first rendering loads for good (fonts, metrics)
+    // is no part of a job's memory.
+    benchmark::DoNotOptimize(f->job().html.size());
+    for (auto _ : state) {
+        malloc_trim(0);
+        const long before = statusKb("VmRSS:");
+        if (!resetPeak()) {
+            state.SkipWithError("the peak of resident memory cannot be reset (/proc/self/clear_refs)");
+            return;
+        }
+        {
+            const printing::PrintJobText job = f->job();
+            textBytes = double(job.html.size()) * sizeof(QChar);
+            peakBytes = double(statusKb("VmHWM:") - before) * 1024;
+        }
+        state.SetIterationTime((peak ? peakBytes : textBytes) / 1e9);
+    }
+    state.counters["text MB"] = textBytes / 1e6;
+    state.counters["peak MB"] = peakBytes / 1e6;
+    state.counters["peak/text"] = textBytes > 0 ? peakBytes / textBytes : 0;
+}
+
+void BM_JobTextPeak(benchmark::State& state)
+{
+    memoryOfJobText(state, true);
+}
+BENCHMARK(BM_JobTextPeak)->Arg(40)->Arg(2000)->UseManualTime()->Iterations(1);
+
+void BM_JobTextSize(benchmark::State& state)
+{
+    memoryOfJobText(state, false);
+}
+BENCHMARK(BM_JobTextSize)->Arg(40)->Arg(2000)->UseManualTime()->Iterations(1);
 
 // Runs the event loop (without spinning) until done() or the time is up.
 bool waitFor(const std::function<bool()>& done, int ms)
@@ -131,33 +215,69 @@ bool waitFor(const std::function<bool()>& done, int ms)
     t.start();
     while (!done() && t.elapsed() < ms) {
         QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        QTimer::singleShot(1, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return done();
 }
 
+// The floor's own serving of the page and its pictures, on Qt WebEngine's scheme
+// handler alone: the page from memory, a picture from its file.
+class FloorScheme final : public QWebEngineUrlSchemeHandler {
+public:
+    QUrl url;
+    QByteArray page;
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        const QUrl requested = job->requestUrl();
+        if (requested == url) {
+            auto* buffer = new QBuffer(job);
+            buffer->setData(page);
+            buffer->open(QIODevice::ReadOnly);
+            job->reply(QByteArrayLiteral("text/html;charset=utf-8"), buffer);
+            return;
+        }
+        auto* file = new QFile(requested.path(QUrl::FullyDecoded), job);
+        if (!file->open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        job->reply(QMimeDatabase().mimeTypeForFile(file->fileName()).name().toLatin1(), file);
+    }
+};
+
 void BM_PdfFloor(benchmark::State& state)
 {
-    if (!ready(state))
+    ClassFixture* f = ready(state, kPdfPupils);
+    if (!f)
         return;
-    const QString html = fixture().job().html;
-    web::WebPageHost host;
+    // The text the engine gets from the print window, made before the loop.
+    const QByteArray html = web::addWholeSheetRule(web::adaptForChromium(f->job().html)).toUtf8();
+    QWebEngineProfile profile;
+    FloorScheme scheme;
+    scheme.page = html;
+    profile.installUrlSchemeHandler("certivo", &scheme);
+    QWebEnginePage page(&profile);
+    page.settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    page.settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
+    std::optional<bool> loaded;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
     qsizetype bytes = 0;
+    int serial = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        web::PageOptions options;
-        options.scripted = false;
-        options.wholeSheets = true;
-        host.load(html, options);
-        if (!waitFor([&] { return host.isComplete(); }, 120000) || !host.isReady()) {
+        loaded.reset();
+        scheme.url = QUrl(QStringLiteral("certivo://page/floor%1").arg(++serial));
+        page.load(scheme.url);
+        if (!waitFor([&] { return loaded.has_value(); }, 120000) || !*loaded) {
             state.SkipWithError("the print document did not load");
             return;
         }
         std::optional<QByteArray> pdf;
-        host.printToPdf(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
-                        [&](const QByteArray& b) { pdf = b; });
+        page.printToPdf([&](const QByteArray& b) { pdf = b; }, layout);
         if (!waitFor([&] { return pdf.has_value(); }, 300000) || pdf->isEmpty()) {
             state.SkipWithError("no PDF");
             return;
@@ -165,21 +285,22 @@ void BM_PdfFloor(benchmark::State& state)
         bytes = pdf->size();
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
-    state.counters["PDF bytes/page"] = double(bytes) / (kPupils * 4);
+    state.counters["PDF bytes/page"] = double(bytes) / (kPdfPupils * 4);
 }
 BENCHMARK(BM_PdfFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-void BM_JobToPreview(benchmark::State& state)
+void BM_PrintToPreview(benchmark::State& state)
 {
-    if (!ready(state))
+    ClassFixture* f = ready(state, kPdfPupils);
+    if (!f)
         return;
-    TWydrukFORM form;
+    TWydrukFORM& form = WydrukFORM();
+    form.Host();
     qsizetype bytes = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const printing::PrintJobText job = fixture().job();
-        if (!form.PrintHtml(job.html, true, SheetPaper::A4Portrait)) {
+        if (!printing::PrintCertificates(f->document, f->settings, f->options, true)) {
             state.SkipWithError("the preview did not open");
             return;
         }
@@ -188,20 +309,21 @@ void BM_JobToPreview(benchmark::State& state)
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         bytes = form.LastPdf().size();
     }
-    state.counters["PDF bytes/page"] = double(bytes) / (kPupils * 4);
+    state.counters["PDF bytes/page"] = double(bytes) / (kPdfPupils * 4);
     if (form.Preview())
         form.Preview()->close();
 }
-BENCHMARK(BM_JobToPreview)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_PrintToPreview)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_PreviewPaint(benchmark::State& state)
 {
-    if (!ready(state))
+    ClassFixture* f = ready(state, kPdfPupils);
+    if (!f)
         return;
     static QByteArray pdf;
     if (pdf.isEmpty()) {
         TWydrukFORM form;
-        if (!form.PrintHtml(fixture().job().html, true)) {
+        if (!form.PrintHtml(f->job().html, true)) {
             state.SkipWithError("no PDF");
             return;
         }
@@ -232,6 +354,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Fixed thresholds: otherwise the C library raises them after the 2000-pupil runs
+    // free their large texts, and what a later, smaller run pays for its memory depends
+    // on what ran before it.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -28,12 +28,13 @@ PrintSinks& sinks()
     return s;
 }
 
-void sendSheets(const QString& html, bool preview, SheetPaper paper)
+bool sendSheets(int sheets, const TWydrukFORM::SheetBuilder& build, bool preview, SheetPaper paper)
 {
-    if (sinks().sheets)
-        sinks().sheets(html, preview, paper);
-    else
-        WydrukFORM().PrintHtml(html, preview, paper);
+    if (sinks().sheets) {
+        sinks().sheets(build([](int) { return true; }), preview, paper);
+        return true;
+    }
+    return WydrukFORM().PrintSheets(sheets, build, preview, paper);
 }
 
 void sendReport(const QString& body)
@@ -57,32 +58,48 @@ void InstallPrintSinks(PrintSinks s)
     sinks() = std::move(s);
 }
 
+bool PrintCertificates(const CertificateDocument& document, const PrintSettings& settings,
+                       const pages::RenderOptions& options, bool preview)
+{
+    // The sheets are counted, and the choices checked, before any page is rendered, so
+    // that the progress can show the sheets made of all.
+    const PrintJobText plan = BuildPrintJobText(document, settings, [](int, int, int, int, int) { return QString(); });
+    if (!plan.error.isEmpty()) {
+        ui::showMessage(nullptr, ui::Icon::Error, plan.error);
+        return false;
+    }
+    const int pagesPerSheet = settings.a3 ? 2 : 1;
+    const auto build = [&](const TWydrukFORM::SheetDone& sheetDone) {
+        int rendered = 0;
+        bool going = true;
+        PrintJobText job = BuildPrintJobText(
+            document, settings, [&](int person, int page, int layout, int left, int top) {
+                if (!going)
+                    return QString(); // cancelled: the rest is not rendered
+                QString html = pages::RenderPageHtml(document, person, page, layout, left, top, options);
+                if (++rendered % pagesPerSheet == 0)
+                    going = sheetDone(rendered / pagesPerSheet);
+                return html;
+            });
+        return going ? std::move(job.html) : QString();
+    };
+    // The print window tells every failure itself; a cancel needs no word.
+    return sendSheets(plan.sheets, build, preview, settings.a3 ? SheetPaper::A3Landscape : SheetPaper::A4Portrait);
+}
+
 void BuildPrintJob(TCrtvFORM& window, bool preview)
 {
     const PrintSettings settings = DrukowanieFORM().Settings();
-    if (settings.layoutIndex < 0 || !settings.selected.contains(true))
+    // "Drukuj" never ends without a preview, a print or a word of why not.
+    if (settings.layoutIndex < 0 || !settings.selected.contains(true)) {
+        ui::showMessage(&window, ui::Icon::Warning, NothingChosenText());
         return;
-    ShowWait(QStringLiteral("Przygotowywanie wydruku ..."));
+    }
     pages::RenderOptions options;
     options.galleryFolder = Folders().GalleryFolder;
     options.markDuplicates = settings.markDuplicates;
     options.shortWords = AppState().shortWords.items;
-    const CertificateDocument& document = window.Document();
-    const PrintJobText job = BuildPrintJobText(
-        document, settings, [&](int person, int page, int layout, int left, int top) {
-            return pages::RenderPageHtml(document, person, page, layout, left, top, options);
-        });
-    if (!job.error.isEmpty()) {
-        CloseWait();
-        ui::showMessage(&window, ui::Icon::Error, job.error);
-        return;
-    }
-    if (job.html.isEmpty()) {
-        CloseWait();
-        return;
-    }
-    sendSheets(job.html, preview, settings.a3 ? SheetPaper::A3Landscape : SheetPaper::A4Portrait);
-    CloseWait();
+    PrintCertificates(window.Document(), settings, options, preview);
 }
 
 QString PersonalDataListOf(TCrtvFORM& window)

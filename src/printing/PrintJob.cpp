@@ -70,8 +70,11 @@ QList<int> PupilsOfLayout(const CertificateDocument& document, int layoutIndex)
         return pupils;
     const int id = StrToIntDefault(document.LayoutList().child(layoutIndex).attribute(QStringLiteral("id")), 0);
     const QString base = QString::number(CertificateDocument::BaseLayoutOfId(id));
-    for (int pupil = 0; pupil < document.PupilCount(); ++pupil)
-        if (document.PersonValue(pupil, PersonId) == base)
+    // Walked once along the pupils: a lookup by position would start from the first
+    // pupil every time.
+    int pupil = 0;
+    for (xml::XmlNode person = document.People().child(0); person; person = person.nextSibling(), ++pupil)
+        if (person.attributeValue(PersonId) == base)
             pupils << pupil;
     return pupils;
 }
@@ -110,25 +113,29 @@ PrintJobText BuildPrintJobText(const CertificateDocument& document, const PrintS
         return job;
     }
 
-    // The pieces are joined once at the end: a class makes a document of megabytes.
-    QStringList parts;
-    parts.reserve(total * (s.a3 ? 4 : 3) + 2);
-    parts << PrintHead();
+    // One text grown in place: a class makes a document of megabytes, and a list of its
+    // pieces joined at the end would hold it twice.
+    QString html = PrintHead();
+    const qsizetype head = html.size();
     int count = 0;
     const auto sheet = [&](int k, int number) {
         const bool last = ++count == total;
         const int pupil = pupils.at(k);
         if (!s.a3) {
-            parts << sheetStart(last, width, height - 5);
-            parts << render(pupil, number - 1, s.layoutIndex, s.right, s.down);
+            html += sheetStart(last, width, height - 5);
+            html += render(pupil, number - 1, s.layoutIndex, s.right, s.down);
         } else {
-            parts << sheetStart(last, 2 * width + s.middle, height - 5);
+            html += sheetStart(last, 2 * width + s.middle, height - 5);
             const int secondLeft = s.right + width + s.middle;
             const bool outer = number == 1;
-            parts << render(pupil, outer ? 3 : 1, s.layoutIndex, s.right, s.down);
-            parts << render(pupil, outer ? 0 : 2, s.layoutIndex, secondLeft, s.down);
+            html += render(pupil, outer ? 3 : 1, s.layoutIndex, s.right, s.down);
+            html += render(pupil, outer ? 0 : 2, s.layoutIndex, secondLeft, s.down);
         }
-        parts << QStringLiteral("</DIV>");
+        html += QStringLiteral("</DIV>");
+        // The first sheet tells about how long the rest will be: room for them all is
+        // taken once, instead of the text being moved as it grows.
+        if (count == 1)
+            html.reserve(html.size() + (html.size() - head) * qint64(total) * 5 / 4);
     };
     if (s.byCertificate) {
         for (int k = 0; k < items; ++k)
@@ -141,8 +148,8 @@ PrintJobText BuildPrintJobText(const CertificateDocument& document, const PrintS
                 if (s.selected.at(k))
                     sheet(k, n);
     }
-    parts << QStringLiteral("</BODY></HTML>");
-    job.html = parts.join(QString());
+    html += QStringLiteral("</BODY></HTML>");
+    job.html = std::move(html);
     job.sheets = count;
     return job;
 }

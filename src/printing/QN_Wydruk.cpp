@@ -7,6 +7,7 @@
 #include "platform/print/PrintOutput.h"
 #include "platform/ui/Messages.h"
 #include "platform/web/WebPageHost.h"
+#include "printing/PrintProgress.h"
 #include "printing/Reports.h"
 
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <QPdfDocument>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -61,6 +63,22 @@ private:
     bool claimed_;
 };
 
+// The progress window shown for one print, and gone however the print ends.
+class ProgressScope {
+public:
+    ProgressScope(printing::PrintProgress& progress, int sheets)
+        : progress_(progress)
+    {
+        progress_.begin(sheets);
+    }
+    ~ProgressScope() { progress_.end(); }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    printing::PrintProgress& progress_;
+};
+
 } // namespace
 
 TWydrukFORM& WydrukFORM()
@@ -79,6 +97,20 @@ TWydrukFORM::TWydrukFORM()
 TWydrukFORM::~TWydrukFORM()
 {
     delete preview_.data();
+    waitForAbandonedPdf();
+}
+
+void TWydrukFORM::waitForAbandonedPdf()
+{
+    // The page goes with its host: not while the engine still makes a PDF of it.
+    if (abandoned_ && !abandoned_->done) {
+        QEventLoop loop;
+        abandoned_->loop = &loop;
+        QTimer::singleShot(kPdfTimeoutMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        abandoned_->loop = nullptr;
+    }
+    abandoned_.reset();
 }
 
 web::PageHost* TWydrukFORM::Host()
@@ -90,6 +122,7 @@ web::PageHost* TWydrukFORM::Host()
 
 void TWydrukFORM::SetHost(std::unique_ptr<web::PageHost> host)
 {
+    waitForAbandonedPdf();
     host_ = std::move(host);
 }
 
@@ -125,13 +158,66 @@ void TWydrukFORM::SetReportMargins(const QMarginsF& margins)
         showError(QStringLiteral("Nie można zapisać ustawień strony w pliku:\r\n%1").arg(settings.path()));
 }
 
+bool TWydrukFORM::refuseWhileBusy()
+{
+    // A print asked for while another is made would otherwise end with nothing shown.
+    ui::showMessage(nullptr, ui::Icon::Warning, BusyText());
+    return false;
+}
+
 QPageLayout TWydrukFORM::reportLayout() const
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins_, QPageLayout::Millimeter);
 }
 
+bool TWydrukFORM::fail(const QString& text)
+{
+    progress_.end();
+    showError(text);
+    return false;
+}
+
+bool TWydrukFORM::waitUntil(QEventLoop& loop, int timeoutMs)
+{
+    if (progress_.cancelled())
+        return false;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection cancel =
+        connect(&progress_, &printing::PrintProgress::cancelRequested, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
+    // User input is let through: the progress window is modal, so "Anuluj" is all it
+    // can reach.
+    loop.exec();
+    disconnect(cancel);
+    return !progress_.cancelled();
+}
+
+bool TWydrukFORM::finishAbandonedPdf()
+{
+    // The engine makes one PDF of a page at a time and must not lose its page while it
+    // does: a print given up while the engine was at work waits here for that work to
+    // end (or for "Anuluj" again) before the page is used anew.
+    if (!abandoned_ || abandoned_->done)
+        return true;
+    progress_.engineStage();
+    QEventLoop loop;
+    abandoned_->loop = &loop;
+    const bool finished = waitUntil(loop, kPdfTimeoutMs);
+    abandoned_->loop = nullptr;
+    if (!finished)
+        return false;
+    if (!abandoned_->done)
+        return fail(QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania."));
+    abandoned_.reset();
+    return true;
+}
+
 bool TWydrukFORM::load(const QString& html, bool wholeSheets, const QStringList& pictureFiles)
 {
+    if (!finishAbandonedPdf())
+        return false;
     web::PageHost* host = Host();
     web::PageOptions options;
     options.scripted = false;
@@ -139,48 +225,46 @@ bool TWydrukFORM::load(const QString& html, bool wholeSheets, const QStringList&
     options.pictureFolders = {Folders().GalleryFolder};
     options.pictureFiles = pictureFiles;
     host->load(html, options);
-    // The caller's wait window gives way to the wait for the page.
-    CloseWait();
-    ShowWaitForBrowser(kWaitText, host->loadState(), kLoadTimeoutMs);
-    CloseWait();
-    if (!host->isComplete() || !host->isReady()) {
-        showError(QStringLiteral("Nie udało się przygotować wydruku: strona do druku nie została wczytana."));
-        return false;
+    if (!host->isComplete()) {
+        QEventLoop loop;
+        connect(host->loadState(), &PageLoadState::completed, &loop, &QEventLoop::quit);
+        if (!waitUntil(loop, kLoadTimeoutMs))
+            return false; // cancelled: the next print loads its own page over this one
     }
+    if (!host->isComplete() || !host->isReady())
+        return fail(QStringLiteral("Nie udało się przygotować wydruku: strona do druku nie została wczytana."));
     return true;
 }
 
 QByteArray TWydrukFORM::makePdf(const QPageLayout& layout)
 {
-    QByteArray result;
-    bool done = false;
+    // The answer outlives this call: the engine may answer after a cancel or a timeout.
+    const auto answer = std::make_shared<PdfAnswer>();
     QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    ShowWait(kWaitText);
-    Host()->printToPdf(layout, [&](const QByteArray& pdf) {
-        result = pdf;
-        done = true;
-        loop.quit();
+    answer->loop = &loop;
+    progress_.engineStage();
+    Host()->printToPdf(layout, [answer](const QByteArray& pdf) {
+        answer->pdf = pdf;
+        answer->done = true;
+        if (answer->loop)
+            answer->loop->quit();
     });
-    if (!done) {
-        timeout.start(kPdfTimeoutMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    CloseWait();
-    if (!done) {
-        // The engine may still answer later; its answer then goes nowhere.
-        showError(QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania."));
+    const bool waited = answer->done || waitUntil(loop, kPdfTimeoutMs);
+    answer->loop = nullptr;
+    if (!answer->done) {
+        abandoned_ = answer;
+        if (waited)
+            fail(QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania."));
         return {};
     }
-    if (result.isEmpty())
-        showError(QStringLiteral("Nie udało się przygotować wydruku: nie powstał żaden dokument do druku."));
-    return result;
+    if (answer->pdf.isEmpty())
+        fail(QStringLiteral("Nie udało się przygotować wydruku: nie powstał żaden dokument do druku."));
+    return answer->pdf;
 }
 
 bool TWydrukFORM::showPdf(const QByteArray& pdf, const QString& footer, bool preview)
 {
+    progress_.end();
     if (!preview_) {
         preview_ = new print::PreviewWindow;
         connect(preview_, &print::PreviewWindow::printRequested, this, &TWydrukFORM::PrintFromPreview);
@@ -206,22 +290,28 @@ bool TWydrukFORM::showPdf(const QByteArray& pdf, const QString& footer, bool pre
 
 bool TWydrukFORM::PrintHtml(const QString& html, bool preview, SheetPaper paper)
 {
-    return printSheets(html, preview, paper, {});
+    return PrintSheets(0, [&html](const SheetDone&) { return html; }, preview, paper);
 }
 
 bool TWydrukFORM::ShowSheetPreview(const QString& html, const QStringList& pictureFiles)
 {
-    return printSheets(html, true, SheetPaper::A4Portrait, pictureFiles);
+    return PrintSheets(0, [&html](const SheetDone&) { return html; }, true, SheetPaper::A4Portrait,
+                       pictureFiles);
 }
 
-bool TWydrukFORM::printSheets(const QString& html, bool preview, SheetPaper paper, const QStringList& pictureFiles)
+bool TWydrukFORM::PrintSheets(int sheets, const SheetBuilder& build, bool preview, SheetPaper paper,
+                              const QStringList& pictureFiles)
 {
     const BusyClaim claim(busy_);
     if (!claim)
-        return false;
+        return refuseWhileBusy();
+    // The caller's wait window gives way to the print's own progress.
+    CloseWait();
+    const ProgressScope scope(progress_, sheets);
 
     reportHtml_.clear();
-    if (!load(html, true, pictureFiles))
+    const QString html = build([this](int done) { return progress_.sheetDone(done); });
+    if (progress_.cancelled() || !load(html, true, pictureFiles))
         return false;
     const QPageLayout layout = paper == SheetPaper::A3Landscape
         ? QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF())
@@ -236,7 +326,9 @@ bool TWydrukFORM::PrintTextAsHtml(const QString& body)
 {
     const BusyClaim claim(busy_);
     if (!claim)
-        return false;
+        return refuseWhileBusy();
+    CloseWait();
+    const ProgressScope scope(progress_, 0);
 
     const QString html = printing::ReportPage(body);
     if (!load(html, false))
@@ -282,8 +374,11 @@ void TWydrukFORM::PageSetupFromPreview()
     QByteArray pdf;
     {
         const BusyClaim claim(busy_);
-        if (!claim)
+        if (!claim) {
+            refuseWhileBusy();
             return;
+        }
+        const ProgressScope scope(progress_, 0);
         if (load(html, false))
             pdf = makePdf(reportLayout());
     }

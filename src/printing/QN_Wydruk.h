@@ -11,15 +11,18 @@
 // portrait, or A3 landscape for booklet sides) with no margins. Reports are laid out on
 // A4 inside the page-setup margins, with the report's title in every page's footer.
 #include <QByteArray>
+#include <QEventLoop>
 #include <QMarginsF>
 #include <QObject>
 #include <QPageLayout>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "platform/print/PdfPreview.h"
+#include "printing/PrintProgress.h"
 
 namespace web {
 class PageHost;
@@ -37,8 +40,18 @@ public:
 
     // Whole sheets: loads the print document, makes its PDF and opens the preview (the
     // user prints from there); without preview the printer dialog follows at once. Every
-    // failure is shown in an error box and leaves no preview. True when the PDF was made.
+    // failure is shown in a message box and leaves no preview, a print asked for while
+    // another is made too (BusyText()). True when the PDF was made.
     bool PrintHtml(const QString& html, bool preview, SheetPaper paper = SheetPaper::A4Portrait);
+
+    // As PrintHtml, for a print document of `sheets` sheets that build makes, telling
+    // each sheet made to its argument, which answers false once the user chose
+    // "Anuluj". The progress window shows the sheets made of all, then the engine's work;
+    // "Anuluj" stops the print at its next step with nothing shown and no message.
+    using SheetDone = std::function<bool(int done)>;
+    using SheetBuilder = std::function<QString(const SheetDone& done)>;
+    bool PrintSheets(int sheets, const SheetBuilder& build, bool preview,
+                     SheetPaper paper = SheetPaper::A4Portrait, const QStringList& pictureFiles = {});
 
     // A report body: wrapped into the report page (ReportPage()), laid out on A4 inside
     // the page-setup margins and shown in the preview with its title as every footer.
@@ -57,11 +70,14 @@ public:
     // What the last successful layout gave, and the preview showing it (null before).
     QByteArray LastPdf() const { return pdf_; }
     print::PreviewWindow* Preview() const { return preview_; }
-    // The hidden page host (made on first use); tests may install their own.
+    // The hidden page host (made on first use); tests may install their own (once the
+    // engine has finished a PDF it was still making).
     web::PageHost* Host();
     void SetHost(std::unique_ptr<web::PageHost> host);
     // Whether a PDF is being made (a second request waits its turn: it is refused).
     bool Busy() const { return busy_; }
+    // The progress window of the print being made.
+    printing::PrintProgress& Progress() { return progress_; }
 
     // Printing from the preview: the printer dialog, then the PDF to the printer or a
     // file; the preview closes once printed.
@@ -70,8 +86,12 @@ public:
     void PageSetupFromPreview();
 
 private:
+    bool refuseWhileBusy();
+    bool fail(const QString& text);
+    bool waitUntil(QEventLoop& loop, int timeoutMs);
+    bool finishAbandonedPdf();
+    void waitForAbandonedPdf();
     bool load(const QString& html, bool wholeSheets, const QStringList& pictureFiles = {});
-    bool printSheets(const QString& html, bool preview, SheetPaper paper, const QStringList& pictureFiles);
     QByteArray makePdf(const QPageLayout& layout);
     bool showPdf(const QByteArray& pdf, const QString& footer, bool preview);
     QPageLayout reportLayout() const;
@@ -83,12 +103,27 @@ private:
     QString reportHtml_; // the report shown, for a new layout after the page setup
     QString footer_;
     bool busy_ = false;
+    printing::PrintProgress progress_;
+    // A PDF the engine still makes for a print given up meanwhile; the page is not used
+    // again (nor deleted) before it is done.
+    struct PdfAnswer {
+        QByteArray pdf;
+        bool done = false;
+        QPointer<QEventLoop> loop;
+    };
+    std::shared_ptr<PdfAnswer> abandoned_;
     // The bottom margin leaves room for the footer (0.30 inch up, about 4.5 mm high).
     QMarginsF margins_{10, 10, 10, 15};
 };
 
 // The single print window, made on first use (start-up object 19).
 TWydrukFORM& WydrukFORM();
+
+// What a print asked for while another is being made is told.
+inline QString BusyText()
+{
+    return QStringLiteral("Trwa przygotowywanie innego wydruku.\r\nSpróbuj ponownie, gdy się zakończy.");
+}
 
 // The caption of the preview and the name of every print job.
 inline QString PrintJobTitle() { return QStringLiteral("Świadectwa Zentira"); }

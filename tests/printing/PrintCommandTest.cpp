@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include "printing/Reports.h"
+#include "platform/print/PdfPreview.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -165,6 +166,48 @@ TEST_F(PrintCommandTest, PageTabPrintsCertificatesThroughTheDialog)
     EXPECT_TRUE(printed.previews.first());
     EXPECT_EQ(printed.sheets.first().count(QStringLiteral("<DIV ")), 4);
     EXPECT_EQ(dialogs.ran(), (QStringList{QStringLiteral("DrukowanieFORM"), QStringLiteral("DrukowanieFORM")}));
+
+    // "Drukuj" with no pupil selected: nothing to print, and the user is told so.
+    EXPECT_TRUE(messages.texts().isEmpty());
+    dialogs.then([](QDialog& d) {
+        auto& f = static_cast<TDrukowanieFORM&>(d);
+        f.UczniowieLB->clearSelection();
+        f.OkBB->click();
+    });
+    printing::PrintActiveTab(*w);
+    EXPECT_EQ(printed.sheets.size(), 1);
+    EXPECT_EQ(messages.count(printing::NothingChosenText()), 1);
+}
+
+// Through the real print window: a report's preview, closed, and then the certificates
+// of a page tab open their own preview.
+TEST_F(PrintCommandTest, CertificatesPreviewAfterAReportPreview)
+{
+    printing::InstallPrintSinks({});
+    TCrtvFORM* w = classWindow(2);
+    w->ShowTab(TCrtvFORM::OsobyTab);
+    dialogs.then(scope("GrupaRG"));
+    printing::PrintActiveTab(*w);
+    print::PreviewWindow* preview = WydrukFORM().Preview();
+    ASSERT_NE(preview, nullptr) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(preview->isVisible());
+    preview->close();
+
+    w->ShowTab(TCrtvFORM::FirstPageTab);
+    dialogs.then([](QDialog& d) {
+        auto& f = static_cast<TDrukowanieFORM&>(d);
+        f.StrOdSE->setValue(1);
+        f.StrDoSE->setValue(2);
+        f.OkBB->click();
+    });
+    printing::PrintActiveTab(*w);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    preview = WydrukFORM().Preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->pageCount(), 4); // two pupils, two pages each
+    EXPECT_TRUE(preview->pageView()->footer().isEmpty());
+    preview->close();
 }
 
 TEST_F(PrintCommandTest, NothingPrintsWithoutPupilsOrWhileAPageIsBuilt)

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -238,6 +240,7 @@ TEST_F(PrintWindowTest, FailuresAreShownAndLeaveNoPreview)
         EXPECT_FALSE(form.PrintHtml(twoSheets(), true)) << c.name;
         EXPECT_TRUE(secondRefused) << c.name;
         EXPECT_EQ(messages.count(ui::Icon::Error), 1) << c.name;
+        EXPECT_EQ(messages.count(BusyText()), 1) << c.name;
         EXPECT_TRUE(!form.Preview() || !form.Preview()->isVisible()) << c.name;
         EXPECT_FALSE(form.Busy());
         if (c.loads) {
@@ -248,6 +251,82 @@ TEST_F(PrintWindowTest, FailuresAreShownAndLeaveNoPreview)
             EXPECT_TRUE(fake->loadedOptions().wholeSheets);
             EXPECT_FALSE(fake->loadedOptions().scripted);
         }
+    }
+}
+
+// "Anuluj" in the progress window stops a print at whatever stage it is: while its sheets
+// are made, while the engine loads them and while it lays them out. Nothing is shown, no
+// message, and the next print works at once.
+TEST_F(PrintWindowTest, CancelStopsThePrintCleanlyAtEveryStage)
+{
+    enum class Stage { Sheets, Load, Engine };
+    const struct {
+        const char* name;
+        Stage stage;
+    } cases[] = {{"sheets", Stage::Sheets}, {"load", Stage::Load}, {"engine", Stage::Engine}};
+    // Enough sheets that the engine takes a while to lay them out.
+    QString many = QStringLiteral("<html><body>");
+    for (int i = 0; i < 200; ++i)
+        many += QStringLiteral("<DIV STYLE=\"page-break-after: always; position: relative; width:210mm; height:292mm\">"
+                               "<p>Arkusz %1 %2</p></DIV>").arg(i).arg(QString(200, QLatin1Char('x')));
+    many += QStringLiteral("</body></html>");
+
+    for (const auto& c : cases) {
+        messages.clear();
+        TWydrukFORM form;
+        const auto cancel = [&form] {
+            QProgressDialog* dialog = form.Progress().dialog();
+            ASSERT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(dialog->labelText().startsWith(QStringLiteral("Przygotowywanie wydruku ...")));
+            dialog->findChild<QPushButton*>(QStringLiteral("AnulujBB"))->click();
+        };
+        int made = 0;
+        bool printed = true;
+        if (c.stage == Stage::Sheets) {
+            printed = form.PrintSheets(10, [&](const TWydrukFORM::SheetDone& done) {
+                QString html;
+                for (int k = 1; k <= 10; ++k) {
+                    ++made;
+                    if (k == 3) {
+                        EXPECT_TRUE(form.Progress().dialog()->labelText().contains(QStringLiteral(" z 10")));
+                        cancel();
+                    }
+                    if (!done(k))
+                        break;
+                    html += QStringLiteral("<DIV>Arkusz</DIV>");
+                }
+                return html;
+            }, true);
+            EXPECT_EQ(made, 3) << c.name;
+        } else if (c.stage == Stage::Load) {
+            auto host = std::make_unique<web::FakePageHost>();
+            host->setCompleteOnLoad(false);
+            form.SetHost(std::move(host));
+            QTimer::singleShot(0, &form, cancel);
+            printed = form.PrintHtml(twoSheets(), true);
+        } else {
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+                if (form.Progress().stage() == printing::PrintProgress::Stage::Engine) {
+                    poll.stop();
+                    cancel();
+                }
+            });
+            poll.start(5);
+            printed = form.PrintHtml(many, true);
+        }
+        EXPECT_FALSE(printed) << c.name;
+        EXPECT_TRUE(messages.texts().isEmpty()) << c.name << ": " << messages.texts().join('|').toStdString();
+        EXPECT_TRUE(!form.Preview() || !form.Preview()->isVisible()) << c.name;
+        EXPECT_FALSE(form.Progress().dialog()->isVisible()) << c.name;
+        EXPECT_FALSE(form.Busy()) << c.name;
+
+        // The window is usable again: the next print shows its own sheets.
+        form.SetHost(nullptr);
+        ASSERT_TRUE(form.PrintHtml(twoSheets(), true)) << c.name << ": " << messages.texts().join('|').toStdString();
+        EXPECT_EQ(form.Preview()->pageCount(), 2) << c.name;
+        EXPECT_FALSE(form.Progress().dialog()->isVisible()) << c.name;
+        form.Preview()->close();
     }
 }
 
@@ -281,8 +360,10 @@ TEST_F(PrintWindowTest, NoSecondPrintOfEitherKindWhileOneIsMade)
             EXPECT_FALSE(first.print(form)) << name;
             EXPECT_TRUE(busyMeanwhile) << name;
             EXPECT_TRUE(secondRefused) << name;
-            // Only the first print's failure is told: the second was refused before it began.
+            // The first print's failure is told, and the second's refusal: neither ends
+            // without a word.
             EXPECT_EQ(messages.count(ui::Icon::Error), 1) << name;
+            EXPECT_EQ(messages.count(BusyText()), 1) << name;
             EXPECT_FALSE(form.Busy()) << name;
             EXPECT_TRUE(fake->printedLayouts().isEmpty()) << name;
         }

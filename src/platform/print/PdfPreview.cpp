@@ -39,9 +39,12 @@ void PaintFooter(QPainter& painter, const QRectF& page, qreal dotsPerInch, const
 PdfPageView::PdfPageView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
+    // A scroll area fills its viewport with the Base role (white in most styles): the
+    // sheets would vanish into it. Grey, so that each white sheet shows where it ends.
     viewport()->setAutoFillBackground(true);
+    viewport()->setBackgroundRole(QPalette::Window);
     QPalette p = viewport()->palette();
-    p.setColor(QPalette::Window, QColor(128, 128, 128));
+    p.setColor(QPalette::Window, BackgroundColor);
     viewport()->setPalette(p);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(20);
@@ -131,6 +134,12 @@ void PdfPageView::paintEvent(QPaintEvent* event)
     const QRect visible = event->rect().translated(scroll);
     for (int i = 0; i < rects_.size(); ++i) {
         const QRect page = rects_.at(i);
+        if (!page.adjusted(-1, -1, 1, 1).intersects(visible))
+            continue;
+        // The sheet's edge just outside it, so that nothing of the page is covered.
+        painter.setPen(EdgeColor);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(page.adjusted(-1, -1, 0, 0).translated(-scroll));
         const QRect part = page.intersected(visible);
         if (part.isEmpty())
             continue;
@@ -162,20 +171,23 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     bar->setObjectName(QStringLiteral("PreviewToolbar"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 4, 4, 4);
-    const auto button = [bar, row](const char* name, const char* icon, const QString& tip) {
+    // The program's own pictures, drawn like its other icons, so that the toolbar looks
+    // the same on every desktop; the words stay as tooltips.
+    const auto button = [bar, row](const char* name, const char* picture, const QString& tip) {
         auto* b = new QToolButton(bar);
         b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
+        b->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(picture))));
+        b->setIconSize(QSize(ToolbarIconSize, ToolbarIconSize));
         b->setText(tip);
         b->setToolTip(tip);
-        b->setToolButtonStyle(b->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setAutoRaise(true);
         row->addWidget(b);
         return b;
     };
-    pageSetup_ = button("USTAWIENIA", "document-page-setup", QStringLiteral("Ustawienia strony"));
-    zoomIn_ = button("POWIEKSZ", "zoom-in", QStringLiteral("Powiększ"));
-    zoomOut_ = button("POMNIEJSZ", "zoom-out", QStringLiteral("Pomniejsz"));
+    pageSetup_ = button("USTAWIENIA", "preview-page-setup", QStringLiteral("Ustawienia strony"));
+    zoomIn_ = button("POWIEKSZ", "preview-zoom-in", QStringLiteral("Powiększ"));
+    zoomOut_ = button("POMNIEJSZ", "preview-zoom-out", QStringLiteral("Pomniejsz"));
     zoomBox_ = new QLineEdit(QStringLiteral("100"), bar);
     zoomBox_->setObjectName(QStringLiteral("ZoomBox"));
     zoomBox_->setMaxLength(5);
@@ -183,7 +195,7 @@ PreviewWindow::PreviewWindow(QWidget* parent)
     zoomBox_->setFixedWidth(zoomBox_->fontMetrics().horizontalAdvance(QStringLiteral("100000")) + 12);
     row->addWidget(zoomBox_);
     row->addWidget(new QLabel(QStringLiteral("%"), bar));
-    print_ = button("DRUKUJ", "document-print", QStringLiteral("Drukuj"));
+    print_ = button("DRUKUJ", "preview-print", QStringLiteral("Drukuj"));
     row->addStretch(1);
 
     view_ = new PdfPageView(this);
@@ -245,6 +257,8 @@ void PreviewWindow::applyZoomBox()
 {
     if (const auto zoom = ParseZoomBox(zoomBox_->text()))
         view_->setZoom(*zoom);
+    // A refused value does not stay in the box as if it were the zoom.
+    showZoom();
 }
 
 void PreviewWindow::showZoom()

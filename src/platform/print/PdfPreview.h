@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QByteArray>
 #include <QBuffer>
+#include <QColor>
 #include <QWidget>
 
 class QLineEdit;
@@ -26,6 +27,9 @@ class PdfPageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     static constexpr int PageGap = 10; // pixels around and between the pages
+    // The ground the sheets lie on, and the line drawn round each sheet.
+    static constexpr QColor BackgroundColor{128, 128, 128};
+    static constexpr QColor EdgeColor{40, 40, 40};
 
     explicit PdfPageView(QWidget* parent = nullptr);
 
@@ -63,6 +67,8 @@ private:
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int ToolbarIconSize = 24;
+
     explicit PreviewWindow(QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
@@ -77,7 +83,7 @@ public:
     void zoomIn();
     void zoomOut();
     // The zoom box's Enter: a whole number from 1 to 10000 takes effect, anything else
-    // is left alone.
+    // is left alone; the box then shows the zoom in force.
     void applyZoomBox();
 
     QToolButton* pageSetupButton() const { return pageSetup_; }

@@ -1,0 +1,109 @@
+#include "printing/PrintProgress.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+
+namespace printing {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Przygotowywanie wydruku ...");
+// The window is brought up to date at most this often: a class of sheets is made in a
+// few milliseconds each, and redrawing the window for every one would cost more.
+constexpr qint64 kUpdateMs = 50;
+
+} // namespace
+
+PrintProgress::PrintProgress() = default;
+
+PrintProgress::~PrintProgress()
+{
+    delete dialog_.data();
+}
+
+QProgressDialog* PrintProgress::dialog()
+{
+    if (!dialog_) {
+        dialog_ = new QProgressDialog;
+        dialog_->setObjectName(QStringLiteral("PostepWydrukuFORM"));
+        dialog_->setWindowTitle(QStringLiteral("Świadectwa Zentira"));
+        dialog_->setWindowModality(Qt::ApplicationModal);
+        dialog_->setAutoReset(false);
+        dialog_->setAutoClose(false);
+        dialog_->setMinimumDuration(0);
+        dialog_->setMinimumWidth(360);
+        auto* button = new QPushButton(QStringLiteral("Anuluj"), dialog_);
+        button->setObjectName(QStringLiteral("AnulujBB"));
+        dialog_->setCancelButton(button);
+        connect(dialog_, &QProgressDialog::canceled, this, &PrintProgress::cancel);
+        // Shown by begin() only: reset() also stops the dialog's own timer that would
+        // bring it up by itself.
+        dialog_->reset();
+        dialog_->hide();
+    }
+    return dialog_;
+}
+
+void PrintProgress::begin(int sheets)
+{
+    QProgressDialog* d = dialog();
+    cancelled_ = false;
+    sheets_ = qMax(0, sheets);
+    stage_ = Stage::Sheets;
+    lastUpdate_ = -1;
+    d->setRange(0, qMax(1, sheets_));
+    d->setValue(0);
+    d->setLabelText(sheets_ ? QStringLiteral("%1\nArkusze: 0 z %2").arg(kTitle).arg(sheets_) : kTitle);
+    d->show();
+    d->raise();
+    shown_.start();
+    // Drawn at the first sheet made or when the print first waits for the engine: no
+    // events are taken here, before the print has started anything to wait for.
+}
+
+bool PrintProgress::sheetDone(int done)
+{
+    if (cancelled_)
+        return false;
+    const qint64 now = shown_.elapsed();
+    if (done < sheets_ && lastUpdate_ >= 0 && now - lastUpdate_ < kUpdateMs)
+        return true;
+    lastUpdate_ = now;
+    dialog_->setLabelText(QStringLiteral("%1\nArkusze: %2 z %3").arg(kTitle).arg(done).arg(sheets_));
+    dialog_->setValue(qMin(done, dialog_->maximum()));
+    // Lets "Anuluj" be clicked while the sheets are made.
+    QCoreApplication::processEvents();
+    return !cancelled_;
+}
+
+void PrintProgress::engineStage()
+{
+    stage_ = Stage::Engine;
+    if (!dialog_)
+        return;
+    dialog_->setLabelText(sheets_ ? QStringLiteral("%1\nArkusze: %2 z %2, układanie stron wydruku ...").arg(kTitle).arg(sheets_)
+                                  : QStringLiteral("%1\nUkładanie stron wydruku ...").arg(kTitle));
+    // The engine reports no progress of its own: the bar shows that it works.
+    dialog_->setRange(0, 0);
+    dialog_->setValue(0);
+}
+
+void PrintProgress::end()
+{
+    stage_ = Stage::Idle;
+    if (dialog_) {
+        dialog_->hide();
+        dialog_->reset();
+    }
+}
+
+void PrintProgress::cancel()
+{
+    if (stage_ == Stage::Idle || cancelled_)
+        return;
+    cancelled_ = true;
+    emit cancelRequested();
+}
+
+} // namespace printing
