@@ -137,6 +137,7 @@ bool TWydrukFORM::load(const QString& html, bool wholeSheets)
     options.scripted = false;
     options.wholeSheets = wholeSheets;
     options.pictureFolders = {Folders().GalleryFolder};
+    ++loads_;
     host->load(html, options);
     // The caller's wait window gives way to the wait for the page.
     CloseWait();
@@ -149,7 +150,7 @@ bool TWydrukFORM::load(const QString& html, bool wholeSheets)
     return true;
 }
 
-QByteArray TWydrukFORM::makePdf(const QPageLayout& layout)
+QByteArray TWydrukFORM::makePdf(const QPageLayout& layout, int from, int to)
 {
     QByteArray result;
     bool done = false;
@@ -158,11 +159,15 @@ QByteArray TWydrukFORM::makePdf(const QPageLayout& layout)
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     ShowWait(kWaitText);
-    Host()->printToPdf(layout, [&](const QByteArray& pdf) {
+    const auto finished = [&](const QByteArray& pdf) {
         result = pdf;
         done = true;
         loop.quit();
-    });
+    };
+    if (from > 0)
+        Host()->printPagesToPdf(layout, from, to, finished);
+    else
+        Host()->printToPdf(layout, finished);
     if (!done) {
         timeout.start(kPdfTimeoutMs);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -218,6 +223,10 @@ bool TWydrukFORM::PrintHtml(const QString& html, bool preview, SheetPaper paper)
     const QByteArray pdf = makePdf(layout);
     if (pdf.isEmpty())
         return false;
+    shownHtml_ = html;
+    shownWholeSheets_ = true;
+    shownLayout_ = layout;
+    shownLoad_ = loads_;
     return showPdf(pdf, QString(), preview);
 }
 
@@ -234,6 +243,10 @@ bool TWydrukFORM::PrintTextAsHtml(const QString& body)
     if (pdf.isEmpty())
         return false;
     reportHtml_ = html;
+    shownHtml_ = html;
+    shownWholeSheets_ = false;
+    shownLayout_ = reportLayout();
+    shownLoad_ = loads_;
     return showPdf(pdf, printing::ReportFooterText(), true);
 }
 
@@ -255,8 +268,27 @@ void TWydrukFORM::PrintFromPreview()
         }
     }
     // Once the printer took the job the preview has done its work.
-    if (print::PrintPdf(preview_, output, pages, PrintJobTitle()))
+    if (print::PrintPdf(preview_, output, pages, PrintJobTitle(), shownLayout_,
+                        [this](int from, int to) { return pdfOfPages(from, to); }))
         preview_->close();
+}
+
+QByteArray TWydrukFORM::pdfOfPages(int from, int to)
+{
+    // Inside a print of our own the window is busy already; a print asked for meanwhile
+    // finds it taken all the same.
+    const BusyClaim claim(busy_);
+    if (shownHtml_.isEmpty())
+        return {};
+    // The engine lays the document out again exactly as for the preview and keeps the
+    // chosen pages: they come out as text, as the whole PDF does.
+    if (shownLoad_ != loads_) {
+        const QString html = shownHtml_;
+        if (!load(html, shownWholeSheets_))
+            return {};
+        shownLoad_ = loads_;
+    }
+    return makePdf(shownLayout_, from, to);
 }
 
 void TWydrukFORM::PageSetupFromPreview()
@@ -278,6 +310,10 @@ void TWydrukFORM::PageSetupFromPreview()
     }
     if (!pdf.isEmpty()) {
         reportHtml_ = html;
+        shownHtml_ = html;
+        shownWholeSheets_ = false;
+        shownLayout_ = reportLayout();
+        shownLoad_ = loads_;
         showPdf(pdf, footer_, true);
     }
 }

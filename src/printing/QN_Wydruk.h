@@ -68,8 +68,10 @@ public:
 
 private:
     bool load(const QString& html, bool wholeSheets);
-    QByteArray makePdf(const QPageLayout& layout);
+    QByteArray makePdf(const QPageLayout& layout, int from = 0, int to = 0);
     bool showPdf(const QByteArray& pdf, const QString& footer, bool preview);
+    // The PDF of some pages of the document shown, laid out as it was.
+    QByteArray pdfOfPages(int from, int to);
     QPageLayout reportLayout() const;
     void readMargins();
 
@@ -77,6 +79,13 @@ private:
     QPointer<print::PreviewWindow> preview_;
     QByteArray pdf_;
     QString reportHtml_; // the report shown, for a new layout after the page setup
+    // The document in the preview, for its pages alone: what was loaded, as what, on what
+    // paper, and whether the page host still holds it.
+    QString shownHtml_;
+    bool shownWholeSheets_ = true;
+    QPageLayout shownLayout_;
+    int loads_ = 0;
+    int shownLoad_ = -1;
     QString footer_;
     bool busy_ = false;
     // The bottom margin leaves room for the footer (0.30 inch up, about 4.5 mm high).

@@ -104,6 +104,30 @@ TEST_F(PrintWindowTest, PrintToFileWritesThePreviewedPdfWhole)
     EXPECT_FALSE(form.Preview()->isVisible());
 }
 
+// A page range chosen in the printer dialog: the file gets those pages alone, as text.
+TEST_F(PrintWindowTest, PrintToFileWritesOnlyTheChosenPages)
+{
+    TWydrukFORM form;
+    ASSERT_TRUE(form.ShowSheetPreview(twoSheets()));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("druga.pdf"));
+    print::installPrinterChooser([&](QWidget*, int) {
+        print::PrinterChoice c;
+        c.outputFile = file;
+        c.fromPage = 2;
+        c.toPage = 2;
+        return std::optional<print::PrinterChoice>(c);
+    });
+    form.Preview()->printButton()->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Pdf pdf(f.readAll());
+    ASSERT_EQ(pdf.doc.pageCount(), 1);
+    EXPECT_EQ(pdf.doc.getAllText(0).text().simplified(), QStringLiteral("Arkusz drugi"));
+    EXPECT_NEAR(pdf.doc.pagePointSize(0).height(), 842.0, 0.5);
+}
+
 TEST_F(PrintWindowTest, CupsReceivesThePreviewedPdf)
 {
     PrivateCups cups;
