@@ -9,6 +9,7 @@
 #include "platform/web/WebPageHost.h"
 #include "printing/Reports.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPageSize>
@@ -125,9 +126,52 @@ void TWydrukFORM::SetReportMargins(const QMarginsF& margins)
         showError(QStringLiteral("Nie można zapisać ustawień strony w pliku:\r\n%1").arg(settings.path()));
 }
 
+// The report's footer stands with its bottom 0.30 inch above the paper's bottom edge, in
+// the bottom margin: the printed area reaches down to it (or ends above it when the
+// margin is smaller), and every page keeps the rest of the margin free for the footer.
+constexpr double kFooterBottomMm = 0.30 * 25.4;
+constexpr double kFooterHeightMm = 5.0; // one line of 9-point text
+
 QPageLayout TWydrukFORM::reportLayout() const
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins_, QPageLayout::Millimeter);
+    QMarginsF margins = margins_;
+    margins.setBottom(qMin(margins_.bottom(), kFooterBottomMm));
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+}
+
+// The pages of a report's PDF, and how many of them to keep: the last sheet goes when it
+// carries nothing but its footer. The room kept for the footer follows the report's end
+// too, and when the report ends just above it the engine starts a sheet for that room.
+static std::pair<int, int> reportPages(const QByteArray& pdf)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    const int pages = document.pageCount();
+    if (pages < 2)
+        return {pages, pages};
+    QString last = document.getAllText(pages - 1).text();
+    last.remove(printing::ReportFooterText());
+    return {pages, last.trimmed().isEmpty() ? pages - 1 : pages};
+}
+
+QByteArray TWydrukFORM::makeReportPdf()
+{
+    const QByteArray pdf = makePdf(reportLayout());
+    if (pdf.isEmpty())
+        return pdf;
+    const auto [pages, keep] = reportPages(pdf);
+    return keep < pages ? makePdf(reportLayout(), 1, keep) : pdf;
+}
+
+QString TWydrukFORM::printableReport(const QString& page) const
+{
+    const double printedBottom = qMin(margins_.bottom(), kFooterBottomMm);
+    const double footerBottom = kFooterBottomMm - printedBottom;
+    const double reserved = qMax(margins_.bottom() - printedBottom, footerBottom + kFooterHeightMm);
+    return printing::ReportForPrinting(page, printing::ReportFooterText(), footerBottom, reserved);
 }
 
 bool TWydrukFORM::load(const QString& html, bool wholeSheets)
@@ -196,7 +240,6 @@ bool TWydrukFORM::showPdf(const QByteArray& pdf, const QString& footer, bool pre
         return false;
     }
     pdf_ = pdf;
-    footer_ = footer;
     preview_->pageView()->setFooter(footer);
     if (preview) {
         preview_->showMaximized();
@@ -236,18 +279,20 @@ bool TWydrukFORM::PrintTextAsHtml(const QString& body)
     if (!claim)
         return false;
 
-    const QString html = printing::ReportPage(body);
+    const QString page = printing::ReportPage(body);
+    const QString html = printableReport(page);
     if (!load(html, false))
         return false;
-    const QByteArray pdf = makePdf(reportLayout());
+    const QByteArray pdf = makeReportPdf();
     if (pdf.isEmpty())
         return false;
-    reportHtml_ = html;
+    reportHtml_ = page;
     shownHtml_ = html;
     shownWholeSheets_ = false;
     shownLayout_ = reportLayout();
     shownLoad_ = loads_;
-    return showPdf(pdf, printing::ReportFooterText(), true);
+    // The footer is in the PDF itself: the preview draws none of its own.
+    return showPdf(pdf, QString(), true);
 }
 
 void TWydrukFORM::PrintFromPreview()
@@ -255,20 +300,8 @@ void TWydrukFORM::PrintFromPreview()
     if (!preview_ || pdf_.isEmpty())
         return;
     const int pages = preview_->pageCount();
-    QByteArray output = pdf_;
-    if (!footer_.isEmpty()) {
-        // The footer is not part of the engine's PDF: the report's pages are painted
-        // again with it, by the routine the preview draws it with.
-        ShowWait(kWaitText);
-        output = printing::PdfWithFooter(*preview_->document(), footer_);
-        CloseWait();
-        if (output.isEmpty()) {
-            showError(QStringLiteral("Nie udało się przygotować wydruku raportu."));
-            return;
-        }
-    }
     // Once the printer took the job the preview has done its work.
-    if (print::PrintPdf(preview_, output, pages, PrintJobTitle(), shownLayout_,
+    if (print::PrintPdf(preview_, pdf_, pages, PrintJobTitle(), shownLayout_,
                         [this](int from, int to) { return pdfOfPages(from, to); }))
         preview_->close();
 }
@@ -299,21 +332,22 @@ void TWydrukFORM::PageSetupFromPreview()
     SetReportMargins(margins);
     if (reportHtml_.isEmpty())
         return; // whole sheets have no margins: nothing to lay out again
-    const QString html = reportHtml_;
+    const QString page = reportHtml_;
+    const QString html = printableReport(page);
     QByteArray pdf;
     {
         const BusyClaim claim(busy_);
         if (!claim)
             return;
         if (load(html, false))
-            pdf = makePdf(reportLayout());
+            pdf = makeReportPdf();
     }
     if (!pdf.isEmpty()) {
-        reportHtml_ = html;
+        reportHtml_ = page;
         shownHtml_ = html;
         shownWholeSheets_ = false;
         shownLayout_ = reportLayout();
         shownLoad_ = loads_;
-        showPdf(pdf, footer_, true);
+        showPdf(pdf, QString(), true);
     }
 }

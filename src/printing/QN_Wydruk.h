@@ -9,7 +9,8 @@
 //
 // Certificates and the test print are whole sheets: the PDF's page is the paper (A4
 // portrait, or A3 landscape for booklet sides) with no margins. Reports are laid out on
-// A4 inside the page-setup margins, with the report's title in every page's footer.
+// A4 inside the page-setup margins, with the report's title in every page's footer, a
+// part of the page the engine repeats: reports print as text too.
 #include <QByteArray>
 #include <QMarginsF>
 #include <QObject>
@@ -73,12 +74,16 @@ private:
     // The PDF of some pages of the document shown, laid out as it was.
     QByteArray pdfOfPages(int from, int to);
     QPageLayout reportLayout() const;
+    // The report's PDF, without a last sheet that would hold its footer alone.
+    QByteArray makeReportPdf();
+    // The report page with its footer, for the page-setup margins in force.
+    QString printableReport(const QString& page) const;
     void readMargins();
 
     std::unique_ptr<web::PageHost> host_;
     QPointer<print::PreviewWindow> preview_;
     QByteArray pdf_;
-    QString reportHtml_; // the report shown, for a new layout after the page setup
+    QString reportHtml_; // the report page shown, for a new layout after the page setup
     // The document in the preview, for its pages alone: what was loaded, as what, on what
     // paper, and whether the page host still holds it.
     QString shownHtml_;
@@ -86,7 +91,6 @@ private:
     QPageLayout shownLayout_;
     int loads_ = 0;
     int shownLoad_ = -1;
-    QString footer_;
     bool busy_ = false;
     // The bottom margin leaves room for the footer (0.30 inch up, about 4.5 mm high).
     QMarginsF margins_{10, 10, 10, 15};
