@@ -205,8 +205,9 @@ TEST_F(PrintCommandTest, PageTabPrintCarriesTheDuplicateMarkAndTheShortWords)
         printing::PrintActiveTab(*w);
         ASSERT_EQ(printed.sheets.size(), 1) << c.present;
         EXPECT_TRUE(printed.sheets.first().contains(QString::fromUtf8(c.present))) << c.present;
-        if (c.absent)
+        if (c.absent) {
             EXPECT_FALSE(printed.sheets.first().contains(QString::fromUtf8(c.absent))) << c.present;
+        }
     }
     AppState().shortWords.items = savedWords;
 }
