@@ -17,17 +17,67 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <cmath>
+#include <optional>
 
 namespace {
 
 QPointer<TDrukowanieFORM> g_form;
 
+// A correction in whole millimetres that also takes a decimal number as Polish users
+// type it ("1,5", or "1.5"): it is rounded to the nearest millimetre, half away from
+// zero. A plain spin box would read the comma as a thousands separator (15 mm).
+class MillimetreBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int&) const override
+    {
+        const QString t = number(input);
+        static const QRegularExpression partial(QStringLiteral(R"(^[+-]?\d*([.,]\d*)?$)"));
+        if (!partial.match(t).hasMatch())
+            return QValidator::Invalid;
+        const std::optional<int> value = rounded(t);
+        if (!value)
+            return QValidator::Intermediate; // "", "-", ",": being typed
+        if (*value < minimum() || *value > maximum())
+            return QValidator::Invalid;
+        return QValidator::Acceptable;
+    }
+
+    int valueFromText(const QString& text) const override
+    {
+        return rounded(number(text)).value_or(value());
+    }
+
+private:
+    QString number(const QString& text) const
+    {
+        QString t = text;
+        if (!suffix().isEmpty() && t.endsWith(suffix()))
+            t.chop(suffix().size());
+        return t.trimmed();
+    }
+
+    static std::optional<int> rounded(QString t)
+    {
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (!ok || !std::isfinite(v) || std::fabs(v) > 1e6)
+            return std::nullopt;
+        return int(std::lround(v));
+    }
+};
+
 QSpinBox* correction(QWidget* parent, const char* name)
 {
-    auto* box = new QSpinBox(parent);
+    auto* box = new MillimetreBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setRange(-50, 50);
     box->setSuffix(QStringLiteral(" mm"));

@@ -10,6 +10,7 @@
 #include "printing/PrintProgress.h"
 #include "printing/Reports.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPageSize>
@@ -165,9 +166,52 @@ bool TWydrukFORM::refuseWhileBusy()
     return false;
 }
 
+// The report's footer stands with its bottom 0.30 inch above the paper's bottom edge, in
+// the bottom margin: the printed area reaches down to it (or ends above it when the
+// margin is smaller), and every page keeps the rest of the margin free for the footer.
+constexpr double kFooterBottomMm = 0.30 * 25.4;
+constexpr double kFooterHeightMm = 5.0; // one line of 9-point text
+
 QPageLayout TWydrukFORM::reportLayout() const
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins_, QPageLayout::Millimeter);
+    QMarginsF margins = margins_;
+    margins.setBottom(qMin(margins_.bottom(), kFooterBottomMm));
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+}
+
+// The pages of a report's PDF, and how many of them to keep: the last sheet goes when it
+// carries nothing but its footer. The room kept for the footer follows the report's end
+// too, and when the report ends just above it the engine starts a sheet for that room.
+static std::pair<int, int> reportPages(const QByteArray& pdf)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    const int pages = document.pageCount();
+    if (pages < 2)
+        return {pages, pages};
+    QString last = document.getAllText(pages - 1).text();
+    last.remove(printing::ReportFooterText());
+    return {pages, last.trimmed().isEmpty() ? pages - 1 : pages};
+}
+
+QByteArray TWydrukFORM::makeReportPdf()
+{
+    const QByteArray pdf = makePdf(reportLayout());
+    if (pdf.isEmpty())
+        return pdf;
+    const auto [pages, keep] = reportPages(pdf);
+    return keep < pages ? makePdf(reportLayout(), 1, keep) : pdf;
+}
+
+QString TWydrukFORM::printableReport(const QString& page) const
+{
+    const double printedBottom = qMin(margins_.bottom(), kFooterBottomMm);
+    const double footerBottom = kFooterBottomMm - printedBottom;
+    const double reserved = qMax(margins_.bottom() - printedBottom, footerBottom + kFooterHeightMm);
+    return printing::ReportForPrinting(page, printing::ReportFooterText(), footerBottom, reserved);
 }
 
 bool TWydrukFORM::fail(const QString& text)
@@ -224,6 +268,7 @@ bool TWydrukFORM::load(const QString& html, bool wholeSheets, const QStringList&
     options.wholeSheets = wholeSheets;
     options.pictureFolders = {Folders().GalleryFolder};
     options.pictureFiles = pictureFiles;
+    ++loads_;
     host->load(html, options);
     if (!host->isComplete()) {
         QEventLoop loop;
@@ -236,19 +281,23 @@ bool TWydrukFORM::load(const QString& html, bool wholeSheets, const QStringList&
     return true;
 }
 
-QByteArray TWydrukFORM::makePdf(const QPageLayout& layout)
+QByteArray TWydrukFORM::makePdf(const QPageLayout& layout, int from, int to)
 {
     // The answer outlives this call: the engine may answer after a cancel or a timeout.
     const auto answer = std::make_shared<PdfAnswer>();
     QEventLoop loop;
     answer->loop = &loop;
     progress_.engineStage();
-    Host()->printToPdf(layout, [answer](const QByteArray& pdf) {
+    const auto finished = [answer](const QByteArray& pdf) {
         answer->pdf = pdf;
         answer->done = true;
         if (answer->loop)
             answer->loop->quit();
-    });
+    };
+    if (from > 0)
+        Host()->printPagesToPdf(layout, from, to, finished);
+    else
+        Host()->printToPdf(layout, finished);
     const bool waited = answer->done || waitUntil(loop, kPdfTimeoutMs);
     answer->loop = nullptr;
     if (!answer->done) {
@@ -276,7 +325,6 @@ bool TWydrukFORM::showPdf(const QByteArray& pdf, const QString& footer, bool pre
         return false;
     }
     pdf_ = pdf;
-    footer_ = footer;
     preview_->pageView()->setFooter(footer);
     if (preview) {
         preview_->showMaximized();
@@ -319,6 +367,11 @@ bool TWydrukFORM::PrintSheets(int sheets, const SheetBuilder& build, bool previe
     const QByteArray pdf = makePdf(layout);
     if (pdf.isEmpty())
         return false;
+    shownHtml_ = html;
+    shownPictureFiles_ = pictureFiles;
+    shownWholeSheets_ = true;
+    shownLayout_ = layout;
+    shownLoad_ = loads_;
     return showPdf(pdf, QString(), preview);
 }
 
@@ -330,14 +383,21 @@ bool TWydrukFORM::PrintTextAsHtml(const QString& body)
     CloseWait();
     const ProgressScope scope(progress_, 0);
 
-    const QString html = printing::ReportPage(body);
+    const QString page = printing::ReportPage(body);
+    const QString html = printableReport(page);
     if (!load(html, false))
         return false;
-    const QByteArray pdf = makePdf(reportLayout());
+    const QByteArray pdf = makeReportPdf();
     if (pdf.isEmpty())
         return false;
-    reportHtml_ = html;
-    return showPdf(pdf, printing::ReportFooterText(), true);
+    reportHtml_ = page;
+    shownHtml_ = html;
+    shownPictureFiles_.clear();
+    shownWholeSheets_ = false;
+    shownLayout_ = reportLayout();
+    shownLoad_ = loads_;
+    // The footer is in the PDF itself: the preview draws none of its own.
+    return showPdf(pdf, QString(), true);
 }
 
 void TWydrukFORM::PrintFromPreview()
@@ -345,21 +405,29 @@ void TWydrukFORM::PrintFromPreview()
     if (!preview_ || pdf_.isEmpty())
         return;
     const int pages = preview_->pageCount();
-    QByteArray output = pdf_;
-    if (!footer_.isEmpty()) {
-        // The footer is not part of the engine's PDF: the report's pages are painted
-        // again with it, by the routine the preview draws it with.
-        ShowWait(kWaitText);
-        output = printing::PdfWithFooter(*preview_->document(), footer_);
-        CloseWait();
-        if (output.isEmpty()) {
-            showError(QStringLiteral("Nie udało się przygotować wydruku raportu."));
-            return;
-        }
-    }
     // Once the printer took the job the preview has done its work.
-    if (print::PrintPdf(preview_, output, pages, PrintJobTitle()))
+    if (print::PrintPdf(preview_, pdf_, pages, PrintJobTitle(), shownLayout_,
+                        [this](int from, int to) { return pdfOfPages(from, to); }))
         preview_->close();
+}
+
+QByteArray TWydrukFORM::pdfOfPages(int from, int to)
+{
+    // Inside a print of our own the window is busy already; a print asked for meanwhile
+    // finds it taken all the same.
+    const BusyClaim claim(busy_);
+    if (shownHtml_.isEmpty())
+        return {};
+    const ProgressScope scope(progress_, 0);
+    // The engine lays the document out again exactly as for the preview and keeps the
+    // chosen pages: they come out as text, as the whole PDF does.
+    if (shownLoad_ != loads_) {
+        const QString html = shownHtml_;
+        if (!load(html, shownWholeSheets_, shownPictureFiles_))
+            return {};
+        shownLoad_ = loads_;
+    }
+    return makePdf(shownLayout_, from, to);
 }
 
 void TWydrukFORM::PageSetupFromPreview()
@@ -370,7 +438,8 @@ void TWydrukFORM::PageSetupFromPreview()
     SetReportMargins(margins);
     if (reportHtml_.isEmpty())
         return; // whole sheets have no margins: nothing to lay out again
-    const QString html = reportHtml_;
+    const QString page = reportHtml_;
+    const QString html = printableReport(page);
     QByteArray pdf;
     {
         const BusyClaim claim(busy_);
@@ -380,10 +449,15 @@ void TWydrukFORM::PageSetupFromPreview()
         }
         const ProgressScope scope(progress_, 0);
         if (load(html, false))
-            pdf = makePdf(reportLayout());
+            pdf = makeReportPdf();
     }
     if (!pdf.isEmpty()) {
-        reportHtml_ = html;
-        showPdf(pdf, footer_, true);
+        reportHtml_ = page;
+        shownHtml_ = html;
+        shownPictureFiles_.clear();
+        shownWholeSheets_ = false;
+        shownLayout_ = reportLayout();
+        shownLoad_ = loads_;
+        showPdf(pdf, QString(), true);
     }
 }

@@ -9,7 +9,8 @@
 //
 // Certificates and the test print are whole sheets: the PDF's page is the paper (A4
 // portrait, or A3 landscape for booklet sides) with no margins. Reports are laid out on
-// A4 inside the page-setup margins, with the report's title in every page's footer.
+// A4 inside the page-setup margins, with the report's title in every page's footer, a
+// part of the page the engine repeats: reports print as text too.
 #include <QByteArray>
 #include <QEventLoop>
 #include <QMarginsF>
@@ -92,16 +93,29 @@ private:
     bool finishAbandonedPdf();
     void waitForAbandonedPdf();
     bool load(const QString& html, bool wholeSheets, const QStringList& pictureFiles = {});
-    QByteArray makePdf(const QPageLayout& layout);
+    QByteArray makePdf(const QPageLayout& layout, int from = 0, int to = 0);
     bool showPdf(const QByteArray& pdf, const QString& footer, bool preview);
+    // The PDF of some pages of the document shown, laid out as it was.
+    QByteArray pdfOfPages(int from, int to);
     QPageLayout reportLayout() const;
+    // The report's PDF, without a last sheet that would hold its footer alone.
+    QByteArray makeReportPdf();
+    // The report page with its footer, for the page-setup margins in force.
+    QString printableReport(const QString& page) const;
     void readMargins();
 
     std::unique_ptr<web::PageHost> host_;
     QPointer<print::PreviewWindow> preview_;
     QByteArray pdf_;
-    QString reportHtml_; // the report shown, for a new layout after the page setup
-    QString footer_;
+    QString reportHtml_; // the report page shown, for a new layout after the page setup
+    // The document in the preview, for its pages alone: what was loaded, as what, on what
+    // paper, and whether the page host still holds it.
+    QString shownHtml_;
+    QStringList shownPictureFiles_;
+    bool shownWholeSheets_ = true;
+    QPageLayout shownLayout_;
+    int loads_ = 0;
+    int shownLoad_ = -1;
     bool busy_ = false;
     printing::PrintProgress progress_;
     // A PDF the engine still makes for a print given up meanwhile; the page is not used

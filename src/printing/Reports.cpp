@@ -7,15 +7,9 @@
 #include "platform/splash/Splash.h"
 #include "platform/ui/ModalRunner.h"
 
-#include <QBuffer>
 #include <QPageSetupDialog>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QStringBuilder>
-
-#include "platform/print/PdfPreview.h"
 
 namespace printing {
 
@@ -197,47 +191,33 @@ QString GradesTableText(const GradesTableInput& in)
     return t;
 }
 
-QByteArray PdfWithFooter(QPdfDocument& document, const QString& footer, int dpi)
+QString ReportForPrinting(const QString& page, const QString& footer, double footerBottomMm, double reservedMm)
 {
-    const int pages = document.pageCount();
-    if (pages <= 0)
-        return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(dpi);
-    writer.setTitle(footer);
-    writer.setCreator(QStringLiteral("Świadectwa Zentira"));
-    writer.setPageMargins(QMarginsF());
-    QPainter painter;
-    for (int i = 0; i < pages; ++i) {
-        const QSizeF points = document.pagePointSize(i);
-        writer.setPageSize(QPageSize(points, QPageSize::Point));
-        if (i == 0) {
-            if (!painter.begin(&writer))
-                return {};
-        } else if (!writer.newPage()) {
-            return {};
-        }
-        const QSize pixels((points * dpi / 72.0).toSize());
-        const QImage rendered = document.render(i, pixels);
-        if (rendered.isNull())
-            return {};
-        // The engine leaves unpainted parts of the page transparent; a picture with a
-        // transparency mask prints the mask's edge as a grey outline. Paper is white.
-        QImage image(rendered.size(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter onWhite(&image);
-            onWhite.drawImage(0, 0, rendered);
-        }
-        const QRectF page(QPointF(0, 0), QSizeF(pixels));
-        painter.drawImage(page, image);
-        print::PaintFooter(painter, page, dpi, footer);
-    }
-    painter.end();
-    return bytes;
+    // A fixed element is printed on every page; a table's footer row is repeated at the
+    // bottom of every page the table runs over, and as an empty row of the footer's height
+    // it keeps the report's text off the footer. The table adds no spacing of its own, so
+    // the text stays where the page-setup margins put it.
+    const QString mm = QStringLiteral("mm");
+    const QString start =
+        QStringLiteral("<div style=\"position: fixed; left: 0; right: 0; bottom: ") % QString::number(footerBottomMm, 'f', 2)
+        % mm
+        % QStringLiteral("; text-align: center; font-family: Arial; font-size: 9pt; line-height: 1.2; "
+                         "white-space: nowrap; overflow: hidden\">")
+        % esc(footer)
+        % QStringLiteral("</div><table style=\"width: 100%; border-collapse: collapse; border-spacing: 0\">"
+                         "<tfoot><tr><td style=\"padding: 0\"><div style=\"height: ")
+        % QString::number(reservedMm, 'f', 2) % mm
+        % QStringLiteral("\"></div></td></tr></tfoot><tbody><tr><td style=\"padding: 0\">");
+    const QString end = QStringLiteral("</td></tr></tbody></table>");
+    QString out = page;
+    const QString bodyTag = QStringLiteral("<body>");
+    const qsizetype body = out.indexOf(bodyTag);
+    const qsizetype close = out.lastIndexOf(QStringLiteral("</body>"));
+    if (body < 0 || close < body)
+        return out;
+    out.insert(close, end);
+    out.insert(body + bodyTag.size(), start);
+    return out;
 }
 
 bool RunPageSetup(QWidget* parent, QMarginsF& margins)

@@ -13,7 +13,6 @@
 #include <functional>
 
 class CertificateDocument;
-class QPdfDocument;
 class QWidget;
 
 namespace printing {
@@ -59,9 +58,11 @@ struct GradesTableInput {
 };
 QString GradesTableText(const GradesTableInput& input);
 
-// The report's pages painted again with the footer (for printing: the engine's PDF has
-// no footer). Pages become pictures of dotsPerInch; empty when painting failed.
-QByteArray PdfWithFooter(QPdfDocument& document, const QString& footer, int dotsPerInch = 300);
+// The report page as the engine prints it: the footer is part of the page, an element
+// the engine repeats on every printed page with its bottom footerBottomMm above the
+// bottom of the printed area, and every page keeps reservedMm free at its bottom for it.
+// Nothing is rasterised: the report's text stays text.
+QString ReportForPrinting(const QString& page, const QString& footer, double footerBottomMm, double reservedMm);
 
 // The page setup of reports: margins in millimetres, in and out; true when confirmed.
 bool RunPageSetup(QWidget* parent, QMarginsF& margins);

@@ -5,8 +5,10 @@
 #include "certificate/pages/PageMarkup.h"
 #include "core/QN_Uzytkowe.h"
 #include "core/storage/DocumentContainer.h"
+#include "platform/print/CupsJob.h"
 #include "platform/web/WebPageHost.h"
 #include "printing/PrintJob.h"
+#include "support/PrivateCups.h"
 
 #include <QDir>
 #include <QFont>
@@ -37,8 +39,9 @@ struct PdfWords {
     QMultiMap<QString, Word> words;
 };
 
-// The words of a PDF with their boxes, by pdftotext.
-std::optional<PdfWords> wordsOf(const QByteArray& pdf, QString& problem)
+// The words of a PDF with their boxes, by pdftotext. A landscape sheet that a printer
+// queue turned onto portrait paper is turned back, so that its words are where they were.
+std::optional<PdfWords> wordsOf(const QByteArray& pdf, QString& problem, bool turnedOntoPortrait = false)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (tool.isEmpty()) {
@@ -67,11 +70,19 @@ std::optional<PdfWords> wordsOf(const QByteArray& pdf, QString& problem)
         if (!pm.hasMatch())
             continue;
         const int sheet = int(result.pages.size());
-        result.pages << QSizeF(pm.captured(1).toDouble(), pm.captured(2).toDouble());
+        const QSizeF size(pm.captured(1).toDouble(), pm.captured(2).toDouble());
+        result.pages << (turnedOntoPortrait ? size.transposed() : size);
         auto it = word.globalMatch(chunk);
         while (it.hasNext()) {
             const auto m = it.next();
-            result.words.insert(m.captured(5), {sheet, m.captured(1).toDouble() * kMmPerPt, m.captured(4).toDouble() * kMmPerPt});
+            const double xMin = m.captured(1).toDouble(), yMin = m.captured(2).toDouble();
+            const double yMax = m.captured(4).toDouble();
+            // Turned a quarter anticlockwise: the sheet's x runs down the paper, its y
+            // from the paper's right edge.
+            if (turnedOntoPortrait)
+                result.words.insert(m.captured(5), {sheet, yMin * kMmPerPt, (size.width() - xMin) * kMmPerPt});
+            else
+                result.words.insert(m.captured(5), {sheet, xMin * kMmPerPt, yMax * kMmPerPt});
         }
     }
     return result;
@@ -106,6 +117,7 @@ struct Case {
     const char* name;
     bool a3;
     int right, down, middle;
+    bool throughQueue = false; // also printed through an office printer's queue
 };
 
 class PrintFidelity : public ::testing::TestWithParam<Case> {
@@ -145,6 +157,9 @@ protected:
         ASSERT_GT(places.size(), 50u);
     }
 
+    // Every token on the sheet the layout gives it, where it gives it.
+    void checkPlaces(const PdfWords& words, const Case& c, int sheets, const char* where);
+
     CertificateDocument doc;
     std::map<QString, FieldPlace> places;
 };
@@ -183,30 +198,65 @@ TEST_P(PrintFidelity, TokensLandWhereTheLayoutPutsThem)
     ASSERT_FALSE(pdf->isEmpty());
 
     QString problem;
-    const std::optional<PdfWords> words = wordsOf(*pdf, problem);
-    if (!words)
+    const std::optional<PdfWords> engine = wordsOf(*pdf, problem);
+    if (!engine)
         GTEST_SKIP() << problem.toStdString();
+    checkPlaces(*engine, c, job.sheets, "engine");
 
-    // One PDF page per sheet, the paper's size (Chromium rounds to its own grid).
-    ASSERT_EQ(words->pages.size(), job.sheets);
-    for (const QSizeF& size : words->pages) {
-        EXPECT_NEAR(size.width(), c.a3 ? 1189.92 : 594.96, 0.1);
-        EXPECT_NEAR(size.height(), 841.92, 0.1);
+    if (!c.throughQueue)
+        return;
+    // What an office printer gets: its queue (A4 and A3, A4 default) runs the PDF through
+    // pdftopdf; the job names the sheets' paper, so nothing is turned onto A4 and cut.
+    testing_support::PrivateCups cups;
+    ASSERT_TRUE(cups.running()) << cups.problem().toStdString();
+    const QString out = cups.addFileQueue(QStringLiteral("biuro"), testing_support::PrivateCups::Kind::Office);
+    ASSERT_FALSE(out.isEmpty()) << cups.problem().toStdString();
+    print::CupsJobRequest request;
+    request.printer = QStringLiteral("biuro");
+    request.paper = layout.pageSize();
+    const print::CupsJobResult sent = print::SendPdfToCups(*pdf, request);
+    ASSERT_TRUE(sent.ok) << sent.error.toStdString();
+    ASSERT_TRUE(cups.waitForJob(sent.jobId)) << cups.log().toStdString();
+    QFile received(out);
+    ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+    const std::optional<PdfWords> printed = wordsOf(received.readAll(), problem, c.a3);
+    ASSERT_TRUE(printed) << problem.toStdString();
+    checkPlaces(*printed, c, job.sheets, "queue");
+}
+
+void PrintFidelity::checkPlaces(const PdfWords& words, const Case& c, int sheets, const char* where)
+{
+    SCOPED_TRACE(where);
+
+    // One PDF page per sheet, the paper's size (Chromium rounds to its own grid, the
+    // printer's queue gives the paper's own size).
+    const bool queued = QLatin1String(where) == QLatin1String("queue");
+    const QSizeF engine(c.a3 ? 1189.92 : 594.96, 841.92);
+    ASSERT_EQ(words.pages.size(), sheets);
+    for (const QSizeF& size : words.pages) {
+        EXPECT_NEAR(size.width(), c.a3 ? (queued ? 1191 : engine.width()) : (queued ? 595 : engine.width()), 0.1);
+        EXPECT_NEAR(size.height(), queued ? 842 : engine.height(), 0.1);
     }
+    // The queue centres the engine's page, a little smaller than the paper, on the paper:
+    // on A3 that moves everything 0.19 mm along the sheet, the same for every field.
+    const double centreX = queued ? (words.pages.first().width() - engine.width()) / 2 * kMmPerPt : 0;
+    const double centreY = queued ? (words.pages.first().height() - engine.height()) / 2 * kMmPerPt : 0;
 
     const int W = 210;
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     int n = 0;
     std::map<int, double> leftOfPage[2];                 // booklet side 1: page -> smallest x
     int found = 0;
-    for (auto it = words->words.constBegin(); it != words->words.constEnd(); ++it) {
+    for (auto it = words.words.constBegin(); it != words.words.constEnd(); ++it) {
         const QString text = it.key().left(6);
         const auto place = places.find(text);
         if (place == places.end())
             continue;
         ++found;
         const FieldPlace& f = place->second;
-        const Word& w = it.value();
+        Word w = it.value();
+        w.x -= centreX;
+        w.yMax -= centreY;
         // The sheet the token belongs on: nothing prints on another sheet.
         int sheet;
         double offset = c.right;
@@ -254,9 +304,10 @@ TEST_P(PrintFidelity, TokensLandWhereTheLayoutPutsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, PrintFidelity, ::testing::Values(
-    Case{"A4", false, 0, 0, 0},
-    Case{"A3", true, 0, 0, 0},
+    Case{"A4", false, 0, 0, 0, true},
+    Case{"A3", true, 0, 0, 0, true},
     Case{"A4_down50", false, 0, 50, 0},
+    Case{"A4_right12", false, 12, 0, 0},
     Case{"A3_middle5_right15", true, 15, 0, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 

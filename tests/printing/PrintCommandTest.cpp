@@ -4,7 +4,9 @@
 #include "printing/PrintCommand.h"
 #include "printing/QN_Drukowanie.h"
 #include "printing/QX_TypWydruku5.h"
+#include "core/ProgramState.h"
 #include "core/StartupObjects.h"
+#include <QCheckBox>
 
 #include <QComboBox>
 #include <QListWidget>
@@ -208,6 +210,49 @@ TEST_F(PrintCommandTest, CertificatesPreviewAfterAReportPreview)
     EXPECT_EQ(preview->pageCount(), 4); // two pupils, two pages each
     EXPECT_TRUE(preview->pageView()->footer().isEmpty());
     preview->close();
+}
+
+// The job prints what the dialog and the program's lists say: the duplicate mark when
+// ticked, and the short words kept off line ends.
+TEST_F(PrintCommandTest, PageTabPrintCarriesTheDuplicateMarkAndTheShortWords)
+{
+    fixtures::TemplateShape shape;
+    shape.pages = {{10, 60}, {10}, {10}, {10}};
+    TCrtvFORM* w = windowWithPupils(shape, {fixtures::person(QStringLiteral("Anna Nowak"), QStringLiteral("1"))});
+    w->Document().SetFieldValueAt(0, w->Document().Page(0).child(2).childElements().at(0),
+                                  QStringLiteral("Ala i kot"));
+    const QStringList savedWords = AppState().shortWords.items;
+    const struct {
+        bool duplicates;
+        QStringList shortWords;
+        const char* present;
+        const char* absent;
+    } cases[] = {
+        {true, {QStringLiteral("i")}, "DUPLIKAT", nullptr},
+        {false, {QStringLiteral("i")}, "Ala i&nbsp;kot", "DUPLIKAT"},
+        {false, {}, "Ala i kot", "&nbsp;kot"},
+    };
+    w->ShowTab(TCrtvFORM::FirstPageTab);
+    for (const auto& c : cases) {
+        printed = {};
+        AppState().shortWords.items = c.shortWords;
+        dialogs.then([&c](QDialog& d) {
+            auto& f = static_cast<TDrukowanieFORM&>(d);
+            ASSERT_TRUE(f.DuplikatyCB->isVisibleTo(&f));
+            f.DuplikatyCB->setChecked(c.duplicates);
+            f.A4RB->setChecked(true);
+            f.StrOdSE->setValue(1);
+            f.StrDoSE->setValue(1);
+            f.OkBB->click();
+        });
+        printing::PrintActiveTab(*w);
+        ASSERT_EQ(printed.sheets.size(), 1) << c.present;
+        EXPECT_TRUE(printed.sheets.first().contains(QString::fromUtf8(c.present))) << c.present;
+        if (c.absent) {
+            EXPECT_FALSE(printed.sheets.first().contains(QString::fromUtf8(c.absent))) << c.present;
+        }
+    }
+    AppState().shortWords.items = savedWords;
 }
 
 TEST_F(PrintCommandTest, NothingPrintsWithoutPupilsOrWhileAPageIsBuilt)

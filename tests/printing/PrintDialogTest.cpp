@@ -3,11 +3,14 @@
 #include "certificate/Fixtures.h"
 #include "printing/QN_Drukowanie.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,6 +161,35 @@ TEST(PrintDialog, PaperOrderCorrectionsAndRangeStayBetweenOpenings)
     EXPECT_EQ(s.selected, (QList<bool>{true, true}));
     EXPECT_EQ(dialog.MLSE->minimum(), -50);
     EXPECT_EQ(dialog.MLSE->maximum(), 50);
+}
+
+// Polish users type corrections with a decimal comma: the box takes the nearest whole
+// millimetre (half away from zero), never the digits run together.
+TEST(PrintDialog, CorrectionsTypedWithADecimalCommaAreRounded)
+{
+    const struct {
+        const char* typed;
+        int mm;
+    } cases[] = {
+        {"1,5", 2}, {"-1,5", -2}, {"2,4", 2}, {"0,4", 0}, {"1.5", 2}, {"12", 12}, {"-7", -7}, {"49,6", 50},
+    };
+    TDrukowanieFORM dialog;
+    Doc d(4);
+    dialog.FillFrom(d.doc);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    for (const auto& c : cases) {
+        for (QSpinBox* box : {dialog.MLSE, dialog.MTSE}) {
+            box->setValue(33);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            QTest::keyClick(box, Qt::Key_Tab); // leaving the box takes the value
+            EXPECT_EQ(box->value(), c.mm) << c.typed << " in " << box->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(dialog.Settings().right, 50);
+    dialog.hide();
 }
 
 } // namespace

@@ -15,8 +15,10 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -106,6 +108,30 @@ TEST_F(PrintWindowTest, PrintToFileWritesThePreviewedPdfWhole)
     EXPECT_FALSE(form.Preview()->isVisible());
 }
 
+// A page range chosen in the printer dialog: the file gets those pages alone, as text.
+TEST_F(PrintWindowTest, PrintToFileWritesOnlyTheChosenPages)
+{
+    TWydrukFORM form;
+    ASSERT_TRUE(form.ShowSheetPreview(twoSheets()));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("druga.pdf"));
+    print::installPrinterChooser([&](QWidget*, int) {
+        print::PrinterChoice c;
+        c.outputFile = file;
+        c.fromPage = 2;
+        c.toPage = 2;
+        return std::optional<print::PrinterChoice>(c);
+    });
+    form.Preview()->printButton()->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Pdf pdf(f.readAll());
+    ASSERT_EQ(pdf.doc.pageCount(), 1);
+    EXPECT_EQ(pdf.doc.getAllText(0).text().simplified(), QStringLiteral("Arkusz drugi"));
+    EXPECT_NEAR(pdf.doc.pagePointSize(0).height(), 842.0, 0.5);
+}
+
 TEST_F(PrintWindowTest, CupsReceivesThePreviewedPdf)
 {
     PrivateCups cups;
@@ -128,27 +154,74 @@ TEST_F(PrintWindowTest, CupsReceivesThePreviewedPdf)
     EXPECT_EQ(pdf.doc.pageCount(), 2);
 }
 
-TEST_F(PrintWindowTest, ReportsGetTheirFooterOnEveryPrintedPage)
+// Reports print as text: the footer is part of each page the engine made, the report's
+// text keeps clear of it, and the text comes out of the printed PDF whole.
+TEST_F(PrintWindowTest, ReportsPrintAsTextWithTheirFooterOnEveryPage)
 {
     TWydrukFORM form;
     QString body;
     for (int i = 0; i < 3; ++i)
-        body += QStringLiteral("<P>Raport %1</P>").arg(i) + printing::ReportPageBreak();
+        body += QStringLiteral("<P>Raport %1 zażółć gęślą jaźń ŻÓŁĆ</P>").arg(i) + printing::ReportPageBreak();
+    // A report running over pages of its own accord.
+    for (int i = 0; i < 90; ++i)
+        body += QStringLiteral("<P>Wiersz%1 źródło danych</P>").arg(i);
     ASSERT_TRUE(form.PrintTextAsHtml(body));
     const QString footer = printing::ReportFooterText();
     ASSERT_FALSE(footer.isEmpty());
-    EXPECT_EQ(form.Preview()->pageView()->footer(), footer);
-    const int pages = form.Preview()->pageCount();
-    EXPECT_GE(pages, 3);
-    const QByteArray printed = printing::PdfWithFooter(*form.Preview()->document(), footer, 100);
+    // The preview shows the PDF's own footer, it draws none over it.
+    EXPECT_TRUE(form.Preview()->pageView()->footer().isEmpty());
+
+    // What the printer gets, through print to file.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("raport.pdf"));
+    print::installPrinterChooser([&](QWidget*, int) {
+        print::PrinterChoice c;
+        c.outputFile = file;
+        return std::optional<print::PrinterChoice>(c);
+    });
+    form.PrintFromPreview();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray printed = f.readAll();
+    EXPECT_EQ(printed, form.LastPdf());
     Pdf pdf(printed);
-    ASSERT_EQ(pdf.doc.pageCount(), pages);
+    const int pages = pdf.doc.pageCount();
+    EXPECT_GE(pages, 5);
     for (int i = 0; i < pages; ++i) {
-        const QPdfSelection text = pdf.doc.getAllText(i);
-        EXPECT_TRUE(text.text().contains(footer)) << "page " << i;
-        // The footer lies in the page's last inch.
-        EXPECT_GT(text.boundingRectangle().top(), 842 - 72) << "page " << i;
+        const QString text = pdf.doc.getAllText(i).text();
+        const int at = int(text.indexOf(footer));
+        ASSERT_GE(at, 0) << "page " << i << ": " << text.toStdString();
+        EXPECT_EQ(text.count(footer), 1) << "page " << i;
+        // Its bottom 0.30 inch above the paper's bottom edge, centred.
+        const QRectF box = pdf.doc.getSelectionAtIndex(i, at, int(footer.size())).boundingRectangle();
+        EXPECT_NEAR(box.bottom(), 842 - 0.30 * 72, 4.0) << "page " << i;
+        EXPECT_NEAR(box.center().x(), 595 / 2.0, 3.0) << "page " << i;
+        // The report's own text ends above the footer.
+        const QRectF all = pdf.doc.getSelectionAtIndex(i, 0, at).boundingRectangle();
+        EXPECT_LT(all.bottom(), box.top()) << "page " << i;
     }
+
+    // The text is text: pdftotext reads it whole, Polish letters and all, and nothing on
+    // the pages is a picture.
+    const auto run = [&](const QString& tool, const QStringList& args) -> std::optional<QString> {
+        const QString path = QStandardPaths::findExecutable(tool);
+        if (path.isEmpty())
+            return std::nullopt;
+        QProcess p;
+        p.start(path, args);
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const std::optional<QString> text = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not installed (package poppler-utils)";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(text->contains(QStringLiteral("Raport %1 zażółć gęślą jaźń ŻÓŁĆ").arg(i))) << text->toStdString();
+    for (int i = 0; i < 90; ++i)
+        EXPECT_TRUE(text->contains(QStringLiteral("Wiersz%1 źródło danych").arg(i))) << i;
+    const std::optional<QString> images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file});
+    ASSERT_TRUE(images.has_value());
+    EXPECT_EQ(images->trimmed().split(QLatin1Char('\n')).size(), 2) << images->toStdString(); // the heading lines
     form.Preview()->close();
 }
 
@@ -159,8 +232,7 @@ TEST_F(PrintWindowTest, PrintedReportPagesAreBlankWhereTheReportIsEmpty)
     TWydrukFORM form;
     const QString body = QStringLiteral("<P>Raport</P>") + printing::ReportPageBreak() + QStringLiteral("<P>Drugi</P>");
     ASSERT_TRUE(form.PrintTextAsHtml(body));
-    const QByteArray printed = printing::PdfWithFooter(*form.Preview()->document(), QStringLiteral("stopka"), 100);
-    Pdf pdf(printed);
+    Pdf pdf(form.LastPdf());
     ASSERT_EQ(pdf.doc.pageCount(), 2);
     for (int i = 0; i < pdf.doc.pageCount(); ++i) {
         // Paper is white: the page is laid on it as a printer lays it.
@@ -208,6 +280,49 @@ TEST_F(PrintWindowTest, GradesReportHeadersStandUpright)
         const QRectF box = pdf.doc.getSelectionAtIndex(0, at, int(word.size())).boundingRectangle();
         EXPECT_GT(box.height(), 2 * box.width()) << word.toStdString() << ": " << box.width() << " x "
                                                  << box.height();
+    }
+    form.Preview()->close();
+}
+
+// A class's table of grades ends wherever its last pupil does, at the bottom of the
+// printed area too: no sheet comes out empty (only its footer).
+TEST_F(PrintWindowTest, GradesTableOfAClassPrintsNoEmptySheet)
+{
+    QStringList header = {QStringLiteral("Nr dz."), QStringLiteral("Imiona i nazwisko")};
+    for (int s = 0; s < 14; ++s)
+        header << QStringLiteral("przedmiot %1").arg(s + 1);
+    header << QStringLiteral("Średnia") << QStringLiteral("Promocja") << QStringLiteral("Świadectwo");
+    TWydrukFORM form;
+    // 45 pupils nearly fill a sheet: the top margin moves the table's end past the bottom
+    // of the printed area in steps much finer than a row.
+    const int pupils = 45;
+    for (int step = 0; step < 32; ++step) {
+        form.SetReportMargins(QMarginsF(10, 10 + step * 0.15, 10, 15));
+        printing::GradesTableInput in;
+        in.caption = QStringLiteral("Klasa 3a.crtv");
+        in.formType = QStringLiteral("MEN-I/2");
+        in.columns = int(header.size());
+        in.pupils = pupils;
+        in.cell = [&](int c, int r) {
+            if (r == 0)
+                return header.at(c);
+            if (c == 0)
+                return QString::number(r);
+            if (c == 1)
+                return QStringLiteral("Zofia Wróblewska-Łęcka %1").arg(r);
+            return c == in.columns - 3 ? QStringLiteral("4,75") : c == in.columns - 2 ? QStringLiteral("tak") : QString();
+        };
+        in.subjects = 14;
+        in.grade = [](int, int) { return QLatin1Char('5'); };
+        ASSERT_TRUE(form.PrintTextAsHtml(printing::GradesTableText(in))) << step;
+        Pdf pdf(form.LastPdf());
+        const QString footer = printing::ReportFooterText();
+        for (int i = 0; i < pdf.doc.pageCount(); ++i) {
+            const QString text = pdf.doc.getAllText(i).text();
+            EXPECT_FALSE(QString(text).remove(footer).trimmed().isEmpty())
+                << "top margin " << 10 + step * 0.15 << " mm: sheet " << i + 1 << " of " << pdf.doc.pageCount()
+                << " is empty";
+        }
     }
     form.Preview()->close();
 }
@@ -400,3 +515,4 @@ TEST_F(PrintWindowTest, ReportMarginsAreRememberedAndUsed)
 }
 
 } // namespace
+

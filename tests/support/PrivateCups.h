@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -62,6 +63,36 @@ public:
                              "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
                              "*ImageableArea A3/A3: \"0 0 842 1191\"\n*DefaultPaperDimension: A4\n"
                              "*PaperDimension A4/A4: \"595 842\"\n*PaperDimension A3/A3: \"842 1191\"\n"));
+        // An office printer's queue: A4 and A3 with A4 as default, every PDF going through
+        // the standard pdftopdf filter, which fits the document to the job's paper (its
+        // default when the job names none).
+        write(QStringLiteral("office.ppd"),
+              QStringLiteral("*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                             "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"OFFICE.PPD\"\n"
+                             "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"Office\"\n"
+                             "*ShortNickName: \"Office\"\n*NickName: \"Office\"\n*PSVersion: \"(3010.000) 0\"\n"
+                             "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+                             "*FileSystem: False\n*Throughput: \"1\"\n*TTRasterizer: Type42\n"
+                             "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"\n"
+                             "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n"
+                             "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+                             "*PageSize A3/A3: \"<</PageSize[842 1191]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+                             "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
+                             "*ImageableArea A3/A3: \"0 0 842 1191\"\n*DefaultPaperDimension: A4\n"
+                             "*PaperDimension A4/A4: \"595 842\"\n*PaperDimension A3/A3: \"842 1191\"\n"));
+        // The same printer with A4 paper alone.
+        write(QStringLiteral("a4only.ppd"),
+              QStringLiteral("*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                             "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"A4ONLY.PPD\"\n"
+                             "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"A4 only\"\n"
+                             "*ShortNickName: \"A4 only\"\n*NickName: \"A4 only\"\n*PSVersion: \"(3010.000) 0\"\n"
+                             "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+                             "*FileSystem: False\n*Throughput: \"1\"\n*TTRasterizer: Type42\n"
+                             "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"\n"
+                             "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n"
+                             "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+                             "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
+                             "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"));
         daemon_.setWorkingDirectory(d);
         daemon_.setProcessChannelMode(QProcess::MergedChannels);
         daemon_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/cupsd.conf"),
@@ -102,19 +133,36 @@ public:
     // Why the scheduler does not run.
     QString problem() const { return problem_; }
 
+    // The printers a queue can be: the raw one passes the PDF through as it is; the office
+    // printer (A4 and A3) and the A4 printer run it through pdftopdf.
+    enum class Kind { Raw, Office, A4Only };
+
     // Adds an enabled queue printing into a file of the folder; its path, empty on failure.
-    QString addFileQueue(const QString& name)
+    QString addFileQueue(const QString& name, Kind kind = Kind::Raw)
     {
+        if (kind != Kind::Raw && !QFileInfo::exists(QStringLiteral("/usr/lib/cups/filter/pdftopdf"))) {
+            problem_ = QStringLiteral("the pdftopdf filter is not installed (package cups-filters)");
+            return {};
+        }
+        const char* ppd = kind == Kind::Raw ? "/pdf.ppd" : kind == Kind::Office ? "/office.ppd" : "/a4only.ppd";
         const QString out = dir_.path() + QStringLiteral("/") + name + QStringLiteral(".out");
         QProcess p;
         p.start(lpadmin_, {QStringLiteral("-h"), socket_, QStringLiteral("-p"), name, QStringLiteral("-v"),
-                           QStringLiteral("file://") + out, QStringLiteral("-P"), dir_.path() + QStringLiteral("/pdf.ppd"),
+                           QStringLiteral("file://") + out, QStringLiteral("-P"), dir_.path() + QString::fromLatin1(ppd),
                            QStringLiteral("-E")});
         if (!p.waitForFinished(10000) || p.exitCode() != 0) {
             problem_ = QStringLiteral("lpadmin failed: ") + QString::fromLocal8Bit(p.readAll());
             return {};
         }
         return out;
+    }
+
+    // Makes a queue the scheduler's default destination.
+    bool makeDefault(const QString& queue)
+    {
+        QProcess p;
+        p.start(lpadmin_, {QStringLiteral("-h"), socket_, QStringLiteral("-d"), queue});
+        return p.waitForFinished(10000) && p.exitCode() == 0;
     }
 
     // Runs a CUPS admin command (cupsreject, cupsdisable, ...) on a queue.
@@ -140,6 +188,43 @@ public:
             QThread::msleep(100);
         }
         return {};
+    }
+
+    // What the queue received for a job: its job attributes as texts ("copies" "3",
+    // "page-ranges" "2-2", "media" "iso_a3_297x420mm"), as the scheduler keeps them.
+    QMap<QString, QString> jobAttributes(int jobId) const
+    {
+        QMap<QString, QString> result;
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(jobId);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+            if (!ippGetName(a) || ippGetGroupTag(a) != IPP_TAG_JOB)
+                continue;
+            char text[1024];
+            ippAttributeString(a, text, sizeof text);
+            result.insert(QString::fromUtf8(ippGetName(a)), QString::fromUtf8(text));
+        }
+        ippDelete(response);
+        return result;
+    }
+
+    // Waits until the scheduler has finished a job (the file is then complete).
+    bool waitForJob(int jobId, int timeoutMs = 30000) const
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            const QString state = jobAttributes(jobId).value(QStringLiteral("job-state"));
+            if (state == QLatin1String("completed"))
+                return true;
+            if (state == QLatin1String("aborted") || state == QLatin1String("canceled"))
+                return false;
+            QThread::msleep(100);
+        }
+        return false;
     }
 
     QString log() const

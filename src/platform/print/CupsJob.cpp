@@ -1,6 +1,8 @@
 #include "platform/print/CupsJob.h"
 
+#include <QSizeF>
 #include <cups/cups.h>
+#include <cmath>
 #include <memory>
 
 namespace print {
@@ -24,7 +26,45 @@ struct InfoDeleter {
     void operator()(cups_dinfo_t* i) const { cupsFreeDestInfo(i); }
 };
 
+using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
+using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
+
+DestPtr namedDest(const QString& printer)
+{
+    const QByteArray name = printer.toUtf8();
+    return DestPtr(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.constData(), nullptr));
+}
+
 } // namespace
+
+QString MediaName(const QPageSize& paper)
+{
+    if (!paper.isValid())
+        return {};
+    // CUPS names a paper by its portrait size in hundredths of millimetres.
+    const QSizeF mm = paper.size(QPageSize::Millimeter);
+    const int w = int(std::lround(qMin(mm.width(), mm.height()) * 100));
+    const int h = int(std::lround(qMax(mm.width(), mm.height()) * 100));
+    const pwg_media_t* media = pwgMediaForSize(w, h);
+    return media && media->pwg ? QString::fromUtf8(media->pwg) : QString();
+}
+
+std::optional<bool> PrinterOffersPaper(const QString& printer, const QPageSize& paper)
+{
+    const QByteArray media = MediaName(paper).toUtf8();
+    if (media.isEmpty())
+        return std::nullopt;
+    const DestPtr dest = namedDest(printer);
+    if (!dest)
+        return std::nullopt;
+    const InfoPtr info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+    if (!info)
+        return std::nullopt;
+    // A queue that lists no papers takes what it is given.
+    if (!cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_MEDIA))
+        return true;
+    return cupsCheckDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_MEDIA, media.constData()) != 0;
+}
 
 CupsJobResult SendPdfToCups(const QByteArray& pdf, const CupsJobRequest& request)
 {
@@ -33,16 +73,14 @@ CupsJobResult SendPdfToCups(const QByteArray& pdf, const CupsJobRequest& request
         result.error = QStringLiteral("Nie ma nic do wydrukowania.");
         return result;
     }
-    const QByteArray name = request.printer.toUtf8();
-    std::unique_ptr<cups_dest_t, DestDeleter> dest(
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.constData(), nullptr));
+    const DestPtr dest = namedDest(request.printer);
     if (!dest) {
         result.error = request.printer.isEmpty()
             ? QStringLiteral("Nie ma drukarki domyślnej (%1).").arg(lastCupsError())
             : QStringLiteral("Nie znaleziono drukarki \"%1\" (%2).").arg(request.printer, lastCupsError());
         return result;
     }
-    std::unique_ptr<cups_dinfo_t, InfoDeleter> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+    const InfoPtr info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
     if (!info) {
         result.error = QStringLiteral("Drukarka \"%1\" nie odpowiada (%2).")
                            .arg(QString::fromUtf8(dest->name), lastCupsError());
@@ -57,6 +95,9 @@ CupsJobResult SendPdfToCups(const QByteArray& pdf, const CupsJobRequest& request
         const QByteArray range = QByteArray::number(request.fromPage) + '-' + QByteArray::number(request.toPage);
         count = cupsAddOption("page-ranges", range.constData(), count, &options);
     }
+    const QByteArray media = MediaName(request.paper).toUtf8();
+    if (!media.isEmpty())
+        count = cupsAddOption(CUPS_MEDIA, media.constData(), count, &options);
 
     const QByteArray title = request.title.toUtf8();
     int jobId = 0;

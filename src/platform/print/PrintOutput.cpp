@@ -4,9 +4,11 @@
 #include "platform/print/CupsJob.h"
 #include "platform/print/PrintRules.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ModalRunner.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace print {
 
@@ -18,10 +20,21 @@ PrinterChooser& chooser()
     return c;
 }
 
-std::optional<PrinterChoice> realChooser(QWidget* parent, int pages)
+std::optional<PrinterChoice> realChooser(QWidget* parent, int pages, const QPageLayout& sheet)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Świadectwa Zentira"));
+    // The dialog shows the paper the sheets are made for; it finds it in the printer's
+    // list only as the printer itself names it.
+    printer.setFullPage(true);
+    QPageSize paper = sheet.pageSize();
+    for (const QPageSize& offered : QPrinterInfo(printer).supportedPageSizes())
+        if (offered.isEquivalentTo(paper)) {
+            paper = offered;
+            break;
+        }
+    printer.setPageSize(paper);
+    printer.setPageOrientation(sheet.orientation());
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Drukowanie"));
     // The range is checked by our own rule, with its messages, once the dialog closed.
@@ -30,7 +43,7 @@ std::optional<PrinterChoice> realChooser(QWidget* parent, int pages)
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ui::runModal(dialog) != QDialog::Accepted)
         return std::nullopt;
     PrinterChoice choice;
     choice.printer = printer.printerName();
@@ -51,18 +64,19 @@ void installPrinterChooser(PrinterChooser c)
     chooser() = std::move(c);
 }
 
-std::optional<PrinterChoice> ChoosePrinter(QWidget* parent, int pages)
+std::optional<PrinterChoice> ChoosePrinter(QWidget* parent, int pages, const QPageLayout& sheet)
 {
-    return chooser() ? chooser()(parent, pages) : realChooser(parent, pages);
+    return chooser() ? chooser()(parent, pages) : realChooser(parent, pages, sheet);
 }
 
-bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& title)
+bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& title, const QPageLayout& sheet,
+              const PageSubset& subset)
 {
     if (pdf.isEmpty() || pages <= 0) {
         ui::showMessage(parent, ui::Icon::Error, QStringLiteral("Nie ma nic do wydrukowania."));
         return false;
     }
-    const std::optional<PrinterChoice> choice = ChoosePrinter(parent, pages);
+    const std::optional<PrinterChoice> choice = ChoosePrinter(parent, pages, sheet);
     if (!choice)
         return false;
 
@@ -83,13 +97,32 @@ bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& 
     }
 
     if (!choice->outputFile.isEmpty()) {
-        // A file gets the whole document, as the preview showed it.
-        if (!files::writeWhole(choice->outputFile, pdf)) {
+        // A file gets the chosen pages, as the preview showed them.
+        QByteArray bytes = pdf;
+        if (request.fromPage > 0) {
+            bytes = subset ? subset(request.fromPage, request.toPage) : QByteArray();
+            if (bytes.isEmpty()) {
+                ui::showMessage(parent, ui::Icon::Error,
+                                QStringLiteral("Nie udało się przygotować wybranych stron do zapisania w pliku."));
+                return false;
+            }
+        }
+        if (!files::writeWhole(choice->outputFile, bytes)) {
             ui::showMessage(parent, ui::Icon::Error,
                             QStringLiteral("Nie można zapisać wydruku do pliku:\r\n%1").arg(choice->outputFile));
             return false;
         }
         return true;
+    }
+    // The sheets go on the paper they are made for: a printer without it would cut them,
+    // so that is said before anything is sent.
+    request.paper = sheet.pageSize();
+    if (PrinterOffersPaper(request.printer, request.paper) == false) {
+        ui::showMessage(parent, ui::Icon::Error,
+                        QStringLiteral("Drukarka \"%1\" nie ma papieru %2, na którym jest przygotowany wydruk.\r\n"
+                                       "Wybierz drukarkę, która drukuje na papierze %2.")
+                            .arg(request.printer, request.paper.name()));
+        return false;
     }
     const CupsJobResult sent = SendPdfToCups(pdf, request);
     if (!sent.ok) {

@@ -1,8 +1,11 @@
 #pragma once
 // Where a finished PDF goes: the printer dialog chooses the printer, the copies and the
 // page range (or a file), the range is checked against the document, and the PDF goes to
-// the CUPS queue as it is, or is written to the file whole.
+// the CUPS queue as it is, on the paper of its sheets, or the chosen pages are written to
+// the file.
 #include <QByteArray>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -10,6 +13,11 @@
 class QWidget;
 
 namespace print {
+
+inline QPageLayout A4Sheet()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+}
 
 struct PrinterChoice {
     QString printer;    // the CUPS queue
@@ -22,11 +30,22 @@ struct PrinterChoice {
 // The printer dialog, through a seam so that tests can answer it. nullopt: cancelled.
 using PrinterChooser = std::function<std::optional<PrinterChoice>(QWidget* parent, int pages)>;
 void installPrinterChooser(PrinterChooser chooser); // empty: the real QPrintDialog
-std::optional<PrinterChoice> ChoosePrinter(QWidget* parent, int pages);
+// The dialog opens on the paper and orientation of the sheets. The paper is not taken back
+// from it: its printer properties put the printer's default paper in place whenever they
+// are shown, and the sheets are made for their own paper anyway.
+std::optional<PrinterChoice> ChoosePrinter(QWidget* parent, int pages,
+                                           const QPageLayout& sheet = A4Sheet());
 
-// Prints pdf (pages pages) with the job name title: asks for the printer, checks the
-// range (its alerts shown as message boxes), then sends or writes. True only when the
-// queue accepted the job or the file was written; every failure is shown with its reason.
-bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& title);
+// The PDF of pages from to to alone (1-based), laid out as the whole one was; empty when
+// it cannot be made.
+using PageSubset = std::function<QByteArray(int from, int to)>;
+
+// Prints pdf (pages pages of the paper of sheet) with the job name title: asks for the
+// printer, checks the range (its alerts shown as message boxes) and that the printer has
+// the paper, then sends or writes. A file gets the chosen pages alone, made by subset.
+// True only when the queue accepted the job or the file was written; every failure is
+// shown with its reason.
+bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& title,
+              const QPageLayout& sheet = A4Sheet(), const PageSubset& subset = {});
 
 } // namespace print
