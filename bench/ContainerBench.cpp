@@ -6,6 +6,7 @@
 // every iteration starts from the same allocator state: the previous output is freed
 // and free memory handed back to the system outside the timed part. Otherwise a loop
 // that reuses one buffer would measure a warm cache no real open or save sees.
+#include "BenchSupport.h"
 #include "core/storage/DocumentContainer.h"
 #include "core/storage/FilePasswordPrompt.h"
 #include "platform/crypto/Crypt.h"
@@ -232,10 +233,5 @@ BENCHMARK(ReadBackCheck)->Arg(40 * 1024)->Arg(kMiB)->Arg(10 * kMiB)->Unit(benchm
 int main(int argc, char** argv)
 {
     setUp();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv);
 }

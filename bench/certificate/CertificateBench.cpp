@@ -10,6 +10,8 @@
 //
 // Every iteration starts from the same allocator state (the previous result freed and
 // free memory handed back outside the timed part), as a real open or save would.
+#include "BenchSupport.h"
+#include "ClassPupils.h"
 #include "certificate/CertificateDocument.h"
 #include "certificate/CertificateFile.h"
 #include "core/QN_Czekaj.h"
@@ -25,7 +27,6 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <random>
@@ -95,12 +96,7 @@ QString fourPageTemplate()
 // filled in.
 std::unique_ptr<CertificateDocument> classDocument(int pupils)
 {
-    static const char* const first[] = {"Anna", "Jan", "Zofia", "Piotr", "Maja", "Kacper", "Łucja", "Mikołaj"};
-    static const char* const last[] = {"Nowak", "Kowalska", "Wiśniewski", "Wójcik", "Kamińska", "Lewandowski"};
-    static const char* const towns[] = {"Krakowie", "Łodzi", "Gdańsku", "Poznaniu", "Wrocławiu", "Zielonej Górze"};
-    static const char* const words[] = {"bardzo dobry", "dobry", "dostateczny", "celujący", "dopuszczający"};
     std::mt19937 rng(20240902);
-    auto pick = [&](auto& list) { return QString::fromUtf8(list[rng() % std::size(list)]); };
     auto doc = std::make_unique<CertificateDocument>();
     doc->dom().loadXml(fourPageTemplate());
     if (doc->MakeFromTemplate() != CertificateDocument::TemplateResult::Ok) {
@@ -108,26 +104,11 @@ std::unique_ptr<CertificateDocument> classDocument(int pupils)
         std::exit(1);
     }
     for (int p = 0; p < pupils; ++p) {
-        PersonData d;
-        d.name = pick(first) + QLatin1Char(' ') + pick(last);
-        d.sex = rng() % 2 ? QStringLiteral("K") : QStringLiteral("M");
-        d.dayMonth = QStringLiteral("%1 marca").arg(1 + rng() % 28);
-        d.year = QString::number(2010 + rng() % 3);
-        d.birthPlace = pick(towns);
-        d.voivodeship = QStringLiteral("małopolskie");
-        d.registerNumber = QString::number(p + 1);
-        d.certificateNumber = QStringLiteral("%1/2024").arg(p + 1);
-        d.pesel = QString::number(10000000000ull + rng() % 89999999999ull);
-        d.entryDate = QStringLiteral("2024-06-20");
-        d.user = QStringLiteral("Sekretariat");
-        d.source = QStringLiteral("rodzice");
-        doc->StoreNewPersonData(d);
+        doc->StoreNewPersonData(bench_support::randomPupil(p, rng));
         if (p == 0)
             for (int code : {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 2, 5, 8})
                 doc->SetFieldValue(0, code, QStringLiteral("wspólne %1").arg(code));
-        for (int code = 100; code <= 131; ++code)
-            doc->SetFieldValue(p, code, pick(words));
-        doc->SetFieldValue(p, 92, QStringLiteral("Udział w konkursie przedmiotowym z matematyki."));
+        bench_support::enterGradeWords(*doc, p, rng);
         QString grades;
         for (int s = 0; s < doc->SubjectCount(); ++s)
             grades += QStringLiteral("O") + QChar(u'2' + int(rng() % 5));
@@ -187,12 +168,7 @@ Files& files()
     return filesOf(kPupils);
 }
 
-void coldStart(benchmark::State& state)
-{
-    state.PauseTiming();
-    malloc_trim(0);
-    state.ResumeTiming();
-}
+using bench_support::coldStart;
 
 // --- Open ----------------------------------------------------------------------------
 

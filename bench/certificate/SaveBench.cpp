@@ -7,6 +7,8 @@
 // Every save here is the wait window's first show: the window is made afresh before each
 // one (as start-up makes it) and closed after it (as the next idle moment does).
 // Target: the save within 1.3x of its floor.
+#include "BenchSupport.h"
+#include "ClassPupils.h"
 #include "ShippedTemplate.h"
 #include "certificate/CertificateDocument.h"
 #include "certificate/CertificateFile.h"
@@ -33,34 +35,14 @@ namespace {
 // document's own operations, the rest copies of them (saving does not care who they are).
 std::unique_ptr<CertificateDocument> classOf(int pupils, benchmark::State& state)
 {
-    static const char* const first[] = {"Anna", "Jan", "Zofia", "Piotr", "Maja", "Kacper", "Łucja", "Mikołaj"};
-    static const char* const last[] = {"Nowak", "Kowalska", "Wiśniewski", "Wójcik", "Kamińska", "Lewandowski"};
-    static const char* const towns[] = {"Krakowie", "Łodzi", "Gdańsku", "Poznaniu", "Wrocławiu", "Zielonej Górze"};
-    static const char* const words[] = {"bardzo dobry", "dobry", "dostateczny", "celujący", "dopuszczający"};
     std::mt19937 rng(20240903);
-    auto pick = [&](auto& list) { return QString::fromUtf8(list[rng() % std::size(list)]); };
     auto doc = std::make_unique<CertificateDocument>();
     if (!bench_support::loadShippedTemplate(*doc, state))
         return nullptr;
     const int entered = std::min(pupils, 30);
     for (int p = 0; p < entered; ++p) {
-        PersonData d;
-        d.name = pick(first) + QLatin1Char(' ') + pick(last);
-        d.sex = rng() % 2 ? QStringLiteral("K") : QStringLiteral("M");
-        d.dayMonth = QStringLiteral("%1 marca").arg(1 + rng() % 28);
-        d.year = QString::number(2010 + rng() % 3);
-        d.birthPlace = pick(towns);
-        d.voivodeship = QStringLiteral("małopolskie");
-        d.registerNumber = QString::number(p + 1);
-        d.certificateNumber = QStringLiteral("%1/2024").arg(p + 1);
-        d.pesel = QString::number(10000000000ull + rng() % 89999999999ull);
-        d.entryDate = QStringLiteral("2024-06-20");
-        d.user = QStringLiteral("Sekretariat");
-        d.source = QStringLiteral("rodzice");
-        doc->StoreNewPersonData(d);
-        for (int code = 100; code <= 131; ++code)
-            doc->SetFieldValue(p, code, pick(words));
-        doc->SetFieldValue(p, 92, QStringLiteral("Udział w konkursie przedmiotowym z matematyki."));
+        doc->StoreNewPersonData(bench_support::randomPupil(p, rng));
+        bench_support::enterGradeWords(*doc, p, rng);
     }
     const xml::XmlNode root = doc->dom().documentElement();
     xml::XmlNode people = root.selectSingleNode(QStringLiteral("PEOPLE"));
@@ -93,13 +75,6 @@ QTemporaryDir& folder()
     return dir;
 }
 
-void freeMemory(benchmark::State& state)
-{
-    state.PauseTiming();
-    malloc_trim(0);
-    state.ResumeTiming();
-}
-
 // The libraries alone: the tree as libxml2 writes it (the document's own encoding), one
 // level-9 zlib stream, a new file written and synced.
 void FloorSave(benchmark::State& state)
@@ -112,7 +87,7 @@ void FloorSave(benchmark::State& state)
     const QByteArray target = QFile::encodeName(folder().filePath(QStringLiteral("floor.bin")));
     qint64 bytes = 0;
     for (auto _ : state) {
-        freeMemory(state);
+        bench_support::coldStart(state);
         xmlChar* text = nullptr;
         int size = 0;
         xmlDocDumpFormatMemoryEnc(tree, &text, &size, encoding, 0);
@@ -178,10 +153,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv); // saving shows the wait window
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv);
 }

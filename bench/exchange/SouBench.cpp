@@ -9,6 +9,7 @@
 // linear in the pupils (the collections keep their item lists between calls).
 // PeakMemory: the memory a read of a 20 000-pupil file takes at its peak, measured in a
 // child process (VmHWM less the resident size before the read); it sets the size limit.
+#include "BenchSupport.h"
 #include "exchange/DmrkXSD.h"
 #include "exchange/QN_Walidacja.h"
 #include "platform/xml/XmlSchema.h"
@@ -181,12 +182,7 @@ QString pathOf(int pupils)
     return path;
 }
 
-void coldStart(benchmark::State& state)
-{
-    state.PauseTiming();
-    malloc_trim(0);
-    state.ResumeTiming();
-}
+using bench_support::coldStart;
 
 void Floor(benchmark::State& state)
 {
@@ -335,10 +331,5 @@ BENCHMARK(PeakMemory)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks(argc, argv);
 }

@@ -52,6 +52,17 @@ struct Machine {
         ini.load(userData("Ustawienia.ini"));
         return ini.readString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<brak>"));
     }
+
+    // A run on this machine, its lock in the machine's own folder, with no splash wait.
+    StartupOptions options()
+    {
+        StartupOptions o;
+        o.lockFilePath = root.filePath("run/certivo.lock");
+        o.splashMilliseconds = 0;
+        o.shell = &shell;
+        o.probe = &probe;
+        return o;
+    }
 };
 
 ModalScript::Step typeUserName(const QString& name)
@@ -378,15 +389,9 @@ TEST(ProgramStartup, SecondRunningCopyIsRefused)
     StateScope state;
     Machine m;
     MessageRecorder messages;
-    const QString lockPath = m.root.filePath("run/certivo.lock");
-    instance::SingleInstanceLock first(lockPath);
+    const StartupOptions options = m.options();
+    instance::SingleInstanceLock first(options.lockFilePath);
     ASSERT_TRUE(first.tryAcquire());
-
-    StartupOptions options;
-    options.lockFilePath = lockPath;
-    options.splashMilliseconds = 0;
-    options.shell = &m.shell;
-    options.probe = &m.probe;
     EXPECT_EQ(RunProgram({}, options), 1);
     EXPECT_EQ(messages.texts(), QStringList({kAlreadyRunningText}));
     EXPECT_EQ(messages.shown().front().icon, ui::Icon::Error);
@@ -424,11 +429,7 @@ TEST(ProgramStartup, WholeRunWithASouFileOnTheCommandLine)
                      ? "own icon" : "other icon");
     });
 
-    StartupOptions options;
-    options.lockFilePath = m.root.filePath("run/certivo.lock");
-    options.splashMilliseconds = 0;
-    options.shell = &m.shell;
-    options.probe = &m.probe;
+    const StartupOptions options = m.options();
     EXPECT_EQ(RunProgram({sou, "inne"}, options), 0);
     // Titles are the windows' own captions: no program name is appended to each of them.
     EXPECT_NE(QGuiApplication::applicationDisplayName(), QStringLiteral("Świadectwa Zentira"));
@@ -457,11 +458,7 @@ TEST(ProgramStartup, MissingSouFileIsReportedAndTheProgramRuns)
     ModalScript script;
     script.then(typeUserName(QStringLiteral("Anna Nowak")));
     closeMainWindowInMainLoop([](TMainFORM&) {});
-    StartupOptions options;
-    options.lockFilePath = m.root.filePath("run/certivo.lock");
-    options.splashMilliseconds = 0;
-    options.shell = &m.shell;
-    options.probe = &m.probe;
+    const StartupOptions options = m.options();
     const QString missing = m.root.filePath("brak.sou");
     EXPECT_EQ(RunProgram({missing}, options), 0);
     ASSERT_EQ(messages.shown().size(), 1u);
@@ -495,10 +492,8 @@ TEST(ProgramStartup, WebEngineStartsBehindTheSplashAndItsCheckWaitsForIt)
     ModalScript script;
     script.then(typeUserName(QStringLiteral("Anna Nowak")));
     closeMainWindowInMainLoop([](TMainFORM&) {});
-    StartupOptions options;
-    options.lockFilePath = m.root.filePath("run/certivo.lock");
+    StartupOptions options = m.options();
     options.splashMilliseconds = 200;
-    options.shell = &m.shell;
     options.probe = &probe;
     EXPECT_EQ(RunProgram({}, options), 0);
     EXPECT_EQ(probe.events, QStringList({"started under the splash", "checked"}));
@@ -534,11 +529,7 @@ TEST(ProgramStartup, EndsEarlyWithNothingWritten)
         ModalScript script;
         if (c.dialogs)
             script.then([](QDialog& d) { d.reject(); });
-        StartupOptions options;
-        options.lockFilePath = m.root.filePath("run/certivo.lock");
-        options.splashMilliseconds = 0;
-        options.shell = &m.shell;
-        options.probe = &m.probe;
+        const StartupOptions options = m.options();
         EXPECT_EQ(RunProgram({}, options), 1) << c.name;
         EXPECT_EQ(script.ran().size(), c.dialogs) << c.name;
         EXPECT_TRUE(AppState().MarkedToEnd) << c.name;

@@ -183,29 +183,37 @@ std::vector<DialogCase> captionCases()
     return all;
 }
 
+// Deletes a case's dialog after the test unless the program keeps it for good.
+struct DeleteUnlessShared {
+    bool shared;
+    void operator()(QDialog* dialog) const
+    {
+        if (!shared)
+            delete dialog;
+    }
+};
+using CaseDialog = std::unique_ptr<QDialog, DeleteUnlessShared>;
+
+CaseDialog makeDialog(const DialogCase& c)
+{
+    return CaseDialog(c.make(), DeleteUnlessShared{c.shared});
+}
+
 } // namespace
 
 class EveryDialog : public ::testing::TestWithParam<DialogCase> {};
 
 TEST_P(EveryDialog, CaptionIsExactlyItsOwn)
 {
-    const DialogCase& c = GetParam();
-    std::unique_ptr<QDialog> owned;
-    QDialog* dialog = c.make();
-    if (!c.shared)
-        owned.reset(dialog);
-    EXPECT_EQ(dialog->windowTitle(), c.caption);
+    const CaseDialog dialog = makeDialog(GetParam());
+    EXPECT_EQ(dialog->windowTitle(), GetParam().caption);
 }
 
 TEST_P(EveryDialog, TabFollowsTheControlsOnScreen)
 {
-    const DialogCase& c = GetParam();
-    std::unique_ptr<QDialog> owned;
-    QDialog* dialog = c.make();
-    if (!c.shared)
-        owned.reset(dialog);
+    const CaseDialog dialog = makeDialog(GetParam());
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     const QList<QWidget*> chain = tabChain(*dialog);
     const QList<QWidget*> expected = readingOrder(chain, *dialog);
     EXPECT_EQ(names(chain), names(expected));
@@ -244,13 +252,9 @@ class EveryCaption : public ::testing::TestWithParam<DialogCase> {};
 
 TEST_P(EveryCaption, FitsTheWindowsWidth)
 {
-    const DialogCase& c = GetParam();
-    std::unique_ptr<QDialog> owned;
-    QDialog* dialog = c.make();
-    if (!c.shared)
-        owned.reset(dialog);
+    const CaseDialog dialog = makeDialog(GetParam());
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     QFont bold = QApplication::font();
     bold.setBold(true);
     const int iconAndButtons = 110;

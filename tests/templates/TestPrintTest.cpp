@@ -71,6 +71,26 @@ double descentMm(const QString& family, double points)
     return raw.isValid() ? raw.descent() / 1000.0 * points / 72.0 * 25.4 : 0;
 }
 
+// Opens the designer's layouts for the window, shows the layout at `row` when one is
+// given, and presses the test print; the designer's page host and test print go back to
+// the program's own afterwards.
+void pressTestPrint(TCrtvFORM& w, int row = -1)
+{
+    ModalScript script;
+    TUstawieniaFormularzyFORM designer;
+    script.then([&](QDialog& d) {
+        if (row >= 0) {
+            designer.DrukiLB->setCurrentRow(row);
+            ASSERT_EQ(designer.FShownLayout, row);
+        }
+        clickButton(d, "DrukujB");
+        d.close();
+    });
+    designer.EditTemplateLayouts(w);
+    SetDesignerPageHostFactory({});
+    SetDesignerTestPrint({});
+}
+
 } // namespace
 
 class TestPrint : public fixtures::WindowTest {};
@@ -101,15 +121,7 @@ TEST_F(TestPrint, CaptionsPrintWhereTheLayoutPutsThem)
     SetDesignerTestPrint(
         [&](const QString& html, const web::PageOptions& options) { shown = ShowTestPrint(printWindow, html, options); });
     MessageRecorder messages;
-    ModalScript script;
-    TUstawieniaFormularzyFORM designer;
-    script.then([&](QDialog& d) {
-        clickButton(d, "DrukujB");
-        d.close();
-    });
-    designer.EditTemplateLayouts(*w);
-    SetDesignerPageHostFactory({});
-    SetDesignerTestPrint({});
+    pressTestPrint(*w);
     ASSERT_TRUE(shown) << messages.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_NE(printWindow.Preview(), nullptr);
     EXPECT_EQ(printWindow.Preview()->pageCount(), 1);
@@ -159,17 +171,7 @@ TEST_F(TestPrint, ASetsScanShowsOnItsTestPrint)
         shown = ShowTestPrint(printWindow, html, options);
     });
     MessageRecorder messages;
-    ModalScript script;
-    TUstawieniaFormularzyFORM designer;
-    script.then([&](QDialog& d) {
-        designer.DrukiLB->setCurrentRow(2); // the set's layout, whose page 1 has the scan
-        ASSERT_EQ(designer.FShownLayout, 2);
-        clickButton(d, "DrukujB");
-        d.close();
-    });
-    designer.EditTemplateLayouts(*w);
-    SetDesignerPageHostFactory({});
-    SetDesignerTestPrint({});
+    pressTestPrint(*w, 2); // the set's layout, whose page 1 has the scan
     ASSERT_TRUE(shown) << messages.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_NE(printWindow.Preview(), nullptr);
     printWindow.Preview()->close();

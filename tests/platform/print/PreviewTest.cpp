@@ -40,6 +40,17 @@ QByteArray samplePdf(int pages)
     return bytes;
 }
 
+// Shows a two-page PDF in the preview, the window at the given size; false when the
+// preview refuses the PDF.
+bool showTwoPages(print::PreviewWindow& preview, int width, int height)
+{
+    if (!preview.setPdf(samplePdf(2)))
+        return false;
+    preview.resize(width, height);
+    preview.show();
+    return true;
+}
+
 // The resident memory of the process in kB.
 long residentKb()
 {
@@ -65,9 +76,7 @@ TEST(Preview, ShowsEveryPageAndRefusesADamagedPdf)
 TEST(Preview, ToolbarZoomFollowsTheRules)
 {
     print::PreviewWindow preview;
-    ASSERT_TRUE(preview.setPdf(samplePdf(2)));
-    preview.resize(800, 600);
-    preview.show();
+    ASSERT_TRUE(showTwoPages(preview, 800, 600));
     const QSize at100 = preview.pageView()->pageSize(0);
     preview.zoomInButton()->click();
     EXPECT_EQ(preview.pageView()->zoom(), 110);
@@ -130,9 +139,7 @@ TEST(Preview, ToolbarButtonsArePictures)
 TEST(Preview, SheetsLieOnGreyWithAnEdgeAndAGap)
 {
     print::PreviewWindow preview;
-    ASSERT_TRUE(preview.setPdf(samplePdf(2)));
-    preview.resize(900, 700);
-    preview.show();
+    ASSERT_TRUE(showTwoPages(preview, 900, 700));
     print::PdfPageView* view = preview.pageView();
     for (int zoom : {10, 100}) {
         view->setZoom(zoom);
@@ -165,9 +172,7 @@ TEST(Preview, SheetsLieOnGreyWithAnEdgeAndAGap)
 TEST(Preview, RendersOnlyTheVisiblePartAtAnyZoom)
 {
     print::PreviewWindow preview;
-    ASSERT_TRUE(preview.setPdf(samplePdf(2)));
-    preview.resize(800, 600);
-    preview.show();
+    ASSERT_TRUE(showTwoPages(preview, 800, 600));
     print::PdfPageView* view = preview.pageView();
     const long before = residentKb();
     for (int zoom : {100, 1000, 10000}) {
