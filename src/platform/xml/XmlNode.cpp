@@ -1,6 +1,9 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlInternal.h"
 
+#include <QAnyStringView>
+#include <QUtf8StringView>
+
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
@@ -39,16 +42,18 @@ xmlAttrPtr attributeNamed(const xmlNode* n, const QString& name)
 {
     if (!n || n->type != XML_ELEMENT_NODE || !n->properties)
         return nullptr;
-    // Compared as UTF-8 bytes, the way the names are stored: no text is made per attribute.
-    const QByteArray wanted = name.toUtf8();
-    const qsizetype colon = wanted.indexOf(':');
+    // The name is compared with the stored UTF-8 bytes in place: neither it nor any
+    // attribute's name is converted or copied, a lookup allocates nothing.
+    const QStringView wanted(name);
+    const qsizetype colon = wanted.indexOf(QLatin1Char(':'));
     for (xmlAttrPtr a = n->properties; a; a = a->next) {
-        const char* local = reinterpret_cast<const char*>(a->name);
+        const QUtf8StringView local(reinterpret_cast<const char*>(a->name));
         if (a->ns && a->ns->prefix) {
-            const char* prefix = reinterpret_cast<const char*>(a->ns->prefix);
-            if (colon >= 0 && wanted.first(colon) == prefix && wanted.sliced(colon + 1) == local)
+            const QUtf8StringView prefix(reinterpret_cast<const char*>(a->ns->prefix));
+            if (colon >= 0 && QAnyStringView::equal(wanted.first(colon), prefix)
+                && QAnyStringView::equal(wanted.sliced(colon + 1), local))
                 return a;
-        } else if (wanted == local) {
+        } else if (QAnyStringView::equal(wanted, local)) {
             return a;
         }
     }

@@ -25,6 +25,28 @@ QString rootXml(const XmlDocument& doc) { return doc.documentElement().xml(); }
 
 } // namespace
 
+TEST(XmlDocument, AttributesAreFoundByTheirWholeName)
+{
+    // A prefixed attribute answers to its prefix and local name only; names of Polish
+    // letters and names that begin alike are told apart.
+    const XmlDocument doc = parsed(R"(<XML xmlns:p="urn:p" p:typ="1" typ="2" typy="3" źródło="4" ż="5"/>)");
+    const XmlNode root = doc.documentElement();
+    const struct {
+        const char* name;
+        const char* value;
+        bool found;
+    } rows[] = {
+        {"p:typ", "1", true},   {"typ", "2", true}, {"typy", "3", true}, {"źródło", "4", true}, {"ż", "5", true},
+        {"q:typ", "", false},   {"p:ty", "", false}, {"ty", "", false},  {"źródł", "", false},  {"p:", "", false},
+        {":typ", "", false},    {"Typ", "", false},  {"z", "", false},
+    };
+    for (const auto& row : rows) {
+        const QString name = QString::fromUtf8(row.name);
+        EXPECT_EQ(root.hasAttribute(name), row.found) << row.name;
+        EXPECT_EQ(root.attribute(name), QString::fromUtf8(row.value)) << row.name;
+    }
+}
+
 TEST(XmlDocument, ChildrenAndAttributesAreCountedAsStored)
 {
     XmlDocument doc = parsed(R"(<XML><A x="1" y="2" z=""/><!--uwaga--><B>tekst</B><?pi dane?></XML>)");
