@@ -67,6 +67,9 @@ QString CollapseBlanks(const QString& text)
 
 bool SameTextIgnoringCase(const QString& a, const QString& b)
 {
+    // Most names compared are met spelt alike: they are equal without a look at their letters.
+    if (a == b)
+        return true;
     // Texts of plain letters keep their length whatever their case: of different lengths
     // they differ. For them upper-casing by the locale, which is slow, cannot find equal
     // what the comparison ignoring case finds different.
