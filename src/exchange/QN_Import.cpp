@@ -20,6 +20,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QSet>
 #include <QTabWidget>
 #include <cmath>
 
@@ -236,6 +237,14 @@ struct SouRun {
     QStringList pool;    // their numbers (negative: a foreign language)
     QString mandatory;   // the descriptive subject accepted as mandatory
     bool fitted = false;
+    // Names as the file spells them, each known to be among names already: pupils of one
+    // class repeat the same names, which are then not compared again.
+    QSet<QString> met;
+    // The sheet names of the pupil last stored, and for each certificate subject the
+    // position of its grade among them (-1: none): the next pupil whose sheet names the
+    // same subjects in the same order pairs them alike, without a search.
+    QStringList sheetNames;
+    QList<int> gradeAt;
 };
 
 void ReadDescriptiveGradesAndNames(SouRun& run, int pupil, TXMLARKUSZ_OCEN& sheet)
@@ -273,11 +282,14 @@ void ReadDescriptiveGradesAndNames(SouRun& run, int pupil, TXMLARKUSZ_OCEN& shee
                 name = NormaliseLanguageName(name);
                 g->Set_nazwa_zajec(name); // so that the grade lookup finds it under its new name
             }
+            if (run.met.contains(name))
+                continue;
             if (!containsIgnoringCase(run.names, name)) {
                 run.names << name;
                 const int n = int(run.names.size());
                 run.pool << QString::number(language ? -n : n);
             }
+            run.met.insert(name);
         }
     }
 }
@@ -293,18 +305,25 @@ void StoreGrades(SouRun& run, int pupil, TXMLARKUSZ_OCEN* sheet, const QStringLi
     QStringList names;
     for (int i = 0; grades && i < grades->Count(); ++i)
         names << grades->Items(i)->Get_nazwa_zajec();
-    auto gradeOf = [&](const QString& name) -> TXMLOCENA* {
-        for (int i = 0; i < names.size(); ++i)
-            if (SameTextIgnoringCase(names.at(i), name))
-                return grades->Items(i);
-        return nullptr;
-    };
+    if (names != run.sheetNames || run.gradeAt.size() != subjects) {
+        auto positionOf = [&names](const QString& name) {
+            for (int i = 0; i < names.size(); ++i)
+                if (SameTextIgnoringCase(names.at(i), name))
+                    return i;
+            return -1;
+        };
+        run.gradeAt.clear();
+        for (int c = 0; c < subjects; ++c) {
+            const QString entry = c < pairing.size() ? pairing.at(c) : QString();
+            const int number = qAbs(entry.toInt());
+            run.gradeAt << (entry.isEmpty() || number < 1 || number > run.names.size()
+                                ? -1
+                                : positionOf(run.names.at(number - 1)));
+        }
+        run.sheetNames = names;
+    }
     for (int c = 0; c < subjects; ++c) {
-        const QString entry = c < pairing.size() ? pairing.at(c) : QString();
-        const int number = qAbs(entry.toInt());
-        TXMLOCENA* grade = entry.isEmpty() || number < 1 || number > run.names.size()
-            ? nullptr
-            : gradeOf(run.names.at(number - 1));
+        TXMLOCENA* grade = run.gradeAt.at(c) < 0 ? nullptr : grades->Items(run.gradeAt.at(c));
         if (!grade) {
             w.SetGradeChar(pupil, c, QLatin1Char('x'));
             continue;
@@ -509,7 +528,7 @@ void ImportSou(TCrtvFORM& window, const QString& path)
         if (sources.at(j)->Has_SZKOLA())
             WriteClassData(window, firstNew + j, *sources.at(j));
 
-    SouRun run{window, {}, {}, {}, false};
+    SouRun run{window, {}, {}, {}, false, {}, {}, {}};
     for (int j = 0; j < sources.size(); ++j)
         if (TXMLARKUSZ_OCEN* sheet = GradeSheetOf(*sources.at(j)))
             ReadDescriptiveGradesAndNames(run, firstNew + j, *sheet);

@@ -348,6 +348,33 @@ TEST_F(SouImportTest, GradeLookupTakesTheFirstEntryOfANameWhateverItsKind)
     EXPECT_EQ(w->GetFieldValue(0, 91), QStringLiteral("Pracuje chętnie."));
 }
 
+TEST_F(SouImportTest, EachPupilsGradesPairWithTheSubjectsOfHisOwnSheet)
+{
+    // Pupils alike, then one whose sheet lists the subjects the other way round (one name
+    // in capitals), then one without a subject: each gets the grades of his own sheet.
+    TCrtvFORM* w = certificate();
+    auto polish = [](const char* value, const char* name) {
+        return scale(QStringLiteral("język polski"), QString::fromUtf8(value), QString::fromUtf8(name));
+    };
+    auto maths = [](const char* value, const char* name) {
+        return scale(QStringLiteral("matematyka"), QString::fromUtf8(value), QString::fromUtf8(name));
+    };
+    Pupil a, b, c, d;
+    a.grades = {polish("4", "dobry"), maths("5", "bardzo dobry")};
+    b.grades = {polish("2", "dopuszczający"), maths("3", "dostateczny")};
+    c.grades = {maths("2", "dopuszczający"),
+                scale(QStringLiteral("JĘZYK POLSKI"), QStringLiteral("6"), QStringLiteral("celujący"))};
+    d.grades = {maths("3", "dostateczny")};
+    ImportSou(*w, sou({a, b, c, d}));
+    ASSERT_EQ(w->Document().PupilCount(), 4);
+    EXPECT_EQ(w->Document().SubjectCount(), 4); // no name became a subject of its own
+    const char16_t expected[4][2] = {{u'4', u'5'}, {u'2', u'3'}, {u'6', u'2'}, {u'x', u'3'}};
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(w->GetGradeChar(p, 2), QChar(expected[p][0])) << "pupil " << p;
+        EXPECT_EQ(w->GetGradeChar(p, 3), QChar(expected[p][1])) << "pupil " << p;
+    }
+}
+
 TEST_F(SouImportTest, ConductAndReligionRowsWithoutGradesInTheFileGetNone)
 {
     TCrtvFORM* w = certificate();
