@@ -38,6 +38,22 @@ QString qualifiedName(const xmlChar* name, const xmlNs* ns)
     return local;
 }
 
+// Whether the stored UTF-8 name spells text. Names are nearly always plain ASCII, read
+// byte by byte; any other character takes the full comparison.
+bool spells(const xmlChar* name, QStringView text)
+{
+    const char* bytes = reinterpret_cast<const char*>(name);
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == 0 || c >= 0x80)
+            return QAnyStringView::equal(text, QUtf8StringView(bytes));
+        if (static_cast<unsigned char>(bytes[i]) != c)
+            return false;
+    }
+    return bytes[i] == '\0';
+}
+
 xmlAttrPtr attributeNamed(const xmlNode* n, const QString& name)
 {
     if (!n || n->type != XML_ELEMENT_NODE || !n->properties)
@@ -45,15 +61,15 @@ xmlAttrPtr attributeNamed(const xmlNode* n, const QString& name)
     // The name is compared with the stored UTF-8 bytes in place: neither it nor any
     // attribute's name is converted or copied, a lookup allocates nothing.
     const QStringView wanted(name);
-    const qsizetype colon = wanted.indexOf(QLatin1Char(':'));
+    qsizetype colon = -1;
+    for (qsizetype i = 0; i < wanted.size() && colon < 0; ++i)
+        if (wanted[i] == QLatin1Char(':'))
+            colon = i;
     for (xmlAttrPtr a = n->properties; a; a = a->next) {
-        const QUtf8StringView local(reinterpret_cast<const char*>(a->name));
         if (a->ns && a->ns->prefix) {
-            const QUtf8StringView prefix(reinterpret_cast<const char*>(a->ns->prefix));
-            if (colon >= 0 && QAnyStringView::equal(wanted.first(colon), prefix)
-                && QAnyStringView::equal(wanted.sliced(colon + 1), local))
+            if (colon >= 0 && spells(a->ns->prefix, wanted.first(colon)) && spells(a->name, wanted.sliced(colon + 1)))
                 return a;
-        } else if (QAnyStringView::equal(wanted, local)) {
+        } else if (spells(a->name, wanted)) {
             return a;
         }
     }
