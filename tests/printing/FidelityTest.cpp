@@ -177,11 +177,16 @@ TEST_P(PrintFidelity, TokensLandWhereTheLayoutPutsThem)
     s.down = c.down;
     s.middle = c.middle;
     const pages::RenderOptions options;
+    const quint64 revision = doc.dom().revision();
     const printing::PrintJobText job = printing::BuildPrintJobText(
         doc, s, [&](int person, int page, int layout, int left, int top) {
             return pages::RenderPageHtml(doc, person, page, layout, left, top, options);
         });
     ASSERT_TRUE(job.error.isEmpty());
+    // Printing only reads the document: an edit of its tree, even one put back, would
+    // make every pupil's lookups be gathered again and a class's print grow with the
+    // square of its pupils.
+    EXPECT_EQ(doc.dom().revision(), revision);
 
     web::WebPageHost host;
     web::PageOptions po;
