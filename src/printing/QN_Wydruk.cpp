@@ -375,6 +375,16 @@ bool TWydrukFORM::PrintSheets(int sheets, const SheetBuilder& build, bool previe
     return showPdf(pdf, QString(), preview);
 }
 
+void TWydrukFORM::rememberShownReport(const QString& page, const QString& html)
+{
+    reportHtml_ = page;
+    shownHtml_ = html;
+    shownPictureFiles_.clear();
+    shownWholeSheets_ = false;
+    shownLayout_ = reportLayout();
+    shownLoad_ = loads_;
+}
+
 bool TWydrukFORM::PrintTextAsHtml(const QString& body)
 {
     const BusyClaim claim(busy_);
@@ -390,12 +400,7 @@ bool TWydrukFORM::PrintTextAsHtml(const QString& body)
     const QByteArray pdf = makeReportPdf();
     if (pdf.isEmpty())
         return false;
-    reportHtml_ = page;
-    shownHtml_ = html;
-    shownPictureFiles_.clear();
-    shownWholeSheets_ = false;
-    shownLayout_ = reportLayout();
-    shownLoad_ = loads_;
+    rememberShownReport(page, html);
     // The footer is in the PDF itself: the preview draws none of its own.
     return showPdf(pdf, QString(), true);
 }
@@ -452,12 +457,7 @@ void TWydrukFORM::PageSetupFromPreview()
             pdf = makeReportPdf();
     }
     if (!pdf.isEmpty()) {
-        reportHtml_ = page;
-        shownHtml_ = html;
-        shownPictureFiles_.clear();
-        shownWholeSheets_ = false;
-        shownLayout_ = reportLayout();
-        shownLoad_ = loads_;
+        rememberShownReport(page, html);
         showPdf(pdf, QString(), true);
     }
 }

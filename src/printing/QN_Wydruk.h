@@ -100,6 +100,8 @@ private:
     QPageLayout reportLayout() const;
     // The report's PDF, without a last sheet that would hold its footer alone.
     QByteArray makeReportPdf();
+    // The report now in the preview: its page (for a new page setup) and the document made of it.
+    void rememberShownReport(const QString& page, const QString& html);
     // The report page with its footer, for the page-setup margins in force.
     QString printableReport(const QString& page) const;
     void readMargins();

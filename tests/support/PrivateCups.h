@@ -49,50 +49,14 @@ public:
                   .arg(d));
         // A queue that takes PDF as it is: its one filter passes the document through
         // unchanged to the file.
-        write(QStringLiteral("pdf.ppd"),
-              QStringLiteral("*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-                             "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"PDFFILE.PPD\"\n"
-                             "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"PDF file\"\n"
-                             "*ShortNickName: \"PDF file\"\n*NickName: \"PDF file\"\n*PSVersion: \"(3010.000) 0\"\n"
-                             "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
-                             "*FileSystem: False\n*Throughput: \"1\"\n*TTRasterizer: Type42\n"
-                             "*cupsFilter: \"application/pdf 0 gziptoany\"\n"
-                             "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n"
-                             "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
-                             "*PageSize A3/A3: \"<</PageSize[842 1191]>>setpagedevice\"\n*CloseUI: *PageSize\n"
-                             "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
-                             "*ImageableArea A3/A3: \"0 0 842 1191\"\n*DefaultPaperDimension: A4\n"
-                             "*PaperDimension A4/A4: \"595 842\"\n*PaperDimension A3/A3: \"842 1191\"\n"));
+        write(QStringLiteral("pdf.ppd"), ppd("PDFFILE.PPD", "PDF file", "*cupsFilter: \"application/pdf 0 gziptoany\"", true));
         // An office printer's queue: A4 and A3 with A4 as default, every PDF going through
         // the standard pdftopdf filter, which fits the document to the job's paper (its
         // default when the job names none).
-        write(QStringLiteral("office.ppd"),
-              QStringLiteral("*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-                             "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"OFFICE.PPD\"\n"
-                             "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"Office\"\n"
-                             "*ShortNickName: \"Office\"\n*NickName: \"Office\"\n*PSVersion: \"(3010.000) 0\"\n"
-                             "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
-                             "*FileSystem: False\n*Throughput: \"1\"\n*TTRasterizer: Type42\n"
-                             "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"\n"
-                             "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n"
-                             "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
-                             "*PageSize A3/A3: \"<</PageSize[842 1191]>>setpagedevice\"\n*CloseUI: *PageSize\n"
-                             "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
-                             "*ImageableArea A3/A3: \"0 0 842 1191\"\n*DefaultPaperDimension: A4\n"
-                             "*PaperDimension A4/A4: \"595 842\"\n*PaperDimension A3/A3: \"842 1191\"\n"));
+        const char* pdftopdf = "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"";
+        write(QStringLiteral("office.ppd"), ppd("OFFICE.PPD", "Office", pdftopdf, true));
         // The same printer with A4 paper alone.
-        write(QStringLiteral("a4only.ppd"),
-              QStringLiteral("*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-                             "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"A4ONLY.PPD\"\n"
-                             "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"A4 only\"\n"
-                             "*ShortNickName: \"A4 only\"\n*NickName: \"A4 only\"\n*PSVersion: \"(3010.000) 0\"\n"
-                             "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
-                             "*FileSystem: False\n*Throughput: \"1\"\n*TTRasterizer: Type42\n"
-                             "*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"\n"
-                             "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n"
-                             "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
-                             "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
-                             "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"));
+        write(QStringLiteral("a4only.ppd"), ppd("A4ONLY.PPD", "A4 only", pdftopdf, false));
         daemon_.setWorkingDirectory(d);
         daemon_.setProcessChannelMode(QProcess::MergedChannels);
         daemon_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/cupsd.conf"),
@@ -238,6 +202,30 @@ private:
     {
         return QStandardPaths::findExecutable(program, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
                                                         QStringLiteral("/sbin"), QStringLiteral("/bin")});
+    }
+
+    // A printer description of one of the test queues: its filter line, A4 as default
+    // paper, A3 beside it where asked.
+    static QString ppd(const char* fileName, const char* model, const char* filter, bool a3)
+    {
+        QString text = QStringLiteral("*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                                      "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"%1\"\n"
+                                      "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"%2\"\n"
+                                      "*ShortNickName: \"%2\"\n*NickName: \"%2\"\n*PSVersion: \"(3010.000) 0\"\n"
+                                      "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+                                      "*FileSystem: False\n*Throughput: \"1\"\n*TTRasterizer: Type42\n%3\n"
+                                      "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n"
+                                      "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n")
+                           .arg(QLatin1String(fileName), QLatin1String(model), QLatin1String(filter));
+        if (a3)
+            text += QStringLiteral("*PageSize A3/A3: \"<</PageSize[842 1191]>>setpagedevice\"\n");
+        text += QStringLiteral("*CloseUI: *PageSize\n*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n");
+        if (a3)
+            text += QStringLiteral("*ImageableArea A3/A3: \"0 0 842 1191\"\n");
+        text += QStringLiteral("*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n");
+        if (a3)
+            text += QStringLiteral("*PaperDimension A3/A3: \"842 1191\"\n");
+        return text;
     }
 
     void write(const QString& name, const QString& text)
