@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kWaitText = QStringLiteral("Przygotowywanie wydruku ...");
 const QString kSection = QStringLiteral("Wydruk");
 const char* const kMarginKeys[] = {"MarginesLewy", "MarginesGorny", "MarginesPrawy", "MarginesDolny"};
 // The longest a PDF may take before the print is given up (a class of 40 pupils takes a
@@ -311,7 +310,7 @@ QByteArray TWydrukFORM::makePdf(const QPageLayout& layout, int from, int to)
     return answer->pdf;
 }
 
-bool TWydrukFORM::showPdf(const QByteArray& pdf, const QString& footer, bool preview)
+bool TWydrukFORM::showPdf(const QByteArray& pdf, bool preview)
 {
     progress_.end();
     if (!preview_) {
@@ -325,7 +324,6 @@ bool TWydrukFORM::showPdf(const QByteArray& pdf, const QString& footer, bool pre
         return false;
     }
     pdf_ = pdf;
-    preview_->pageView()->setFooter(footer);
     if (preview) {
         preview_->showMaximized();
         preview_->raise();
@@ -372,7 +370,7 @@ bool TWydrukFORM::PrintSheets(int sheets, const SheetBuilder& build, bool previe
     shownWholeSheets_ = true;
     shownLayout_ = layout;
     shownLoad_ = loads_;
-    return showPdf(pdf, QString(), preview);
+    return showPdf(pdf, preview);
 }
 
 void TWydrukFORM::rememberShownReport(const QString& page, const QString& html)
@@ -402,7 +400,7 @@ bool TWydrukFORM::PrintTextAsHtml(const QString& body)
         return false;
     rememberShownReport(page, html);
     // The footer is in the PDF itself: the preview draws none of its own.
-    return showPdf(pdf, QString(), true);
+    return showPdf(pdf, true);
 }
 
 void TWydrukFORM::PrintFromPreview()
@@ -458,6 +456,6 @@ void TWydrukFORM::PageSetupFromPreview()
     }
     if (!pdf.isEmpty()) {
         rememberShownReport(page, html);
-        showPdf(pdf, QString(), true);
+        showPdf(pdf, true);
     }
 }

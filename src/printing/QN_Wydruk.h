@@ -94,7 +94,7 @@ private:
     void waitForAbandonedPdf();
     bool load(const QString& html, bool wholeSheets, const QStringList& pictureFiles = {});
     QByteArray makePdf(const QPageLayout& layout, int from = 0, int to = 0);
-    bool showPdf(const QByteArray& pdf, const QString& footer, bool preview);
+    bool showPdf(const QByteArray& pdf, bool preview);
     // The PDF of some pages of the document shown, laid out as it was.
     QByteArray pdfOfPages(int from, int to);
     QPageLayout reportLayout() const;
