@@ -172,9 +172,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The check a save makes of its text before writing it must agree with the load on
+    // any text at all, and on what the program writes after working on it.
+    auto checkAgreesWithLoad = [](const QByteArray& text) {
+        xml::XmlDocument loaded;
+        if (xml::XmlDocument::wouldLoad(text) != loaded.loadXml(text)) {
+            std::fprintf(stderr, "the check of what would load disagrees with the load\n");
+            std::abort();
+        }
+    };
+    const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
+    checkAgreesWithLoad(text);
     CertificateDocument doc;
-    if (!doc.dom().loadXml(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)))
-        || !doc.dom().dropDocumentType())
+    if (!doc.dom().loadXml(text) || !doc.dom().dropDocumentType())
         return 0;
     trace("parsed");
     for (int kind = 0; kind < DtdKindCount; ++kind)
@@ -197,6 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     readEverything(doc);
     renderEverything(doc);
     trace("rendered");
-    doc.dom().toBytes();
+    checkAgreesWithLoad(doc.dom().toBytes());
     return 0;
 }

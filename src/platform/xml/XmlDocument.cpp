@@ -94,6 +94,113 @@ void endElementForgetting(void* context, const xmlChar* localName, const xmlChar
         drop(ended->prev);
 }
 
+void ignoreParseError(void*, xmlErrorPtr)
+{
+}
+
+// The check of what would load, for a document without a document type declaration,
+// builds nothing at all. Without a declaration no entity but the five predefined ones
+// and character references can appear, and those arrive as text; the one check the tree
+// builder adds to the parser's is on the text it gathers into a node: a node is made
+// from the first piece of text whole, and each further piece of the same node may not
+// take it past the parser's limit of a text. A node of text ends at any element start
+// or end, comment, processing instruction or CDATA section. A document that declares a
+// type goes to the forgetting tree builder from its declaration on, before any element.
+// It is a parse report too: the refusal of an external resource writes there.
+struct StreamingCheck : ParseReport {
+    xmlSAXHandler tree; // the handlers of a load, as the parser set them up
+    int depth = 0;
+    size_t textLength = 0;
+    bool inText = false;
+    bool textTooLong = false;
+    bool sawRoot = false;
+};
+
+StreamingCheck* streamingCheck(void* context)
+{
+    return static_cast<StreamingCheck*>(static_cast<ParseReport*>(static_cast<xmlParserCtxtPtr>(context)->_private));
+}
+
+void endOfText(void* context)
+{
+    streamingCheck(context)->inText = false;
+}
+
+void streamStartElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
+                        int, const xmlChar**)
+{
+    StreamingCheck* check = streamingCheck(context);
+    ++check->depth;
+    check->sawRoot = true;
+    check->inText = false;
+}
+
+void streamEndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    StreamingCheck* check = streamingCheck(context);
+    --check->depth;
+    check->inText = false;
+}
+
+void streamText(void* context, const xmlChar*, int len)
+{
+    StreamingCheck* check = streamingCheck(context);
+    if (check->depth <= 0 || len < 0)
+        return; // outside the root the tree builder keeps no text
+    if (!check->inText) {
+        check->inText = true;
+        check->textLength = size_t(len);
+        return;
+    }
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    if (check->textLength + size_t(len) > XML_MAX_TEXT_LENGTH && (ctxt->options & XML_PARSE_HUGE) == 0) {
+        check->textTooLong = true;
+        xmlStopParser(ctxt);
+        return;
+    }
+    check->textLength += size_t(len);
+}
+
+void streamComment(void* context, const xmlChar*)
+{
+    endOfText(context);
+}
+
+void streamInstruction(void* context, const xmlChar*, const xmlChar*)
+{
+    endOfText(context);
+}
+
+void streamReference(void* context, const xmlChar*)
+{
+    endOfText(context);
+}
+
+void streamCData(void* context, const xmlChar*, int)
+{
+    endOfText(context);
+}
+
+// A declared document type may declare entities whose replacement text the parser
+// checks through the tree builder: from here on the load's own handlers run.
+void streamDocumentType(void* context, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    const StreamingCheck* check = streamingCheck(context);
+    xmlSAXHandler* sax = ctxt->sax;
+    sax->startElementNs = startElementBare;
+    sax->endElementNs = endElementForgetting;
+    sax->characters = check->tree.characters;
+    sax->ignorableWhitespace = check->tree.ignorableWhitespace;
+    sax->comment = check->tree.comment;
+    sax->processingInstruction = check->tree.processingInstruction;
+    sax->reference = check->tree.reference;
+    sax->cdataBlock = check->tree.cdataBlock;
+    sax->internalSubset = check->tree.internalSubset;
+    if (sax->internalSubset)
+        sax->internalSubset(context, name, externalId, systemId);
+}
+
 void collectParseError(void* data, xmlErrorPtr error)
 {
     if (!data || !error || error->level < XML_ERR_ERROR)
@@ -379,12 +486,24 @@ bool XmlDocument::wouldLoad(const QByteArray& bytes)
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
         return false;
-    ctxt->sax->endElementNs = endElementForgetting;
-    ctxt->sax->startElementNs = startElementBare;
-    ctxt->sax->serror = nullptr; // the answer is all that is asked, not the reason
+    StreamingCheck check;
+    check.tree = *ctxt->sax;
+    ctxt->_private = static_cast<ParseReport*>(&check);
+    xmlSAXHandler* sax = ctxt->sax;
+    sax->startElementNs = streamStartElement;
+    sax->endElementNs = streamEndElement;
+    sax->characters = streamText;
+    sax->ignorableWhitespace = streamText;
+    sax->comment = streamComment;
+    sax->processingInstruction = streamInstruction;
+    sax->reference = streamReference;
+    sax->cdataBlock = streamCData;
+    sax->internalSubset = streamDocumentType;
+    sax->serror = ignoreParseError; // the answer is all that is asked, not the reason
     xmlDocPtr parsed = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, nullptr,
                                          loadOptions(false, false) | XML_PARSE_NOERROR);
-    const bool ok = parsed && ctxt->wellFormed && xmlDocGetRootElement(parsed);
+    const bool ok = parsed && ctxt->wellFormed && !check.textTooLong
+        && (check.sawRoot || xmlDocGetRootElement(parsed));
     xmlFreeParserCtxt(ctxt);
     if (parsed)
         xmlFreeDoc(parsed);

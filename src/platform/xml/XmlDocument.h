@@ -119,7 +119,9 @@ public:
     bool loadXml(const QString& text);
 
     // Whether loadXml(bytes) would accept bytes, found without building the tree: the
-    // same parser, options and limits, with each element's content freed as it ends.
+    // same parser, options and limits, and the tree builder's own limit of a text kept
+    // by counting; a document with a type declaration gets a tree builder that frees
+    // each element's content as it ends.
     static bool wouldLoad(const QByteArray& bytes);
 
     // Parse with validation against the document's own inline DTD; false when the text
