@@ -76,34 +76,52 @@ QTemporaryDir& folder()
 }
 
 // The libraries alone: the tree as libxml2 writes it (the document's own encoding), one
-// level-9 zlib stream, a new file written and synced.
+// level-9 zlib stream, a new file written and synced. False when the file was not written.
+bool floorSaveOnce(xmlDocPtr tree, const QByteArray& target, qint64& bytes)
+{
+    const char* encoding = tree->encoding ? reinterpret_cast<const char*>(tree->encoding) : "UTF-8";
+    xmlChar* text = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(tree, &text, &size, encoding, 0);
+    uLongf packed = compressBound(uLong(size));
+    std::unique_ptr<Bytef[]> out(new Bytef[packed]);
+    const bool ok = text && compress2(out.get(), &packed, text, uLong(size), 9) == Z_OK;
+    xmlFree(text);
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 && ::write(fd, out.get(), packed) == ssize_t(packed) && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    bytes = size;
+    return ok && written;
+}
+
+QByteArray floorTarget()
+{
+    return QFile::encodeName(folder().filePath(QStringLiteral("floor.bin")));
+}
+
 void FloorSave(benchmark::State& state)
 {
     CertificateDocument* doc = classDocument(int(state.range(0)), state);
     if (!doc)
         return;
-    xmlDocPtr tree = doc->dom().raw();
-    const char* encoding = tree->encoding ? reinterpret_cast<const char*>(tree->encoding) : "UTF-8";
-    const QByteArray target = QFile::encodeName(folder().filePath(QStringLiteral("floor.bin")));
+    const QByteArray target = floorTarget();
     qint64 bytes = 0;
     for (auto _ : state) {
         bench_support::coldStart(state);
-        xmlChar* text = nullptr;
-        int size = 0;
-        xmlDocDumpFormatMemoryEnc(tree, &text, &size, encoding, 0);
-        uLongf packed = compressBound(uLong(size));
-        std::unique_ptr<Bytef[]> out(new Bytef[packed]);
-        const bool ok = text && compress2(out.get(), &packed, text, uLong(size), 9) == Z_OK;
-        xmlFree(text);
-        const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const bool written = fd >= 0 && ::write(fd, out.get(), packed) == ssize_t(packed) && ::fsync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (!ok || !written)
+        if (!floorSaveOnce(doc->dom().raw(), target, bytes))
             state.SkipWithError("the floor could not write its file");
-        bytes = size;
     }
     state.SetBytesProcessed(qint64(state.iterations()) * bytes);
+}
+
+// Untimed: the wait window made afresh, as at start-up, so that the save is its first
+// show, and the memory freed so far handed back.
+void freshWaitWindow()
+{
+    delete &CzekajFORM();
+    CzekajFORM();
+    malloc_trim(0);
 }
 
 void Save(benchmark::State& state)
@@ -114,9 +132,7 @@ void Save(benchmark::State& state)
     const QString target = folder().filePath(QStringLiteral("klasa.crtv"));
     for (auto _ : state) {
         state.PauseTiming();
-        delete &CzekajFORM(); // made afresh, as at start-up: the save is its first show
-        CzekajFORM();
-        malloc_trim(0);
+        freshWaitWindow();
         state.ResumeTiming();
         if (!SaveCertificateFile(*doc, target, false, {}, {}))
             state.SkipWithError("save failed");
@@ -124,6 +140,34 @@ void Save(benchmark::State& state)
         ApplicationIdle();
         state.ResumeTiming();
     }
+}
+
+// The two in turns, for the goal table: the save as @project, the floor as @floor, in
+// milliseconds per save by the clock (the save checks its text on a second thread while
+// it packs it, so one thread's CPU time would leave that check out).
+void SaveInTurns(benchmark::State& state)
+{
+    CertificateDocument* doc = classDocument(int(state.range(0)), state);
+    if (!doc)
+        return;
+    const QString target = folder().filePath(QStringLiteral("klasa.crtv"));
+    const QByteArray floorFile = floorTarget();
+    bool failed = false;
+    bench_support::inTurns(
+        state,
+        [&] {
+            freshWaitWindow();
+            const double ms = bench_support::wallMsOf([&] { failed |= !SaveCertificateFile(*doc, target, false, {}, {}); });
+            ApplicationIdle();
+            return ms;
+        },
+        [&] {
+            malloc_trim(0);
+            qint64 bytes = 0;
+            return bench_support::wallMsOf([&] { failed |= !floorSaveOnce(doc->dom().raw(), floorFile, bytes); });
+        });
+    if (failed)
+        state.SkipWithError("a save or the floor failed");
 }
 
 // The wait window's first show alone, the part of a small save that does not grow with
@@ -146,6 +190,7 @@ void WaitWindowFirstShow(benchmark::State& state)
 
 BENCHMARK(FloorSave)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveInTurns)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(WaitWindowFirstShow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -2,6 +2,8 @@
 // the same run:
 //   BM_RenderPages/N    the pupils' pages rendered to print HTML alone (floor of the text)
 //   BM_JobText/N        the whole print document (goal: within +10 % of RenderPages/N)
+//   BM_JobTextInTurns/N the two in turns, each iteration both, for the goal table
+//   BM_JobTextMemory/N  the job text's bytes taken, written once and given back alone
 //   BM_JobTextPeak/N    the peak memory the job text takes, in bytes, reported as its
 //   BM_JobTextSize/N    "time" (bytes / 1e9 s), beside the size of the text it makes
 //                       (goal: peak within 2x the text)
@@ -13,6 +15,7 @@
 // print 40 pupils (160 sheets). Page hosts are made before the timed loops on both sides.
 // The text measures run for two seconds each at least: a class of 30 takes about ten
 // milliseconds, and a few runs of it on a shared machine say more about the machine.
+#include "BenchSupport.h"
 #include "certificate/CertificateDocument.h"
 #include "certificate/CertificateFile.h"
 #include "certificate/pages/PageMarkup.h"
@@ -40,6 +43,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <fstream>
 #include <malloc.h>
 #include <map>
@@ -163,6 +167,50 @@ void BM_JobText(benchmark::State& state)
     state.counters["chars"] = double(size);
 }
 BENCHMARK(BM_JobText)->Arg(30)->Arg(40)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The two above in turns, for the goal: the job text as @project, the pages rendered
+// alone as @floor, in CPU milliseconds per run.
+void BM_JobTextInTurns(benchmark::State& state)
+{
+    ClassFixture* f = ready(state, int(state.range(0)));
+    if (!f)
+        return;
+    bench_support::inTurns(
+        state,
+        [f] {
+            return bench_support::cpuMsOf([f] {
+                const printing::PrintJobText job = f->job();
+                benchmark::DoNotOptimize(job.html.constData());
+            });
+        },
+        [f] {
+            return bench_support::cpuMsOf([f] {
+                for (int p = 0; p < f->pupils; ++p)
+                    for (int page = 0; page < 4; ++page) {
+                        const QString html = pages::RenderPageHtml(f->document, p, page, 0, 0, 0, f->options);
+                        benchmark::DoNotOptimize(html.constData());
+                    }
+            });
+        });
+}
+BENCHMARK(BM_JobTextInTurns)->Arg(30)->Arg(40)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+
+// What the job text's memory alone costs: as many bytes as the text takes, taken from
+// the system, written once and given back (the job cannot hold its text in less).
+void BM_JobTextMemory(benchmark::State& state)
+{
+    ClassFixture* f = ready(state, int(state.range(0)));
+    if (!f)
+        return;
+    const size_t bytes = size_t(f->job().html.size()) * sizeof(QChar);
+    for (auto _ : state) {
+        std::unique_ptr<char[]> memory(new char[bytes]);
+        std::memset(memory.get(), 'x', bytes);
+        benchmark::DoNotOptimize(memory.get());
+    }
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_JobTextMemory)->Arg(40)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The memory of the job text: the text made and the most the process held meanwhile
 // above what it held before, both in bytes, reported as the iteration's time (bytes /

@@ -297,17 +297,18 @@ ProtectedUnpackResult UnpackProtectedContainerBytes(QByteArrayView container, co
     }
 }
 
-bool PackContainer(QByteArrayView xml, const QString& target)
+bool PackContainer(QByteArrayView xml, const QString& target, const std::function<bool()>& mayWrite)
 {
     QByteArray container;
-    return PackContainerBytes(xml, container) && replaceWhole(target, {container});
+    return PackContainerBytes(xml, container) && (!mayWrite || mayWrite()) && replaceWhole(target, {container});
 }
 
 bool PackProtectedContainer(QByteArrayView xml, const QString& target, const QByteArray& unlockCode,
-                            const QString& recoveryEmail)
+                            const QString& recoveryEmail, const std::function<bool()>& mayWrite)
 {
     QByteArray container;
-    return PackProtectedContainerBytes(xml, unlockCode, recoveryEmail, container) && replaceWhole(target, {container});
+    return PackProtectedContainerBytes(xml, unlockCode, recoveryEmail, container) && (!mayWrite || mayWrite())
+        && replaceWhole(target, {container});
 }
 
 bool UnpackContainer(const QString& source, QByteArray& xml)

@@ -16,6 +16,7 @@
 // document text is never written to a scratch file. A container file is replaced only
 // as a whole (QSaveFile in the target's folder): a read-only target or any failed step
 // leaves the previous file exactly as it was, with no scratch file left behind.
+#include <functional>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -98,9 +99,11 @@ ProtectedUnpackResult UnpackProtectedContainerBytes(QByteArrayView container, co
 
 // --- Container files -----------------------------------------------------------------
 
-bool PackContainer(QByteArrayView xml, const QString& target);
+// Packs the text and puts the container in the target's place. `mayWrite`, when given,
+// is asked once the text is packed and before anything is written: false writes nothing.
+bool PackContainer(QByteArrayView xml, const QString& target, const std::function<bool()>& mayWrite = {});
 bool PackProtectedContainer(QByteArrayView xml, const QString& target, const QByteArray& unlockCode,
-                            const QString& recoveryEmail);
+                            const QString& recoveryEmail, const std::function<bool()>& mayWrite = {});
 bool UnpackContainer(const QString& source, QByteArray& xml);
 ProtectedUnpackResult UnpackProtectedContainer(const QString& source, QByteArray& xml, QString& recoveryEmail,
                                                QByteArray& unlockCode);

@@ -6,6 +6,10 @@
 #include "platform/files/WholeFile.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <future>
+#include <optional>
+#include <system_error>
+
 namespace {
 
 const QString kWriteFailed = QStringLiteral("Błąd zapisu pliku!");
@@ -17,19 +21,6 @@ QString writeFailedText()
     return why.isEmpty() ? kWriteFailed : kWriteFailed + QStringLiteral("\r\n") + why;
 }
 
-// A file is written only when the program can open it again: a text over the size
-// limit, or one the parser refuses (a single value above its limit of a text), would
-// be saved and then refused as damaged. The parser streams through the text rather than
-// building a second tree of it. Empty when the text may be written.
-QString unreadableTextProblem(const QByteArray& text)
-{
-    if (text.size() > MaxDocumentTextBytes)
-        return kDocumentTooLarge;
-    if (!xml::XmlDocument::wouldLoad(text))
-        return kValueTooLongToSave;
-    return QString();
-}
-
 // The document's text, or empty with the user told why it may not be written.
 QByteArray textToWrite(const xml::XmlDocument& dom)
 {
@@ -38,12 +29,42 @@ QByteArray textToWrite(const xml::XmlDocument& dom)
         ShowError(kWriteFailed);
         return text;
     }
-    const QString problem = unreadableTextProblem(text);
-    if (!problem.isEmpty()) {
-        ShowError(problem);
+    if (text.size() > MaxDocumentTextBytes) {
+        ShowError(kDocumentTooLarge);
         return QByteArray();
     }
     return text;
+}
+
+// A file is written only when the program can open it again: a text the parser refuses
+// (a single value above its limit of a text) would be saved and then refused as
+// damaged. The parser streams through the text on a thread of its own while `pack`
+// packs it (both only read the text), and `pack` writes nothing until it has answered.
+// True when the file was written; otherwise the user has been told why not.
+template <class Pack>
+bool writeIfItReopens(const QByteArray& text, Pack pack)
+{
+    std::future<bool> check;
+    try {
+        check = std::async(std::launch::async, [&text] { return xml::XmlDocument::wouldLoad(text); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the check runs when the packing asks for it.
+    }
+    std::optional<bool> reopens;
+    files::setLastWriteFailure(files::WriteFailure::None);
+    const bool written = pack([&] {
+        reopens = check.valid() ? check.get() : xml::XmlDocument::wouldLoad(text);
+        return *reopens;
+    });
+    if (reopens == false) {
+        ShowError(kValueTooLongToSave);
+        return false;
+    }
+    if (!written) {
+        ShowError(writeFailedText());
+        return false;
+    }
+    return true;
 }
 
 // The text into the document, without any document type declaration it carries.
@@ -64,12 +85,9 @@ bool SaveDocumentFile(const xml::XmlDocument& dom, const QString& target)
     const QByteArray text = textToWrite(dom);
     if (text.isEmpty())
         return false;
-    files::setLastWriteFailure(files::WriteFailure::None);
-    if (!PackContainer(text, target)) {
-        ShowError(writeFailedText());
-        return false;
-    }
-    return true;
+    return writeIfItReopens(text, [&](const std::function<bool()>& mayWrite) {
+        return PackContainer(text, target, mayWrite);
+    });
 }
 
 bool SaveProtectedDocumentFile(const xml::XmlDocument& dom, const QString& target, const QByteArray& unlockCode,
@@ -84,12 +102,9 @@ bool SaveProtectedDocumentFile(const xml::XmlDocument& dom, const QString& targe
     const QByteArray text = textToWrite(dom);
     if (text.isEmpty())
         return false;
-    files::setLastWriteFailure(files::WriteFailure::None);
-    if (!PackProtectedContainer(text, target, unlockCode, recoveryEmail)) {
-        ShowError(writeFailedText());
-        return false;
-    }
-    return true;
+    return writeIfItReopens(text, [&](const std::function<bool()>& mayWrite) {
+        return PackProtectedContainer(text, target, unlockCode, recoveryEmail, mayWrite);
+    });
 }
 
 bool LoadDocumentFile(xml::XmlDocument& dom, const QString& source)
