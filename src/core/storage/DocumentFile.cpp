@@ -6,9 +6,10 @@
 #include "platform/files/WholeFile.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <functional>
 #include <future>
-#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -38,25 +39,43 @@ QByteArray textToWrite(const xml::XmlDocument& dom)
 
 // A file is written only when the program can open it again: a text the parser refuses
 // (a single value above its limit of a text) would be saved and then refused as
-// damaged. The parser streams through the text on a thread of its own while `pack`
-// packs it (both only read the text), and `pack` writes nothing until it has answered.
-// True when the file was written; otherwise the user has been told why not.
+// damaged. `pack` packs the text on a thread of its own and waits, before writing
+// anything, for the answer of the parser, which streams through the text here once the
+// wait window is up: the window's first show and the check both take place while the
+// text is packed. True when the file was written; otherwise the user has been told why.
 template <class Pack>
 bool writeIfItReopens(const QByteArray& text, Pack pack)
 {
-    std::future<bool> check;
+    bool asked = false; // whether the packing got as far as asking for the answer
+    // The packing is declared before the promise, so that it is destroyed after it: a
+    // promise given up without an answer releases the packing, which is then waited for.
+    std::future<std::pair<bool, files::WriteFailure>> packing;
+    std::promise<bool> answer;
+    std::shared_future<bool> reopens = answer.get_future().share();
+    const auto packAndWrite = [&pack, reopens](bool& asked) {
+        files::setLastWriteFailure(files::WriteFailure::None);
+        const bool written = pack([&] {
+            asked = true;
+            return reopens.get();
+        });
+        return std::pair<bool, files::WriteFailure>(written, files::lastWriteFailure());
+    };
     try {
-        check = std::async(std::launch::async, [&text] { return xml::XmlDocument::wouldLoad(text); });
+        packing = std::async(std::launch::async, packAndWrite, std::ref(asked));
     } catch (const std::system_error&) {
-        // No thread to be had: the check runs when the packing asks for it.
+        // No thread to be had: the text is packed here once its answer is known.
     }
-    std::optional<bool> reopens;
-    files::setLastWriteFailure(files::WriteFailure::None);
-    const bool written = pack([&] {
-        reopens = check.valid() ? check.get() : xml::XmlDocument::wouldLoad(text);
-        return *reopens;
-    });
-    if (reopens == false) {
+    ShowWait(QStringLiteral("Zapisywanie pliku ..."));
+    bool loads = false;
+    try {
+        loads = xml::XmlDocument::wouldLoad(text);
+    } catch (...) {
+        // Not known to reopen: not written. The packing must have its answer either way.
+    }
+    answer.set_value(loads);
+    const auto [written, why] = packing.valid() ? packing.get() : packAndWrite(asked);
+    files::setLastWriteFailure(why);
+    if (asked && !loads) {
         ShowError(kValueTooLongToSave);
         return false;
     }
@@ -81,7 +100,6 @@ bool loadText(xml::XmlDocument& dom, const QByteArray& text)
 
 bool SaveDocumentFile(const xml::XmlDocument& dom, const QString& target)
 {
-    ShowWait(QStringLiteral("Zapisywanie pliku ..."));
     const QByteArray text = textToWrite(dom);
     if (text.isEmpty())
         return false;
@@ -98,7 +116,6 @@ bool SaveProtectedDocumentFile(const xml::XmlDocument& dom, const QString& targe
         ShowError(problem);
         return false;
     }
-    ShowWait(QStringLiteral("Zapisywanie pliku ..."));
     const QByteArray text = textToWrite(dom);
     if (text.isEmpty())
         return false;
