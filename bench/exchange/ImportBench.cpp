@@ -9,6 +9,7 @@
 // PupilsOnly:   the whole import of that file without grade sheets (pupils, class data).
 // Transfer:     TransferAllGrades over the 2000 imported pupils on its own.
 // Grades are the rest: Import/2000 - PupilsOnly - Transfer.
+#include "BenchSupport.h"
 #include "certificate/QN_Crtv.h"
 #include "core/FolderSet.h"
 #include "core/ProgramState.h"
@@ -144,26 +145,41 @@ std::unique_ptr<TCrtvFORM> newWindow()
     return w;
 }
 
+// The schema, parsed once outside the timed parts.
+struct RawSchema {
+    xmlSchemaPtr schema = nullptr;
+    RawSchema()
+    {
+        const QByteArray text = SouSchemaText();
+        xmlSchemaParserCtxtPtr parser = xmlSchemaNewMemParserCtxt(text.constData(), int(text.size()));
+        schema = xmlSchemaParse(parser);
+        xmlSchemaFreeParserCtxt(parser);
+    }
+    ~RawSchema() { xmlSchemaFree(schema); }
+};
+
+// The libraries alone: the file read, parsed and validated. False when it is not valid.
+bool importFloorOnce(const RawSchema& schema, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+    xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema.schema);
+    const bool valid = doc && xmlSchemaValidateDoc(v, doc) == 0;
+    xmlSchemaFreeValidCtxt(v);
+    xmlFreeDoc(doc);
+    return valid;
+}
+
 void ImportFloor(benchmark::State& state)
 {
-    const QByteArray path = files().withGrades.at(int(state.range(0))).toLocal8Bit();
-    const QByteArray schemaText = SouSchemaText();
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewMemParserCtxt(schemaText.constData(), int(schemaText.size()));
-    xmlSchemaPtr schema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    for (auto _ : state) {
-        QFile file(QString::fromLocal8Bit(path));
-        if (!file.open(QIODevice::ReadOnly))
-            state.SkipWithError("cannot read");
-        const QByteArray bytes = file.readAll();
-        xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
-        xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema);
-        if (!doc || xmlSchemaValidateDoc(v, doc) != 0)
+    const QString path = files().withGrades.at(int(state.range(0)));
+    const RawSchema schema;
+    for (auto _ : state)
+        if (!importFloorOnce(schema, path))
             state.SkipWithError("not valid");
-        xmlSchemaFreeValidCtxt(v);
-        xmlFreeDoc(doc);
-    }
-    xmlSchemaFree(schema);
 }
 BENCHMARK(ImportFloor)->Arg(30)->Arg(300)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
@@ -173,6 +189,17 @@ void Load(benchmark::State& state)
         benchmark::DoNotOptimize(ValidateAndLoadDANE(files().withGrades.at(kLarge)).get());
 }
 BENCHMARK(Load)->Unit(benchmark::kMillisecond);
+
+// One import into a new window, in CPU milliseconds; the window is made and closed
+// outside the time. False in `imported` when a pupil was left out.
+double timedImport(const QString& path, int pupils, bool& imported)
+{
+    AppState().places = PlaceNameLists{};
+    auto w = newWindow();
+    const double ms = bench_support::cpuMsOf([&] { ImportSou(*w, path); });
+    imported = w->Document().PupilCount() == pupils;
+    return ms;
+}
 
 void importOnce(benchmark::State& state, const QString& path, int pupils)
 {
@@ -196,6 +223,27 @@ void Import(benchmark::State& state)
     importOnce(state, files().withGrades.at(n), n);
 }
 BENCHMARK(Import)->Arg(30)->Arg(300)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+
+// The import and its floor in turns, for the goal table (@project, @floor).
+void ImportInTurns(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const QString path = files().withGrades.at(n);
+    const RawSchema schema;
+    bool ok = true;
+    bench_support::inTurns(
+        state,
+        [&] {
+            bool imported = false;
+            const double ms = timedImport(path, n, imported);
+            ok &= imported;
+            return ms;
+        },
+        [&] { return bench_support::cpuMsOf([&] { ok &= importFloorOnce(schema, path); }); });
+    if (!ok)
+        state.SkipWithError("an import or the floor failed");
+}
+BENCHMARK(ImportInTurns)->Arg(30)->Arg(300)->Arg(kLarge)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void PupilsOnly(benchmark::State& state) { importOnce(state, files().withoutGrades, kLarge); }
 BENCHMARK(PupilsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -7,6 +7,7 @@
 // folder synced.
 // AddPupil/n: what the new-pupil dialog's last 20 pupils up to pupil number n cost, added
 // one by one: storing each and preparing the dialog for the next one.
+#include "BenchSupport.h"
 #include "certificate/CertificateHooks.h"
 #include "certificate/QN_Crtv.h"
 #include "core/DocumentWindows.h"
@@ -278,6 +279,30 @@ void ExportFloor(benchmark::State& state)
     }
 }
 BENCHMARK(ExportFloor)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The export and its floor in turns, for the goal table (@project, @floor).
+void ExportInTurns(benchmark::State& state)
+{
+    TCrtvFORM* w = certificate(int(state.range(0)));
+    const QString path = setup().dir.filePath(QStringLiteral("nowy.sou"));
+    const QString floorPath = setup().dir.filePath(QStringLiteral("floor.sou"));
+    bool ok = ExportSou(*w, floorPath, false);
+    const QByteArray output = readAll(floorPath);
+    const RawSchema schema;
+    bench_support::inTurns(
+        state, [&] { return bench_support::cpuMsOf([&] { ok &= ExportSou(*w, path, false); }); },
+        [&] {
+            return bench_support::cpuMsOf([&] {
+                xmlDocPtr doc = schema.parseValid(state, output);
+                ok &= doc && writeSynced(serialised(doc), floorPath);
+                xmlFreeDoc(doc);
+            });
+        });
+    delete w;
+    if (!ok)
+        state.SkipWithError("an export or the floor failed");
+}
+BENCHMARK(ExportInTurns)->Arg(30)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void AddPupil(benchmark::State& state)
 {
