@@ -10,6 +10,7 @@
 // Transfer:     TransferAllGrades over the 2000 imported pupils on its own.
 // Grades are the rest: Import/2000 - PupilsOnly - Transfer.
 #include "BenchSupport.h"
+#include "RawSouSchema.h"
 #include "certificate/QN_Crtv.h"
 #include "core/FolderSet.h"
 #include "core/ProgramState.h"
@@ -145,32 +146,16 @@ std::unique_ptr<TCrtvFORM> newWindow()
     return w;
 }
 
-// The schema, parsed once outside the timed parts.
-struct RawSchema {
-    xmlSchemaPtr schema = nullptr;
-    RawSchema()
-    {
-        const QByteArray text = SouSchemaText();
-        xmlSchemaParserCtxtPtr parser = xmlSchemaNewMemParserCtxt(text.constData(), int(text.size()));
-        schema = xmlSchemaParse(parser);
-        xmlSchemaFreeParserCtxt(parser);
-    }
-    ~RawSchema() { xmlSchemaFree(schema); }
-};
+using RawSchema = bench_support::RawSouSchema;
 
-// The libraries alone: the file read, parsed and validated. False when it is not valid.
-bool importFloorOnce(const RawSchema& schema, const QString& path)
+// The libraries alone: the file read, parsed and validated (the benchmark marked failed
+// when it cannot be read or is not valid).
+void importFloorOnce(benchmark::State& state, const RawSchema& schema, const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
-    xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema.schema);
-    const bool valid = doc && xmlSchemaValidateDoc(v, doc) == 0;
-    xmlSchemaFreeValidCtxt(v);
-    xmlFreeDoc(doc);
-    return valid;
+        state.SkipWithError("cannot read");
+    xmlFreeDoc(schema.parseValid(state, file.readAll()));
 }
 
 void ImportFloor(benchmark::State& state)
@@ -178,8 +163,7 @@ void ImportFloor(benchmark::State& state)
     const QString path = files().withGrades.at(int(state.range(0)));
     const RawSchema schema;
     for (auto _ : state)
-        if (!importFloorOnce(schema, path))
-            state.SkipWithError("not valid");
+        importFloorOnce(state, schema, path);
 }
 BENCHMARK(ImportFloor)->Arg(30)->Arg(300)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
@@ -239,9 +223,9 @@ void ImportInTurns(benchmark::State& state)
             ok &= imported;
             return ms;
         },
-        [&] { return bench_support::cpuMsOf([&] { ok &= importFloorOnce(schema, path); }); });
+        [&] { return bench_support::cpuMsOf([&] { importFloorOnce(state, schema, path); }); });
     if (!ok)
-        state.SkipWithError("an import or the floor failed");
+        state.SkipWithError("not every pupil was imported");
 }
 BENCHMARK(ImportInTurns)->Arg(30)->Arg(300)->Arg(kLarge)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

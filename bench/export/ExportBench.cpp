@@ -8,6 +8,7 @@
 // AddPupil/n: what the new-pupil dialog's last 20 pupils up to pupil number n cost, added
 // one by one: storing each and preparing the dialog for the next one.
 #include "BenchSupport.h"
+#include "RawSouSchema.h"
 #include "certificate/CertificateHooks.h"
 #include "certificate/QN_Crtv.h"
 #include "core/DocumentWindows.h"
@@ -193,28 +194,7 @@ IXMLDANE schoolFile(int n, int schools)
     return dane;
 }
 
-// The schema compiled by libxml2 alone, outside every timed part.
-struct RawSchema {
-    xmlSchemaPtr schema = nullptr;
-    RawSchema()
-    {
-        const QByteArray text = SouSchemaText();
-        xmlSchemaParserCtxtPtr parser = xmlSchemaNewMemParserCtxt(text.constData(), int(text.size()));
-        schema = xmlSchemaParse(parser);
-        xmlSchemaFreeParserCtxt(parser);
-    }
-    ~RawSchema() { xmlSchemaFree(schema); }
-    // Parses and validates; null (and the benchmark marked failed) when not valid.
-    xmlDocPtr parseValid(benchmark::State& state, const QByteArray& bytes) const
-    {
-        xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
-        xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema);
-        if (!doc || xmlSchemaValidateDoc(v, doc) != 0)
-            state.SkipWithError("not valid");
-        xmlSchemaFreeValidCtxt(v);
-        return doc;
-    }
-};
+using RawSchema = bench_support::RawSouSchema;
 
 QByteArray serialised(xmlDocPtr doc)
 {

@@ -138,17 +138,23 @@ ClassFixture* ready(benchmark::State& state, int pupils)
     return &f;
 }
 
+// Every pupil's four pages rendered, each text let go at once: the floor of the job text.
+void renderPagesAlone(const ClassFixture& f)
+{
+    for (int p = 0; p < f.pupils; ++p)
+        for (int page = 0; page < 4; ++page) {
+            const QString html = pages::RenderPageHtml(f.document, p, page, 0, 0, 0, f.options);
+            benchmark::DoNotOptimize(html.constData());
+        }
+}
+
 void BM_RenderPages(benchmark::State& state)
 {
     ClassFixture* f = ready(state, int(state.range(0)));
     if (!f)
         return;
     for (auto _ : state)
-        for (int p = 0; p < f->pupils; ++p)
-            for (int page = 0; page < 4; ++page) {
-                const QString html = pages::RenderPageHtml(f->document, p, page, 0, 0, 0, f->options);
-                benchmark::DoNotOptimize(html.constData());
-            }
+        renderPagesAlone(*f);
     state.counters["sheets"] = f->pupils * 4;
 }
 BENCHMARK(BM_RenderPages)->Arg(30)->Arg(40)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -183,15 +189,7 @@ void BM_JobTextInTurns(benchmark::State& state)
                 benchmark::DoNotOptimize(job.html.constData());
             });
         },
-        [f] {
-            return bench_support::cpuMsOf([f] {
-                for (int p = 0; p < f->pupils; ++p)
-                    for (int page = 0; page < 4; ++page) {
-                        const QString html = pages::RenderPageHtml(f->document, p, page, 0, 0, 0, f->options);
-                        benchmark::DoNotOptimize(html.constData());
-                    }
-            });
-        });
+        [f] { return bench_support::cpuMsOf([f] { renderPagesAlone(*f); }); });
 }
 BENCHMARK(BM_JobTextInTurns)->Arg(30)->Arg(40)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 

@@ -34,16 +34,6 @@ QByteArray twoPages(const QPageLayout& sheet = print::A4Sheet())
     return bytes;
 }
 
-int pagesOf(const QByteArray& pdf)
-{
-    QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument doc;
-    doc.load(&buffer);
-    return doc.pageCount();
-}
-
 // The size of every page of a PDF in whole points, with the text of each page.
 QStringList pagesAndTexts(const QByteArray& pdf)
 {
@@ -61,6 +51,11 @@ QStringList pagesAndTexts(const QByteArray& pdf)
                    .arg(doc.getAllText(i).text().simplified());
     }
     return out;
+}
+
+int pagesOf(const QByteArray& pdf)
+{
+    return int(pagesAndTexts(pdf).size());
 }
 
 QPageLayout a3Landscape()
