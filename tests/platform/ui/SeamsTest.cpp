@@ -1,3 +1,4 @@
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Translations.h"
@@ -6,7 +7,15 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QApplication>
@@ -124,4 +133,67 @@ TEST(UiSeams, RealMessageBoxShowsPlainText)
     ui::showMessage(nullptr, ui::Icon::Information, text);
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(shownText, QStringLiteral("Uczeń <b>Ala</b> & <i>Ola</i>\nwiersz"));
+}
+
+// The real open dialog in Polish: its detail list shows each file's type and date whole.
+TEST(UiSeams, FileDialogColumnsShowTheirTextsWhole)
+{
+    ASSERT_TRUE(ui::installPolishTranslations(*QCoreApplication::instance()));
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"Klasa 3a.crtv", "Klasa 3b.crtv"}) {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    // Columns a user once narrowed stay so in Qt's own settings of its file dialog.
+    QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    {
+        QStandardItemModel columns(0, 4);
+        QHeaderView narrow(Qt::Horizontal);
+        narrow.setModel(&columns);
+        for (int c = 1; c < 4; ++c)
+            narrow.resizeSection(c, 24);
+        QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+        qt.setValue(QStringLiteral("FileDialog/treeViewHeader"), narrow.saveState());
+    }
+    QStringList cut;
+    bool seen = false;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* model = d->findChild<QFileSystemModel*>();
+        const bool loaded = view && model && model->rowCount(model->index(folder.path())) == 2;
+        if (!loaded && waited.elapsed() < 10000)
+            return;
+        seen = loaded;
+        if (loaded) {
+            d->setViewMode(QFileDialog::Detail);
+            QCoreApplication::processEvents();
+            const QModelIndex root = model->index(folder.path());
+            for (int c = 1; c < view->header()->count(); ++c)
+                for (int row = 0; row < model->rowCount(root); ++row) {
+                    const QString text = model->index(row, c, root).data().toString();
+                    if (view->header()->sectionSize(c) < view->fontMetrics().horizontalAdvance(text) + 4)
+                        cut << text + QStringLiteral(" in ") + QString::number(view->header()->sectionSize(c));
+                }
+        }
+        d->reject();
+    });
+    poll.start(20);
+    ui::FileDialogRequest request;
+    request.directory = folder.path();
+    request.filter = QStringLiteral("Plik świadectwa (*.crtv)");
+    EXPECT_TRUE(ui::fileDialogs().openFile(nullptr, request).isEmpty());
+    QLocale::setDefault(before);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('|')).toStdString();
 }
