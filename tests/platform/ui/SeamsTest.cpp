@@ -2,6 +2,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Translations.h"
+#include "platform/ui/WholeTexts.h"
 #include "support/UiDoubles.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QApplication>
 #include <QMessageBox>
@@ -196,4 +199,40 @@ TEST(UiSeams, FileDialogColumnsShowTheirTextsWhole)
     QLocale::setDefault(before);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('|')).toStdString();
+}
+
+// Lists of long names widen to them, up to a limit; past it each name is in its hint.
+TEST(UiSeams, ListsShowTheirTextsWholeOrInTheirHints)
+{
+    const QString longest = QStringLiteral("Kompletne, świadectwo ukończenia szkoły z wyróżnieniem");
+    QListWidget list;
+    list.addItems({QStringLiteral("Kompletne, Zwykłe"), longest});
+    list.resize(120, 200);
+    ui::showTextsWhole(list, 2000);
+    list.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(list.viewport()->width(), list.fontMetrics().horizontalAdvance(longest));
+    ui::showTextsWhole(list, 150);
+    EXPECT_EQ(list.minimumWidth(), 150);
+    for (int i = 0; i < list.count(); ++i)
+        EXPECT_EQ(list.item(i)->toolTip(), list.item(i)->text());
+
+    QTreeWidget tree;
+    tree.setHeaderLabels({QStringLiteral("Symbol"), QStringLiteral("Zakres klas")});
+    tree.header()->setStretchLastSection(false);
+    tree.setColumnWidth(0, 40);
+    tree.setColumnWidth(1, 40);
+    auto* item = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("MENiS-I-1-2"), longest});
+    ui::showTextsWhole(tree, 2000);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_GE(tree.columnWidth(c), tree.fontMetrics().horizontalAdvance(item->text(c))) << c;
+        EXPECT_GE(tree.columnWidth(c), tree.header()->fontMetrics().horizontalAdvance(tree.headerItem()->text(c))) << c;
+        EXPECT_EQ(item->toolTip(c), item->text(c));
+    }
+    // A column never narrows, and widens no further than the limit.
+    tree.setColumnWidth(1, 40);
+    ui::showTextsWhole(tree, 100);
+    EXPECT_EQ(tree.columnWidth(1), 100);
+    ui::showTextsWhole(tree, 60);
+    EXPECT_EQ(tree.columnWidth(1), 100);
 }
