@@ -6,16 +6,21 @@
 
 #include "certificate/CertificateFile.h"
 #include "core/QN_Main.h"
+#include "platform/print/PdfPreview.h"
 #include "platform/web/FakePageHost.h"
+#include "printing/QN_Wydruk.h"
 #include "templates/QX_UstawieniaFormularzy.h"
 #include "templates/LayoutSets.h"
 #include "templates/QX_Wlasciwosci.h"
 #include "templates/StyleText.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -562,4 +567,99 @@ TEST_F(DesignerDialogTest, WhileOpenItIsModalAndNeitherItsWindowNorTheMainWindow
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetDocumentWindowFactory({});
     SetMainLink(&main_);
+}
+
+// "Drukuj" through the real modal runner: the test print's preview comes up in front of
+// the (modal) designer and takes the user's input, its zoom buttons and zoom box alike;
+// closing it gives the designer back. Clicks and keys go through the window system, as
+// a user's do, so a window that the designer blocks would not get them.
+TEST_F(DesignerDialogTest, TestPrintPreviewIsInFrontOfTheDesignerAndTakesInput)
+{
+    ui::installModalRunner(nullptr);
+    TCrtvFORM* w = window();
+    willShow(w->Document(), 0, 0);
+
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), QStringLiteral("imię i nazwisko"));
+    }
+    TWydrukFORM printWindow;
+    auto printHost = std::make_unique<FakePageHost>();
+    printHost->setPdf(pdf);
+    printWindow.SetHost(std::move(printHost));
+    int prints = 0;
+    SetDesignerTestPrint([&](const QString& html, const web::PageOptions& options) {
+        ++prints;
+        ShowTestPrint(printWindow, html, options);
+    });
+
+    const auto click = [](QWidget* target) {
+        QWidget* top = target->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
+    };
+    struct Seen {
+        bool previewModal = false, previewActive = false, previewOnTop = false, designerModalAgain = false;
+        int zoomAfterButton = 0, zoomAfterBox = 0;
+    } seen;
+    int ticks = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    // One step a tick; presses "Zapisz" at the end, or once too many ticks have passed, so
+    // a failure cannot leave the test waiting.
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (!designer().isVisible())
+            return;
+        print::PreviewWindow* preview = printWindow.Preview();
+        if (++ticks > 50) {
+            if (preview)
+                preview->close();
+            designer().Ok2BB->click();
+            return;
+        }
+        if (prints == 0) {
+            click(designer().DrukujB);
+            return;
+        }
+        if (preview && preview->isVisible() && seen.zoomAfterButton == 0) {
+            seen.previewModal = QApplication::activeModalWidget() == preview;
+            seen.previewActive = QApplication::activeWindow() == preview;
+            // Where both windows lie, the preview is the one seen.
+            const QRect both = designer().geometry() & preview->geometry();
+            seen.previewOnTop = !both.isEmpty() && QApplication::topLevelAt(both.center()) == preview;
+            click(preview->zoomInButton());
+            seen.zoomAfterButton = preview->pageView()->zoom();
+            click(preview->zoomBox());
+            QTest::keyClick(preview->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+            for (const char c : {'2', '5', '0'})
+                QTest::keyClick(preview->windowHandle(), c);
+            QTest::keyClick(preview->windowHandle(), Qt::Key_Return);
+            seen.zoomAfterBox = preview->pageView()->zoom();
+            preview->close();
+            return;
+        }
+        if (preview && !preview->isVisible()) {
+            seen.designerModalAgain = QApplication::activeModalWidget() == &designer();
+            click(designer().Ok2BB);
+        }
+    });
+    driver.start();
+    designer().EditTemplateLayouts(*w);
+    driver.stop();
+
+    EXPECT_EQ(prints, 1);
+    ASSERT_NE(printWindow.Preview(), nullptr);
+    EXPECT_TRUE(seen.previewModal);
+    EXPECT_TRUE(seen.previewActive);
+    EXPECT_TRUE(seen.previewOnTop);
+    EXPECT_EQ(seen.zoomAfterButton, 110);
+    EXPECT_EQ(seen.zoomAfterBox, 250);
+    EXPECT_TRUE(seen.designerModalAgain);
+    EXPECT_LE(ticks, 50) << "the designer did not take the click on \"Zapisz\"";
+    EXPECT_FALSE(designer().isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
