@@ -294,6 +294,85 @@ TEST_F(DesignerDialogTest, NewSizeReachesTheLayoutAndThePage)
     EXPECT_EQ(doc.Page(0).child(2).child(0).child(0).attribute(QStringLiteral("s")), QStringLiteral("14|1"));
 }
 
+// "Właściwości" → OK changes only what the user changed there. The height set on the
+// page (Shift+Down: 6 → 7 mm) stays unless the size changed; a style shown mixed (grey)
+// and left alone stays each field's own, and a style the user set or cleared changes on
+// every selected field. Field 1 has no style, field 3 is bold and underlined.
+TEST_F(DesignerDialogTest, PropertiesKeepWhatTheUserDidNotChange)
+{
+    using Change = std::function<void(TWlasciwosciFORM&)>;
+    struct Row {
+        const char* name;
+        QStringList selected;
+        Change change;
+        // LAYF h of field 1, at of fields 1 and 3 afterwards (a stored "UB" that the page
+        // still says is kept as it was written)
+        QString h1, at1, at3;
+    };
+    const Change nothing = [](TWlasciwosciFORM&) {};
+    const Row rows[] = {
+        {"one field, nothing changed", {QStringLiteral("itemv1")}, nothing, QStringLiteral("7"), {}, QStringLiteral("UB")},
+        {"one field, bold only", {QStringLiteral("itemv1")}, [](TWlasciwosciFORM& p) { p.BoldCB->click(); },
+         QStringLiteral("7"), QStringLiteral("B"), QStringLiteral("UB")},
+        {"one field, a new size", {QStringLiteral("itemv1")},
+         [](TWlasciwosciFORM& p) { p.RozmiarE->setText(QStringLiteral("14")); },
+         QStringLiteral("4.23"), {}, QStringLiteral("UB")}, // one line of the new size (50 px)
+        {"two fields, mixed styles untouched", {QStringLiteral("itemv1"), QStringLiteral("itemv3")}, nothing,
+         QStringLiteral("7"), {}, QStringLiteral("UB")},
+        {"two fields, italic ticked", {QStringLiteral("itemv1"), QStringLiteral("itemv3")},
+         [](TWlasciwosciFORM& p) { p.ItalicCB->click(); }, QStringLiteral("7"), QStringLiteral("I"),
+         QStringLiteral("BIU")},
+        {"two fields, mixed bold set", {QStringLiteral("itemv1"), QStringLiteral("itemv3")},
+         [](TWlasciwosciFORM& p) { p.BoldCB->click(); }, QStringLiteral("7"), QStringLiteral("B"),
+         QStringLiteral("UB")},
+        {"two fields, mixed underline cleared", {QStringLiteral("itemv1"), QStringLiteral("itemv3")},
+         [](TWlasciwosciFORM& p) {
+             p.UnderlineCB->click();
+             p.UnderlineCB->click();
+         },
+         QStringLiteral("7"), {}, QStringLiteral("B")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TCrtvFORM* w = window();
+        CertificateDocument& doc = w->Document();
+        willShow(doc, 0, 0);
+        bool grey = false;
+        script.then([&](QDialog& d) {
+            // Shift+Down on field 1: the page's script makes it 1 mm higher.
+            PageElement taller = host_->pageElement(QStringLiteral("itemv1"));
+            restyle(taller, QStringLiteral("height"), QStringLiteral("7mm"));
+            restyle(taller, QStringLiteral("clip"), QStringLiteral("rect(0mm, 100mm, 7mm, 0mm)"));
+            taller.attributes[QStringLiteral("he")] = QStringLiteral("7");
+            host_->pageSetsElement(taller);
+            for (const QString& id : row.selected) {
+                PageElement e = host_->pageElement(id);
+                e.attributes[QStringLiteral("selected")] = QStringLiteral("true");
+                host_->pageSetsElement(e);
+            }
+            script.then([&](QDialog& p) {
+                auto& props = static_cast<TWlasciwosciFORM&>(p);
+                grey = props.BoldCB->checkState() == Qt::PartiallyChecked;
+                row.change(props);
+                clickButton(p, "OkBB");
+            });
+            host_->pageContextMenu(row.selected.first(), QPoint(10, 10));
+            QTest::qWait(1);
+            d.close();
+        });
+        designer().EditTemplateLayouts(*w);
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(grey, row.selected.size() > 1);
+        const xml::XmlNode layf1 = doc.Page(0).child(2).child(0).child(0);
+        const xml::XmlNode layf3 = doc.Page(0).child(2).child(2).child(0);
+        EXPECT_EQ(layf1.attribute(QStringLiteral("h")), row.h1);
+        EXPECT_EQ(layf1.attribute(QStringLiteral("at")), row.at1);
+        EXPECT_EQ(layf3.attribute(QStringLiteral("at")), row.at3);
+        // The baseline stays where it was.
+        EXPECT_EQ(layf1.attribute(QStringLiteral("t")), QStringLiteral("50.00"));
+    }
+}
+
 TEST_F(DesignerDialogTest, DeletingAFreeTextKeepsThePupilsValuesBound)
 {
     TCrtvFORM* w = window(3);
