@@ -11,12 +11,14 @@
 #include "printing/QN_Wydruk.h"
 #include "templates/QX_UstawieniaFormularzy.h"
 #include "templates/LayoutSets.h"
+#include "templates/QX_Obraz.h"
 #include "templates/QX_Wlasciwosci.h"
 #include "templates/StyleText.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -93,6 +95,13 @@ protected:
         nextPage_ = browserPage(doc, layout, page);
         if (host_)
             host_->setPageElements(nextPage_);
+    }
+
+    static void writePicture(const QString& path)
+    {
+        QImage picture(21, 29, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        ASSERT_TRUE(picture.save(path, "JPG"));
     }
 
     TUstawieniaFormularzyFORM& designer()
@@ -513,7 +522,7 @@ TEST_F(DesignerDialogTest, BackgroundOfAPrintingHouseLayout)
         EXPECT_EQ(f.FShownLayout, 2);
         EXPECT_TRUE(f.ModyfikujObrazSB->isEnabled());
         const QString picture = dir_.filePath(QStringLiteral("skan.jpg"));
-        DesignerTest::writeFile(picture);
+        writePicture(picture);
         script.then([&](QDialog& b) {
             EXPECT_EQ(b.findChild<QLineEdit*>(QStringLiteral("PlikE"))->text(), QString());
             EXPECT_EQ(b.findChild<QLineEdit*>(QStringLiteral("SzerokoscE"))->text(), QStringLiteral("210"));
@@ -529,6 +538,47 @@ TEST_F(DesignerDialogTest, BackgroundOfAPrintingHouseLayout)
     designer().EditTemplateLayouts(*w);
     EXPECT_TRUE(w->FModified());
     EXPECT_EQ(doc.Page(1).child(1).child(0).attribute(QStringLiteral("content")), dir_.filePath(QStringLiteral("skan.jpg")));
+}
+
+// A file that is no picture chosen as the background is refused with a message, the
+// dialog stays open, and once it is left the background is the one there was.
+TEST_F(DesignerDialogTest, ABackgroundThatIsNoPictureIsRefusedAndTheOldOneStays)
+{
+    TCrtvFORM* w = window();
+    CertificateDocument& doc = w->Document();
+    const QString scan = dir_.filePath(QStringLiteral("skan.jpg"));
+    writePicture(scan);
+    templates::SetBackground(doc, 2, 1, scan, QStringLiteral("200"), QStringLiteral("280"));
+    w->SetModified(false);
+    const QByteArray before = doc.dom().toBytes();
+    const QString text = dir_.filePath(QStringLiteral("opis.jpg"));
+    DesignerTest::writeFile(text); // "picture" in letters: no picture
+    willShow(doc, 0, 0);
+    bool stayedOpen = false;
+    script.then([&](QDialog& d) {
+        auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+        willShow(doc, 2, 1);
+        f.Str[1]->click();
+        f.DrukiLB->setCurrentRow(2);
+        script.then([&](QDialog& b) {
+            auto* file = b.findChild<QLineEdit*>(QStringLiteral("PlikE"));
+            EXPECT_EQ(file->text(), scan);
+            file->setText(text);
+            clickButton(b, "OkBB");
+            stayedOpen = b.result() != QDialog::Accepted;
+            EXPECT_EQ(messages.texts(), QStringList{kNotAPicture});
+            clickButton(b, "AnulujBB");
+        });
+        clickButton(d, "ModyfikujObrazSB");
+        EXPECT_TRUE(host_->loadedPage().contains(QStringLiteral("skan.jpg")));
+        EXPECT_FALSE(host_->loadedPage().contains(QStringLiteral("opis.jpg")));
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(doc.dom().toBytes(), before);
+    EXPECT_FALSE(w->FModified());
 }
 
 TEST_F(DesignerDialogTest, TemplateWithoutBaseLayoutsOffersNoSets)
