@@ -356,6 +356,52 @@ TEST(MainWindow, AFileAlreadyOpenComesToTheFrontInsteadOfASecondWindow)
     EXPECT_EQ(factory.made.at(0)->calls, QStringList{"open " + klasa});
 }
 
+// Opening a file whose window the user minimised brings that window back in front,
+// instead of leaving it an icon at the bottom of the area.
+TEST(MainWindow, AFileWhoseWindowIsMinimisedIsRestoredWhenOpenedAgain)
+{
+    StateScope state;
+    FakeDocumentFactory factory;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString klasa = dir.filePath(QStringLiteral("klasa.crtv"));
+    const QString inna = dir.filePath(QStringLiteral("inna.crtv"));
+    ASSERT_TRUE(writeFile(klasa, "x"));
+    ASSERT_TRUE(writeFile(inna, "y"));
+    TMainFORM w;
+    w.resize(900, 700);
+    w.show();
+    FileDialogScript dialogs;
+    dialogs.answer(klasa);
+    w.OtworzMIClick();
+    dialogs.answer(inna);
+    w.OtworzMIClick();
+    ASSERT_EQ(factory.made.size(), 2);
+    QMdiSubWindow* frame = w.Obszar->subWindowList().first();
+    ASSERT_EQ(frame->widget(), factory.made.first().data());
+
+    struct Case { const char* what; std::function<void()> open; };
+    const Case cases[] = {
+        {"the open command", [&] { dialogs.answer(klasa); w.OtworzMIClick(); }},
+        {"the recent-files item", [&] { w.OpenRecentFile(int(AppState().settings.RecentFiles.indexOf(klasa))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The user minimises it; the other window comes to the front.
+        w.Obszar->setActiveSubWindow(frame);
+        frame->showMinimized();
+        w.Obszar->setActiveSubWindow(w.Obszar->subWindowList().last());
+        ASSERT_TRUE(frame->isMinimized());
+        ASSERT_NE(w.Obszar->activeSubWindow(), frame);
+        c.open();
+        EXPECT_EQ(factory.made.size(), 2);
+        EXPECT_FALSE(frame->isMinimized());
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(w.Obszar->activeSubWindow(), frame);
+        EXPECT_EQ(w.Obszar->subWindowList(QMdiArea::StackingOrder).last(), frame);
+    }
+}
+
 TEST(MainWindow, HelpFollowsTheActiveTabAndWebPagesAreOnlyHttp)
 {
     StateScope state;
