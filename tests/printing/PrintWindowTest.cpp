@@ -17,6 +17,7 @@
 #include <QPdfSelection>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,6 +54,32 @@ struct Pdf {
         doc.load(&buffer);
     }
 };
+
+// The table of grades of a class as the grid gives it: numbered pupils with long names,
+// every grade a 5, the average and the promotion filled in.
+printing::GradesTableInput classGrades(int pupils, const QStringList& subjects)
+{
+    const QStringList header = QStringList{QStringLiteral("Nr dz."), QStringLiteral("Imiona i nazwisko")} + subjects
+        + QStringList{QStringLiteral("Średnia"), QStringLiteral("Promocja"), QStringLiteral("Świadectwo")};
+    printing::GradesTableInput in;
+    in.caption = QStringLiteral("Klasa 3a.crtv");
+    in.formType = QStringLiteral("MEN-I/2");
+    in.columns = int(header.size());
+    in.pupils = pupils;
+    const int columns = in.columns;
+    in.cell = [header, columns](int c, int r) {
+        if (r == 0)
+            return header.at(c);
+        if (c == 0)
+            return QString::number(r);
+        if (c == 1)
+            return QStringLiteral("Zofia Wróblewska-Łęcka %1").arg(r);
+        return c == columns - 3 ? QStringLiteral("4,75") : c == columns - 2 ? QStringLiteral("tak") : QString();
+    };
+    in.subjects = int(subjects.size());
+    in.grade = [](int, int) { return QLatin1Char('5'); };
+    return in;
+}
 
 class PrintWindowTest : public ::testing::Test {
 protected:
@@ -288,32 +315,15 @@ TEST_F(PrintWindowTest, GradesReportHeadersStandUpright)
 // printed area too: no sheet comes out empty (only its footer).
 TEST_F(PrintWindowTest, GradesTableOfAClassPrintsNoEmptySheet)
 {
-    QStringList header = {QStringLiteral("Nr dz."), QStringLiteral("Imiona i nazwisko")};
+    QStringList subjects;
     for (int s = 0; s < 14; ++s)
-        header << QStringLiteral("przedmiot %1").arg(s + 1);
-    header << QStringLiteral("Średnia") << QStringLiteral("Promocja") << QStringLiteral("Świadectwo");
+        subjects << QStringLiteral("przedmiot %1").arg(s + 1);
     TWydrukFORM form;
     // 45 pupils nearly fill a sheet: the top margin moves the table's end past the bottom
     // of the printed area in steps much finer than a row.
-    const int pupils = 45;
+    const printing::GradesTableInput in = classGrades(45, subjects);
     for (int step = 0; step < 32; ++step) {
         form.SetReportMargins(QMarginsF(10, 10 + step * 0.15, 10, 15));
-        printing::GradesTableInput in;
-        in.caption = QStringLiteral("Klasa 3a.crtv");
-        in.formType = QStringLiteral("MEN-I/2");
-        in.columns = int(header.size());
-        in.pupils = pupils;
-        in.cell = [&](int c, int r) {
-            if (r == 0)
-                return header.at(c);
-            if (c == 0)
-                return QString::number(r);
-            if (c == 1)
-                return QStringLiteral("Zofia Wróblewska-Łęcka %1").arg(r);
-            return c == in.columns - 3 ? QStringLiteral("4,75") : c == in.columns - 2 ? QStringLiteral("tak") : QString();
-        };
-        in.subjects = 14;
-        in.grade = [](int, int) { return QLatin1Char('5'); };
         ASSERT_TRUE(form.PrintTextAsHtml(printing::GradesTableText(in))) << step;
         Pdf pdf(form.LastPdf());
         const QString footer = printing::ReportFooterText();
@@ -324,6 +334,56 @@ TEST_F(PrintWindowTest, GradesTableOfAClassPrintsNoEmptySheet)
                 << " is empty";
         }
     }
+    form.Preview()->close();
+}
+
+// A class's table of grades that runs over several sheets names its columns at the top of
+// every sheet, above that sheet's first pupil, not on the first sheet alone.
+TEST_F(PrintWindowTest, GradesTableRepeatsItsColumnHeadsOnEverySheet)
+{
+    const QStringList subjects = {QStringLiteral("polski"),    QStringLiteral("angielski"), QStringLiteral("niemiecki"),
+                                  QStringLiteral("historia"),  QStringLiteral("geografia"), QStringLiteral("biologia"),
+                                  QStringLiteral("chemia"),    QStringLiteral("fizyka"),    QStringLiteral("matematyka"),
+                                  QStringLiteral("informatyka"), QStringLiteral("muzyka"),  QStringLiteral("plastyka")};
+    const QStringList heads = QStringList{QStringLiteral("Nr dz."), QStringLiteral("Imiona i nazwisko"),
+                                          QStringLiteral("Zajęcia")}
+        + subjects + QStringList{QStringLiteral("Średnia"), QStringLiteral("Promocja"), QStringLiteral("Świadectwo")};
+    // The PDF's text breaks a word wherever its line or its vertical run breaks, and
+    // sometimes between letters: words are looked for with any blanks between letters.
+    const auto loose = [](const QString& words) {
+        QStringList letters;
+        for (const QChar c : words)
+            if (!c.isSpace())
+                letters << QRegularExpression::escape(QString(c));
+        return QRegularExpression(letters.join(QStringLiteral("\\s*")));
+    };
+    const QRegularExpression pupil = loose(QStringLiteral("Zofia Wróblewska-Łęcka"));
+    TWydrukFORM form;
+    ASSERT_TRUE(form.PrintTextAsHtml(printing::GradesTableText(classGrades(300, subjects))))
+        << messages.texts().join('|').toStdString();
+    Pdf pdf(form.LastPdf());
+    const int pages = pdf.doc.pageCount();
+    EXPECT_GE(pages, 5);
+    const auto boxOf = [&pdf](int page, const QRegularExpressionMatch& match) {
+        return pdf.doc.getSelectionAtIndex(page, int(match.capturedStart()), int(match.capturedLength()))
+            .boundingRectangle();
+    };
+    int pupils = 0;
+    for (int i = 0; i < pages; ++i) {
+        const QString text = pdf.doc.getAllText(i).text();
+        const QRegularExpressionMatch first = pupil.match(text);
+        ASSERT_TRUE(first.hasMatch()) << "sheet " << i + 1 << " has no pupil";
+        pupils += int(text.count(pupil));
+        const QRectF firstPupil = boxOf(i, first);
+        for (const QString& head : heads) {
+            const QRegularExpressionMatch match = loose(head).match(text);
+            ASSERT_TRUE(match.hasMatch()) << "sheet " << i + 1 << " of " << pages << " lacks " << head.toStdString();
+            EXPECT_EQ(text.count(loose(head)), 1) << "sheet " << i + 1 << ": " << head.toStdString();
+            EXPECT_LT(boxOf(i, match).bottom(), firstPupil.top()) << "sheet " << i + 1 << ": " << head.toStdString();
+        }
+    }
+    // The repeated heads push no pupil off the table.
+    EXPECT_EQ(pupils, 300);
     form.Preview()->close();
 }
 
@@ -515,4 +575,3 @@ TEST_F(PrintWindowTest, ReportMarginsAreRememberedAndUsed)
 }
 
 } // namespace
-
