@@ -5,10 +5,7 @@
 #include "core/QN_TypyPol.h"
 #include "core/QN_Uzytkowe.h"
 #include "platform/splash/Splash.h"
-#include "platform/ui/ModalRunner.h"
 
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QStringBuilder>
 
 namespace printing {
@@ -220,17 +217,6 @@ QString ReportForPrinting(const QString& page, const QString& footer, double foo
     out.insert(close, end);
     out.insert(body + bodyTag.size(), start);
     return out;
-}
-
-bool RunPageSetup(QWidget* parent, QMarginsF& margins)
-{
-    QPrinter printer;
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter));
-    QPageSetupDialog dialog(&printer, parent);
-    if (ui::runModal(dialog) != QDialog::Accepted)
-        return false;
-    margins = printer.pageLayout().margins(QPageLayout::Millimeter);
-    return true;
 }
 
 } // namespace printing

@@ -11,15 +11,17 @@
 #include "support/UiDoubles.h"
 
 #include <QBuffer>
+#include <QDoubleSpinBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QProcess>
 #include <QProgressDialog>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -572,6 +574,71 @@ TEST_F(PrintWindowTest, ReportMarginsAreRememberedAndUsed)
     EXPECT_GT(text.top(), 25 / 25.4 * 72 - 1);
     form.Preview()->close();
     SetFolders(FolderSet{});
+}
+
+// The preview's page setup opens on the margins in force; a change of one side is kept
+// with the other sides as they were, and the report is laid out again with it;
+// "Anuluj" changes nothing.
+TEST_F(PrintWindowTest, PageSetupOpensOnTheMarginsInForceAndKeepsASingleChange)
+{
+    ModalScript dialogs;
+    TWydrukFORM form;
+    ASSERT_TRUE(form.PrintTextAsHtml(QStringLiteral("<P>Lewy margines</P>")));
+    const QRectF before = Pdf(form.LastPdf()).doc.getAllText(0).boundingRectangle();
+
+    // What each opening shows, and the one side the user types into.
+    const auto step = [&](QMarginsF& shown, const char* side, const QString& typed, const char* button) {
+        dialogs.then([&shown, side, typed, button](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Ustawienia strony"));
+            QDoubleSpinBox* boxes[4] = {};
+            const char* const names[4] = {"LewySE", "GornySE", "PrawySE", "DolnySE"};
+            for (int i = 0; i < 4; ++i) {
+                boxes[i] = d.findChild<QDoubleSpinBox*>(QString::fromLatin1(names[i]));
+                ASSERT_NE(boxes[i], nullptr) << names[i];
+            }
+            shown = QMarginsF(boxes[0]->value(), boxes[1]->value(), boxes[2]->value(), boxes[3]->value());
+            auto* box = d.findChild<QDoubleSpinBox*>(QString::fromLatin1(side));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            clickButton(d, button);
+        });
+    };
+
+    QMarginsF shown;
+    step(shown, "LewySE", QStringLiteral("20"), "OkBB");
+    form.Preview()->pageSetupButton()->click();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(shown, QMarginsF(10, 10, 10, 15));
+    EXPECT_EQ(form.ReportMargins(), QMarginsF(20, 10, 10, 15));
+    // Laid out again: the text moved right by the 10 mm added, and no further down.
+    {
+        Pdf pdf(form.LastPdf());
+        EXPECT_EQ(form.Preview()->pdf(), form.LastPdf());
+        const QRectF after = pdf.doc.getAllText(0).boundingRectangle();
+        // The engine takes margins in whole points.
+        EXPECT_NEAR(after.left(), (20 + 2.1) / 25.4 * 72, 1.5);
+        EXPECT_NEAR(after.left() - before.left(), 10 / 25.4 * 72, 1.0);
+        EXPECT_NEAR(after.top(), before.top(), 0.5);
+    }
+
+    // A margin finer than the box shows stays as it was when its side is left alone.
+    form.SetReportMargins(QMarginsF(20, 10, 12.25, 15));
+    step(shown, "GornySE", QStringLiteral("30"), "OkBB");
+    form.Preview()->pageSetupButton()->click();
+    EXPECT_EQ(shown.left(), 20);
+    EXPECT_NEAR(shown.right(), 12.25, 0.051);
+    EXPECT_EQ(form.ReportMargins(), QMarginsF(20, 30, 12.25, 15));
+
+    const QByteArray shownPdf = form.LastPdf();
+    step(shown, "DolnySE", QStringLiteral("50"), "AnulujBB");
+    form.Preview()->pageSetupButton()->click();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(shown.top(), 30);
+    EXPECT_EQ(form.ReportMargins(), QMarginsF(20, 30, 12.25, 15));
+    EXPECT_EQ(form.LastPdf(), shownPdf);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    form.Preview()->close();
 }
 
 } // namespace
