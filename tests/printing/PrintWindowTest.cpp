@@ -83,6 +83,22 @@ printing::GradesTableInput classGrades(int pupils, const QStringList& subjects)
     return in;
 }
 
+// Where the report's own text lies on page `page`: everything but the footer.
+QRectF reportTextBox(QPdfDocument& doc, int page, const QString& footer)
+{
+    const QString text = doc.getAllText(page).text();
+    const int at = int(text.indexOf(footer));
+    if (at < 0)
+        return doc.getAllText(page).boundingRectangle();
+    QRectF box;
+    const int end = at + int(footer.size());
+    if (at > 0)
+        box = doc.getSelectionAtIndex(page, 0, at).boundingRectangle();
+    if (end < text.size())
+        box = box.united(doc.getSelectionAtIndex(page, end, int(text.size()) - end).boundingRectangle());
+    return box;
+}
+
 class PrintWindowTest : public ::testing::Test {
 protected:
     void TearDown() override { print::installPrinterChooser({}); }
@@ -638,6 +654,58 @@ TEST_F(PrintWindowTest, PageSetupOpensOnTheMarginsInForceAndKeepsASingleChange)
     EXPECT_EQ(form.ReportMargins(), QMarginsF(20, 30, 12.25, 15));
     EXPECT_EQ(form.LastPdf(), shownPdf);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    form.Preview()->close();
+}
+
+// A report long enough to reach the bottom margin of the page setup runs down to it on
+// every sheet it fills, and no further; the footer keeps its place below.
+TEST_F(PrintWindowTest, ReportTextRunsDownToTheBottomMarginOfThePageSetup)
+{
+    ModalScript dialogs;
+    TWydrukFORM form;
+    QString body;
+    for (int i = 0; i < 200; ++i)
+        body += QStringLiteral("<P>Wiersz%1 źródło danych</P>").arg(i);
+    ASSERT_TRUE(form.PrintTextAsHtml(body));
+    const QString footer = printing::ReportFooterText();
+    for (const int bottom : {15, 40, 25}) {
+        if (bottom != form.ReportMargins().bottom()) {
+            dialogs.then([bottom](QDialog& d) {
+                auto* box = d.findChild<QDoubleSpinBox*>(QStringLiteral("DolnySE"));
+                ASSERT_NE(box, nullptr);
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, QString::number(bottom));
+                clickButton(d, "OkBB");
+            });
+            form.Preview()->pageSetupButton()->click();
+        }
+        ASSERT_EQ(form.ReportMargins(), QMarginsF(10, 10, 10, bottom));
+        Pdf pdf(form.LastPdf());
+        const int pages = pdf.doc.pageCount();
+        ASSERT_GE(pages, 3) << bottom;
+        // One line's pitch, from the first two lines.
+        const QString first = pdf.doc.getAllText(0).text();
+        const int line0 = int(first.indexOf(QStringLiteral("Wiersz0 ")));
+        const int line1 = int(first.indexOf(QStringLiteral("Wiersz1 ")));
+        ASSERT_TRUE(line0 >= 0 && line1 >= 0);
+        const double pitch = pdf.doc.getSelectionAtIndex(0, line1, 7).boundingRectangle().top()
+            - pdf.doc.getSelectionAtIndex(0, line0, 7).boundingRectangle().top();
+        ASSERT_GT(pitch, 5.0);
+        const double limit = 842 - bottom / 25.4 * 72;
+        for (int i = 0; i + 1 < pages; ++i) {
+            const QRectF text = reportTextBox(pdf.doc, i, footer);
+            EXPECT_LE(text.bottom(), limit + 0.5) << bottom << " mm, sheet " << i + 1;
+            EXPECT_GT(text.bottom(), limit - 1.5 * pitch) << bottom << " mm, sheet " << i + 1;
+            const QString all = pdf.doc.getAllText(i).text();
+            const int at = int(all.indexOf(footer));
+            ASSERT_GE(at, 0) << bottom << " mm, sheet " << i + 1;
+            EXPECT_NEAR(pdf.doc.getSelectionAtIndex(i, at, int(footer.size())).boundingRectangle().bottom(),
+                        842 - 0.30 * 72, 4.0)
+                << bottom << " mm, sheet " << i + 1;
+        }
+    }
+    EXPECT_EQ(dialogs.pending(), 0);
     form.Preview()->close();
 }
 
