@@ -36,9 +36,10 @@ PageSetupDialog::PageSetupDialog(QWidget* parent)
     setObjectName(QStringLiteral("UstawieniaStronyFORM"));
     setWindowTitle(QStringLiteral("Ustawienia strony"));
     auto* group = new QGroupBox(QStringLiteral("Marginesy (A4, pionowo)"), this);
+    // Made in the order they stand on screen, the order Tab walks them.
     LewySE = marginBox(group, "LewySE");
-    GornySE = marginBox(group, "GornySE");
     PrawySE = marginBox(group, "PrawySE");
+    GornySE = marginBox(group, "GornySE");
     DolnySE = marginBox(group, "DolnySE");
     auto* grid = new QGridLayout(group);
     const struct {
