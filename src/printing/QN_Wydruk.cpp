@@ -3,6 +3,7 @@
 #include "core/FolderSet.h"
 #include "core/ProgramSettings.h"
 #include "core/QN_Czekaj.h"
+#include "platform/print/PageSetupDialog.h"
 #include "platform/print/PdfPreview.h"
 #include "platform/print/PrintOutput.h"
 #include "platform/ui/Messages.h"
@@ -457,7 +458,7 @@ QByteArray TWydrukFORM::pdfOfPages(int from, int to)
 void TWydrukFORM::PageSetupFromPreview()
 {
     QMarginsF margins = margins_;
-    if (!printing::RunPageSetup(preview_, margins))
+    if (!print::RunPageSetup(preview_, margins))
         return;
     SetReportMargins(margins);
     if (reportHtml_.isEmpty())
