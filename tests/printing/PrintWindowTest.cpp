@@ -71,8 +71,9 @@ TEST_F(PrintWindowTest, SheetsBecomeThePreviewedPdf)
     EXPECT_EQ(form.Preview()->pdf(), form.LastPdf());
     Pdf pdf(form.LastPdf());
     ASSERT_EQ(pdf.doc.pageCount(), 2);
-    EXPECT_NEAR(pdf.doc.pagePointSize(0).width(), 595.0, 0.5);
-    EXPECT_NEAR(pdf.doc.pagePointSize(0).height(), 842.0, 0.5);
+    // Exactly the paper, as a printer names it: its queue has nothing to centre or fit.
+    EXPECT_NEAR(pdf.doc.pagePointSize(0).width(), 595.0, 0.01);
+    EXPECT_NEAR(pdf.doc.pagePointSize(0).height(), 842.0, 0.01);
     EXPECT_TRUE(pdf.doc.getAllText(1).text().contains(QStringLiteral("Arkusz drugi")));
     // No body margin: the text starts 30 mm from the paper's edge.
     EXPECT_NEAR(pdf.doc.getAllText(0).boundingRectangle().left(), 30 / 25.4 * 72, 1.0);
@@ -81,8 +82,8 @@ TEST_F(PrintWindowTest, SheetsBecomeThePreviewedPdf)
     // A3 landscape for booklet sides.
     ASSERT_TRUE(form.PrintHtml(twoSheets(), true, SheetPaper::A3Landscape));
     Pdf a3(form.LastPdf());
-    EXPECT_NEAR(a3.doc.pagePointSize(0).width(), 1190.0, 0.5);
-    EXPECT_NEAR(a3.doc.pagePointSize(0).height(), 842.0, 0.5);
+    EXPECT_NEAR(a3.doc.pagePointSize(0).width(), 1191.0, 0.01);
+    EXPECT_NEAR(a3.doc.pagePointSize(0).height(), 842.0, 0.01);
     form.Preview()->close();
 }
 
