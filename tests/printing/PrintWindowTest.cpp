@@ -153,6 +153,26 @@ TEST_F(PrintWindowTest, CupsReceivesThePreviewedPdf)
     EXPECT_EQ(received, form.LastPdf()) << cups.log().toStdString();
     Pdf pdf(received);
     EXPECT_EQ(pdf.doc.pageCount(), 2);
+
+    // A range: the raw queue applies none, so it gets the chosen sheet alone.
+    ASSERT_TRUE(cups.waitForJob(1)) << cups.log().toStdString();
+    QFile::remove(out);
+    ASSERT_TRUE(form.ShowSheetPreview(twoSheets()));
+    print::installPrinterChooser([](QWidget*, int) {
+        print::PrinterChoice c;
+        c.printer = QStringLiteral("sekretariat");
+        c.fromPage = 2;
+        c.toPage = 2;
+        return std::optional<print::PrinterChoice>(c);
+    });
+    form.Preview()->printButton()->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    ASSERT_TRUE(cups.waitForJob(2)) << cups.log().toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Pdf second(f.readAll());
+    ASSERT_EQ(second.doc.pageCount(), 1);
+    EXPECT_EQ(second.doc.getAllText(0).text().simplified(), QStringLiteral("Arkusz drugi"));
 }
 
 // Reports print as text: the footer is part of each page the engine made, the report's
