@@ -7,6 +7,7 @@
 #include "platform/ui/ModalRunner.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -20,6 +21,25 @@ PrinterChooser& chooser()
     static PrinterChooser c;
     return c;
 }
+
+// Runs its work each time the object it watches is shown.
+class WhenShown : public QObject {
+public:
+    WhenShown(std::function<void()> work, QObject* parent)
+        : QObject(parent)
+        , work_(std::move(work))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            work_();
+        return false;
+    }
+
+private:
+    std::function<void()> work_;
+};
 
 // The parts of the printer dialog whose choices a job of ours cannot carry out are not
 // offered: its printer properties (paper, orientation and margins are the sheets' own,
@@ -42,12 +62,17 @@ void offerOnlyWhatTheJobDoes(QPrintDialog& dialog)
         for (const char* name : {"copies", "collate", "reverse"})
             if (QWidget* w = dialog.findChild<QWidget*>(QLatin1String(name)))
                 w->setEnabled(!toFile);
+        // The dialog itself enables the page set again for a printer.
+        if (QWidget* set = dialog.findChild<QWidget*>(QStringLiteral("pageSetCombo")); set && toFile)
+            set->setEnabled(false);
         if (QWidget* colour = dialog.findChild<QWidget*>(QStringLiteral("colorMode")))
             colour->hide();
     };
-    // After the dialog's own handler, which shows and enables its controls anew.
+    // After the dialog's own handler, which shows and enables its controls anew; and once
+    // it is shown, when it has added its file entry (the output at once where there is
+    // no printer).
     QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog, forOutput);
-    forOutput();
+    dialog.installEventFilter(new WhenShown(forOutput, &dialog));
 }
 
 Sides sidesOf(QPrinter::DuplexMode duplex)

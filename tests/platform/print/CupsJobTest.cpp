@@ -406,6 +406,24 @@ TEST_F(CupsJobTest, ThePrinterDialogOffersOnlyWhatTheJobCarriesOut)
     EXPECT_EQ(textsOf(f.readAll()), (QStringList{QStringLiteral("Strona 3"), QStringLiteral("Strona 1")}));
 }
 
+// Without any printer the dialog opens on a file: its copies are not offered from the start.
+TEST_F(CupsJobTest, WithoutAPrinterTheDialogOpensOnAFileWithoutCopies)
+{
+    testing_support::ModalScript dialogs;
+    dialogs.then([](QDialog& d) {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_TRUE(printers);
+        EXPECT_EQ(printers->count(), 1);
+        for (const char* name : {"copies", "collate", "reverse", "pageSetCombo"}) {
+            QWidget* w = d.findChild<QWidget*>(QLatin1String(name));
+            ASSERT_TRUE(w) << name;
+            EXPECT_FALSE(w->isEnabled()) << name;
+        }
+        d.reject();
+    });
+    EXPECT_FALSE(print::ChoosePrinter(nullptr, 4).has_value());
+}
+
 TEST(PrintOutput, RangeAlertsComeBeforeAnythingIsSentAndFilesGetThePdfWhole)
 {
     testing_support::MessageRecorder messages;
