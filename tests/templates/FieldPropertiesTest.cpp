@@ -7,10 +7,12 @@
 #include "templates/QX_Wlasciwosci.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <string>
 
@@ -224,6 +226,13 @@ TEST(FontList, OffersTheNamesTemplatesUse)
     const QStringList names = AvailableFontNames({});
     for (const char* name : {"Arial", "Times New Roman", "Courier New"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    // Families installed from several foundries ("C059 [URW]", "C059 [UKWN]") are offered
+    // once, by their family name alone.
+    for (const QString& name : names)
+        EXPECT_FALSE(name.contains(QLatin1String(" ["))) << name.toStdString();
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    for (const QString& family : QFontDatabase::families())
+        EXPECT_TRUE(names.contains(family.section(QLatin1String(" ["), 0, 0))) << family.toStdString();
 }
 
 TEST(FieldTypes, CommonAndPerPupilPairs)

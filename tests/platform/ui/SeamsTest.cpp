@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QApplication>
@@ -60,6 +61,30 @@ TEST(UiSeams, QtOwnDialogTextsArePolish)
     ASSERT_TRUE(ui::installPolishTranslations(*QCoreApplication::instance()));
     // The file dialog's own buttons and labels come from Qt's translation.
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Otwórz"));
+    // Where Qt's translation words a thing otherwise than the program, the program's word.
+    struct Case { const char* context; const char* source; const char* polish; };
+    const Case cases[] = {
+        {"QFileDialog", "Save As", "Zapisz jako"},
+        {"QFileDialog", "&Save", "&Zapisz"},
+        {"QPlatformTheme", "Save", "Zapisz"},
+        {"QPageSetupWidget", "Portrait", "Pionowa"},
+        {"QPageSetupWidget", "Landscape", "Pozioma"},
+        {"QPrintSettingsOutput", "Collate", "Sortuj kopie"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.source), QString::fromUtf8(c.polish)) << c.source;
+
+    // The real save dialog: its title and its accepting button.
+    QFileDialog save;
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    EXPECT_EQ(save.windowTitle(), QStringLiteral("Zapisz jako"));
+    const auto* buttons = save.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QStringList texts;
+    for (const QAbstractButton* b : buttons->buttons())
+        texts << b->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Zapisz"))) << texts.join('|').toStdString();
 }
 
 // Qt's Polish translation lacks these texts of its print dialog; the program's own
@@ -75,9 +100,9 @@ TEST(UiSeams, PrintDialogTextsArePolish)
     for (const QGroupBox* g : dialog.findChildren<QGroupBox*>())
         shown << g->title();
     for (const char* polish : {"Strony", "Drukowanie dwustronne", "Wyłączone", "Zszycie wzdłuż dłuższej krawędzi",
-                               "Zszycie wzdłuż krótszej krawędzi"})
+                               "Zszycie wzdłuż krótszej krawędzi", "Sortuj kopie"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(polish))) << polish << " in " << shown.join('|').toStdString();
-    for (const char* english : {"Pages", "Double Sided Printing", "Off", "Long side binding", "Short side binding"})
+    for (const char* english : {"Pages", "Double Sided Printing", "Off", "Long side binding", "Short side binding", "Parami"})
         EXPECT_FALSE(shown.contains(QString::fromUtf8(english))) << english;
 }
 
