@@ -7,6 +7,7 @@
 #include "printing/QN_Wydruk.h"
 #include "core/FolderSet.h"
 #include "printing/Reports.h"
+#include "support/PdfInMemory.h"
 #include "support/PrivateCups.h"
 #include "support/UiDoubles.h"
 
@@ -43,16 +44,7 @@ QString twoSheets()
         "<div style=\"position:absolute; left: 30mm; top: 40mm\">Arkusz drugi</div></DIV></BODY></HTML>");
 }
 
-struct Pdf {
-    QBuffer buffer;
-    QPdfDocument doc;
-    explicit Pdf(const QByteArray& bytes)
-    {
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        doc.load(&buffer);
-    }
-};
+using Pdf = testing_support::PdfInMemory;
 
 class PrintWindowTest : public ::testing::Test {
 protected:

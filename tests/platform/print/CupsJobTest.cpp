@@ -1,6 +1,7 @@
 // Printing a PDF through a real CUPS scheduler of the test's own.
 #include "platform/print/CupsJob.h"
 #include "platform/print/PrintOutput.h"
+#include "support/PdfInMemory.h"
 #include "support/PrivateCups.h"
 #include "support/UiDoubles.h"
 
@@ -47,11 +48,8 @@ QByteArray twoPages(const QPageLayout& sheet = print::A4Sheet())
 // The size of every page of a PDF in whole points, with the text of each page.
 QStringList pagesAndTexts(const QByteArray& pdf)
 {
-    QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument doc;
-    doc.load(&buffer);
+    testing_support::PdfInMemory opened(pdf);
+    QPdfDocument& doc = opened.doc;
     QStringList out;
     for (int i = 0; i < doc.pageCount(); ++i) {
         const QSizeF s = doc.pagePointSize(i);

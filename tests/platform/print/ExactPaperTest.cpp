@@ -1,6 +1,7 @@
 // A page the engine made a little smaller (or larger) than its paper is given the paper's
 // exact size, its content left where it was from the top-left corner.
 #include "platform/print/ExactPaper.h"
+#include "support/PdfInMemory.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -37,11 +38,8 @@ struct Pages {
 
 Pages pagesOf(const QByteArray& pdf)
 {
-    QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument doc;
-    doc.load(&buffer);
+    testing_support::PdfInMemory opened(pdf);
+    QPdfDocument& doc = opened.doc;
     Pages p;
     for (int i = 0; i < doc.pageCount(); ++i) {
         p.sizes << doc.pagePointSize(i);
