@@ -3,6 +3,7 @@
 #include "core/FolderSet.h"
 #include "core/ProgramSettings.h"
 #include "core/QN_Czekaj.h"
+#include "platform/print/ExactPaper.h"
 #include "platform/print/PageSetupDialog.h"
 #include "platform/print/PdfPreview.h"
 #include "platform/print/PrintOutput.h"
@@ -329,9 +330,16 @@ QByteArray TWydrukFORM::makePdf(const QPageLayout& layout, int from, int to)
             fail(QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania."));
         return {};
     }
-    if (answer->pdf.isEmpty())
+    if (answer->pdf.isEmpty()) {
         fail(QStringLiteral("Nie udało się przygotować wydruku: nie powstał żaden dokument do druku."));
-    return answer->pdf;
+        return {};
+    }
+    // The pages go out on exactly their paper, so that a printer's queue neither centres
+    // nor fits them.
+    QByteArray pdf = print::OnExactPaper(answer->pdf, layout);
+    if (pdf.isEmpty())
+        fail(QStringLiteral("Nie udało się przygotować wydruku: dokument do druku jest uszkodzony."));
+    return pdf;
 }
 
 bool TWydrukFORM::showPdf(const QByteArray& pdf, bool preview)

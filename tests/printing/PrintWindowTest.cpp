@@ -7,6 +7,7 @@
 #include "printing/QN_Wydruk.h"
 #include "core/FolderSet.h"
 #include "printing/Reports.h"
+#include "support/PdfInMemory.h"
 #include "support/PrivateCups.h"
 #include "support/UiDoubles.h"
 
@@ -46,16 +47,7 @@ QString twoSheets()
         "<div style=\"position:absolute; left: 30mm; top: 40mm\">Arkusz drugi</div></DIV></BODY></HTML>");
 }
 
-struct Pdf {
-    QBuffer buffer;
-    QPdfDocument doc;
-    explicit Pdf(const QByteArray& bytes)
-    {
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        doc.load(&buffer);
-    }
-};
+using Pdf = testing_support::PdfInMemory;
 
 // The table of grades of a class as the grid gives it: numbered pupils with long names,
 // every grade a 5, the average and the promotion filled in.
@@ -116,8 +108,9 @@ TEST_F(PrintWindowTest, SheetsBecomeThePreviewedPdf)
     EXPECT_EQ(form.Preview()->pdf(), form.LastPdf());
     Pdf pdf(form.LastPdf());
     ASSERT_EQ(pdf.doc.pageCount(), 2);
-    EXPECT_NEAR(pdf.doc.pagePointSize(0).width(), 595.0, 0.5);
-    EXPECT_NEAR(pdf.doc.pagePointSize(0).height(), 842.0, 0.5);
+    // Exactly the paper, as a printer names it: its queue has nothing to centre or fit.
+    EXPECT_NEAR(pdf.doc.pagePointSize(0).width(), 595.0, 0.01);
+    EXPECT_NEAR(pdf.doc.pagePointSize(0).height(), 842.0, 0.01);
     EXPECT_TRUE(pdf.doc.getAllText(1).text().contains(QStringLiteral("Arkusz drugi")));
     // No body margin: the text starts 30 mm from the paper's edge.
     EXPECT_NEAR(pdf.doc.getAllText(0).boundingRectangle().left(), 30 / 25.4 * 72, 1.0);
@@ -126,8 +119,8 @@ TEST_F(PrintWindowTest, SheetsBecomeThePreviewedPdf)
     // A3 landscape for booklet sides.
     ASSERT_TRUE(form.PrintHtml(twoSheets(), true, SheetPaper::A3Landscape));
     Pdf a3(form.LastPdf());
-    EXPECT_NEAR(a3.doc.pagePointSize(0).width(), 1190.0, 0.5);
-    EXPECT_NEAR(a3.doc.pagePointSize(0).height(), 842.0, 0.5);
+    EXPECT_NEAR(a3.doc.pagePointSize(0).width(), 1191.0, 0.01);
+    EXPECT_NEAR(a3.doc.pagePointSize(0).height(), 842.0, 0.01);
     form.Preview()->close();
 }
 
@@ -197,6 +190,26 @@ TEST_F(PrintWindowTest, CupsReceivesThePreviewedPdf)
     EXPECT_EQ(received, form.LastPdf()) << cups.log().toStdString();
     Pdf pdf(received);
     EXPECT_EQ(pdf.doc.pageCount(), 2);
+
+    // A range: the raw queue applies none, so it gets the chosen sheet alone.
+    ASSERT_TRUE(cups.waitForJob(1)) << cups.log().toStdString();
+    QFile::remove(out);
+    ASSERT_TRUE(form.ShowSheetPreview(twoSheets()));
+    print::installPrinterChooser([](QWidget*, int) {
+        print::PrinterChoice c;
+        c.printer = QStringLiteral("sekretariat");
+        c.fromPage = 2;
+        c.toPage = 2;
+        return std::optional<print::PrinterChoice>(c);
+    });
+    form.Preview()->printButton()->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    ASSERT_TRUE(cups.waitForJob(2)) << cups.log().toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Pdf second(f.readAll());
+    ASSERT_EQ(second.doc.pageCount(), 1);
+    EXPECT_EQ(second.doc.getAllText(0).text().simplified(), QStringLiteral("Arkusz drugi"));
 }
 
 // Reports print as text: the footer is part of each page the engine made, the report's
