@@ -100,7 +100,10 @@ bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& 
         // A file gets the chosen pages, as the preview showed them.
         QByteArray bytes = pdf;
         if (request.fromPage > 0) {
-            bytes = subset ? subset(request.fromPage, request.toPage) : QByteArray();
+            const std::optional<QByteArray> pages = subset ? subset(request.fromPage, request.toPage) : QByteArray();
+            if (!pages)
+                return false; // cancelled by the user: nothing to tell
+            bytes = *pages;
             if (bytes.isEmpty()) {
                 ui::showMessage(parent, ui::Icon::Error,
                                 QStringLiteral("Nie udało się przygotować wybranych stron do zapisania w pliku."));
