@@ -444,23 +444,31 @@ void TWydrukFORM::PrintFromPreview()
         preview_->close();
 }
 
-QByteArray TWydrukFORM::pdfOfPages(int from, int to)
+std::optional<QByteArray> TWydrukFORM::pdfOfPages(int from, int to)
 {
     // Inside a print of our own the window is busy already; a print asked for meanwhile
     // finds it taken all the same.
     const BusyClaim claim(busy_);
     if (shownHtml_.isEmpty())
-        return {};
+        return QByteArray();
     const ProgressScope scope(progress_, 0);
+    QByteArray pdf;
     // The engine lays the document out again exactly as for the preview and keeps the
-    // chosen pages: they come out as text, as the whole PDF does.
-    if (shownLoad_ != loads_) {
+    // chosen pages: they come out as text, as the whole PDF does. A PDF given up before
+    // is waited for first, also when the page host still holds the document shown: the
+    // engine makes one PDF at a time and never answers a request made meanwhile.
+    bool ready = finishAbandonedPdf();
+    if (ready && shownLoad_ != loads_) {
         const QString html = shownHtml_;
-        if (!load(html, shownWholeSheets_, shownPictureFiles_))
-            return {};
-        shownLoad_ = loads_;
+        ready = load(html, shownWholeSheets_, shownPictureFiles_);
+        if (ready)
+            shownLoad_ = loads_;
     }
-    return makePdf(shownLayout_, from, to);
+    if (ready)
+        pdf = makePdf(shownLayout_, from, to);
+    if (progress_.cancelled())
+        return std::nullopt;
+    return pdf;
 }
 
 void TWydrukFORM::PageSetupFromPreview()

@@ -11,6 +11,7 @@
 #include "support/PrivateCups.h"
 #include "support/UiDoubles.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDoubleSpinBox>
 #include <QPageLayout>
@@ -24,13 +25,16 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace testing_support;
 
@@ -45,6 +49,25 @@ QString twoSheets()
         "<div style=\"position:absolute; left: 30mm; top: 40mm\">Arkusz pierwszy</div></DIV>"
         "<DIV style=\"position: relative; left: 0mm; top: 0mm; width:210mm; height:292mm\">"
         "<div style=\"position:absolute; left: 30mm; top: 40mm\">Arkusz drugi</div></DIV></BODY></HTML>");
+}
+
+// Sheet i of n (from 1), with the text "Arkusz i" and filler characters after it, so that
+// a document of many sheets keeps the engine at work for a while.
+QString numberedSheet(int i, int n, int filler = 0)
+{
+    return QStringLiteral("<DIV STYLE=\"%1position: relative; left: 0mm; top: 0mm; width:210mm; height:292mm\">"
+                          "<p>Arkusz %2 %3</p></DIV>")
+        .arg(i < n ? QStringLiteral("page-break-after: always; ") : QString())
+        .arg(i)
+        .arg(QString(filler, QLatin1Char('x')));
+}
+
+QString numberedSheets(int n, int filler = 0)
+{
+    QString html = QStringLiteral("<html><body>");
+    for (int i = 1; i <= n; ++i)
+        html += numberedSheet(i, n, filler);
+    return html + QStringLiteral("</body></html>");
 }
 
 using Pdf = testing_support::PdfInMemory;
@@ -146,28 +169,43 @@ TEST_F(PrintWindowTest, PrintToFileWritesThePreviewedPdfWhole)
     EXPECT_FALSE(form.Preview()->isVisible());
 }
 
-// A page range chosen in the printer dialog: the file gets those pages alone, as text.
+// A page range chosen in the printer dialog: the file gets those pages alone, as text,
+// every one of them.
 TEST_F(PrintWindowTest, PrintToFileWritesOnlyTheChosenPages)
 {
-    TWydrukFORM form;
-    ASSERT_TRUE(form.ShowSheetPreview(twoSheets()));
+    const struct {
+        int from, to;
+        QStringList texts;
+    } cases[] = {
+        {2, 2, {QStringLiteral("Arkusz 2")}},
+        {2, 3, {QStringLiteral("Arkusz 2"), QStringLiteral("Arkusz 3")}},
+        {1, 3, {QStringLiteral("Arkusz 1"), QStringLiteral("Arkusz 2"), QStringLiteral("Arkusz 3")}},
+    };
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("druga.pdf"));
-    print::installPrinterChooser([&](QWidget*, int) {
-        print::PrinterChoice c;
-        c.outputFile = file;
-        c.fromPage = 2;
-        c.toPage = 2;
-        return std::optional<print::PrinterChoice>(c);
-    });
-    form.Preview()->printButton()->click();
-    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    Pdf pdf(f.readAll());
-    ASSERT_EQ(pdf.doc.pageCount(), 1);
-    EXPECT_EQ(pdf.doc.getAllText(0).text().simplified(), QStringLiteral("Arkusz drugi"));
-    EXPECT_NEAR(pdf.doc.pagePointSize(0).height(), 842.0, 0.5);
+    TWydrukFORM form;
+    for (const auto& c : cases) {
+        messages.clear();
+        ASSERT_TRUE(form.ShowSheetPreview(numberedSheets(4)));
+        const QString file = dir.filePath(QStringLiteral("strony %1-%2.pdf").arg(c.from).arg(c.to));
+        print::installPrinterChooser([&](QWidget*, int) {
+            print::PrinterChoice choice;
+            choice.outputFile = file;
+            choice.fromPage = c.from;
+            choice.toPage = c.to;
+            return std::optional<print::PrinterChoice>(choice);
+        });
+        form.Preview()->printButton()->click();
+        EXPECT_TRUE(messages.texts().isEmpty()) << c.to << ": " << messages.texts().join('|').toStdString();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.to;
+        Pdf pdf(f.readAll());
+        QStringList texts;
+        for (int i = 0; i < pdf.doc.pageCount(); ++i) {
+            texts << pdf.doc.getAllText(i).text().simplified();
+            EXPECT_NEAR(pdf.doc.pagePointSize(i).height(), 842.0, 0.5) << c.to;
+        }
+        EXPECT_EQ(texts, c.texts) << c.from << "-" << c.to;
+    }
 }
 
 TEST_F(PrintWindowTest, CupsReceivesThePreviewedPdf)
@@ -460,66 +498,86 @@ TEST_F(PrintWindowTest, FailuresAreShownAndLeaveNoPreview)
     }
 }
 
+enum class Stage { Sheets, Load, Engine };
+
+QPushButton* cancelButton(QProgressDialog& dialog)
+{
+    return dialog.findChild<QPushButton*>(QStringLiteral("AnulujBB"));
+}
+
+// A print through the window, during which act is done to the progress window once the
+// print has reached stage: while its sheets are made (the third of ten), while the page
+// is loaded (a page host that never finishes loading) or while the real engine lays out
+// `sheets` sheets. True when the preview was shown.
+bool printActingAt(TWydrukFORM& form, Stage stage, const std::function<void(QProgressDialog&)>& act,
+                   int* made = nullptr, int sheets = 200)
+{
+    QProgressDialog& dialog = *form.Progress().dialog();
+    bool acted = false;
+    const auto actNow = [&] {
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.labelText().startsWith(QStringLiteral("Przygotowywanie wydruku ...")));
+        acted = true;
+        act(dialog);
+    };
+    const auto printed = [&](bool shown) {
+        EXPECT_TRUE(acted) << "the print ended before it reached the stage";
+        return shown;
+    };
+    if (stage == Stage::Sheets) {
+        return printed(form.PrintSheets(10, [&](const TWydrukFORM::SheetDone& done) {
+            QString html;
+            for (int k = 1; k <= 10; ++k) {
+                if (made)
+                    ++*made;
+                if (k == 3) {
+                    EXPECT_TRUE(dialog.labelText().contains(QStringLiteral(" z 10")));
+                    actNow();
+                }
+                if (!done(k))
+                    break;
+                html += numberedSheet(k, 10);
+            }
+            return html;
+        }, true));
+    }
+    if (stage == Stage::Load) {
+        auto host = std::make_unique<web::FakePageHost>();
+        host->setCompleteOnLoad(false);
+        form.SetHost(std::move(host));
+        QTimer::singleShot(0, &form, actNow);
+        return printed(form.PrintHtml(twoSheets(), true));
+    }
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+        if (form.Progress().stage() == printing::PrintProgress::Stage::Engine) {
+            poll.stop();
+            actNow();
+        }
+    });
+    poll.start(5);
+    // Enough sheets that the engine takes a while to lay them out.
+    return printed(form.PrintHtml(numberedSheets(sheets, 200), true));
+}
+
 // "Anuluj" in the progress window stops a print at whatever stage it is: while its sheets
 // are made, while the engine loads them and while it lays them out. Nothing is shown, no
 // message, and the next print works at once.
 TEST_F(PrintWindowTest, CancelStopsThePrintCleanlyAtEveryStage)
 {
-    enum class Stage { Sheets, Load, Engine };
     const struct {
         const char* name;
         Stage stage;
     } cases[] = {{"sheets", Stage::Sheets}, {"load", Stage::Load}, {"engine", Stage::Engine}};
-    // Enough sheets that the engine takes a while to lay them out.
-    QString many = QStringLiteral("<html><body>");
-    for (int i = 0; i < 200; ++i)
-        many += QStringLiteral("<DIV STYLE=\"page-break-after: always; position: relative; width:210mm; height:292mm\">"
-                               "<p>Arkusz %1 %2</p></DIV>").arg(i).arg(QString(200, QLatin1Char('x')));
-    many += QStringLiteral("</body></html>");
 
     for (const auto& c : cases) {
         messages.clear();
         TWydrukFORM form;
-        const auto cancel = [&form] {
-            QProgressDialog* dialog = form.Progress().dialog();
-            ASSERT_TRUE(dialog->isVisible());
-            EXPECT_TRUE(dialog->labelText().startsWith(QStringLiteral("Przygotowywanie wydruku ...")));
-            dialog->findChild<QPushButton*>(QStringLiteral("AnulujBB"))->click();
-        };
         int made = 0;
-        bool printed = true;
+        const bool printed =
+            printActingAt(form, c.stage, [](QProgressDialog& dialog) { cancelButton(dialog)->click(); }, &made);
         if (c.stage == Stage::Sheets) {
-            printed = form.PrintSheets(10, [&](const TWydrukFORM::SheetDone& done) {
-                QString html;
-                for (int k = 1; k <= 10; ++k) {
-                    ++made;
-                    if (k == 3) {
-                        EXPECT_TRUE(form.Progress().dialog()->labelText().contains(QStringLiteral(" z 10")));
-                        cancel();
-                    }
-                    if (!done(k))
-                        break;
-                    html += QStringLiteral("<DIV>Arkusz</DIV>");
-                }
-                return html;
-            }, true);
             EXPECT_EQ(made, 3) << c.name;
-        } else if (c.stage == Stage::Load) {
-            auto host = std::make_unique<web::FakePageHost>();
-            host->setCompleteOnLoad(false);
-            form.SetHost(std::move(host));
-            QTimer::singleShot(0, &form, cancel);
-            printed = form.PrintHtml(twoSheets(), true);
-        } else {
-            QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, &form, [&] {
-                if (form.Progress().stage() == printing::PrintProgress::Stage::Engine) {
-                    poll.stop();
-                    cancel();
-                }
-            });
-            poll.start(5);
-            printed = form.PrintHtml(many, true);
         }
         EXPECT_FALSE(printed) << c.name;
         EXPECT_TRUE(messages.texts().isEmpty()) << c.name << ": " << messages.texts().join('|').toStdString();
@@ -533,6 +591,140 @@ TEST_F(PrintWindowTest, CancelStopsThePrintCleanlyAtEveryStage)
         EXPECT_EQ(form.Preview()->pageCount(), 2) << c.name;
         EXPECT_FALSE(form.Progress().dialog()->isVisible()) << c.name;
         form.Preview()->close();
+    }
+}
+
+// The keyboard in the progress window, as the user's keys reach it: Enter, pressed again
+// after the one that confirmed the print dialog, leaves the print alone although
+// "Anuluj" has the focus; Escape and the title bar's close stop it as "Anuluj" does.
+TEST_F(PrintWindowTest, EnterLeavesThePrintAloneEscapeAndCloseCancelIt)
+{
+    const auto keys = [](const QList<Qt::Key>& pressed) {
+        return [pressed](QProgressDialog& dialog) {
+            // The keys reach the window once it is the active one, as the user's do.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            EXPECT_EQ(QApplication::focusWidget(), cancelButton(dialog));
+            for (const Qt::Key key : pressed)
+                QTest::keyClick(dialog.windowHandle(), key);
+        };
+    };
+    const struct {
+        const char* name;
+        Stage stage;
+        std::function<void(QProgressDialog&)> act;
+        bool printed;
+        int pages;
+    } cases[] = {
+        {"Enter while the sheets are made", Stage::Sheets, keys({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Return}), true, 10},
+        {"Enter while the engine works", Stage::Engine, keys({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Return}), true, 40},
+        {"Escape while the sheets are made", Stage::Sheets, keys({Qt::Key_Escape}), false, 0},
+        {"Escape while the page loads", Stage::Load, keys({Qt::Key_Escape}), false, 0},
+        {"Escape while the engine works", Stage::Engine, keys({Qt::Key_Escape}), false, 0},
+        {"close while the engine works", Stage::Engine, [](QProgressDialog& dialog) { dialog.close(); }, false, 0},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        TWydrukFORM form;
+        EXPECT_EQ(printActingAt(form, c.stage, c.act, nullptr, c.printed ? c.pages : 200), c.printed) << c.name;
+        EXPECT_TRUE(messages.texts().isEmpty()) << c.name << ": " << messages.texts().join('|').toStdString();
+        EXPECT_FALSE(form.Progress().dialog()->isVisible()) << c.name;
+        EXPECT_FALSE(form.Busy()) << c.name;
+        if (c.printed) {
+            if (!form.Preview()) {
+                ADD_FAILURE() << c.name << ": no preview";
+                continue;
+            }
+            EXPECT_TRUE(form.Preview()->isVisible()) << c.name;
+            EXPECT_EQ(form.Preview()->pageCount(), c.pages) << c.name;
+            form.Preview()->close();
+        } else {
+            EXPECT_TRUE(!form.Preview() || !form.Preview()->isVisible()) << c.name;
+        }
+    }
+}
+
+// A print given up with "Anuluj" while the engine was at work leaves the window ready:
+// pages of the document in the preview then go to a file at once, all of them, and
+// neither print says a word. Given up: pages of the preview to a file, or a new print
+// while the preview shows.
+TEST_F(PrintWindowTest, ARangeAfterACancelledPrintIsWrittenAtOnce)
+{
+    const auto toFile = [](const QString& file, int from, int to) {
+        print::PrinterChoice choice;
+        choice.outputFile = file;
+        choice.fromPage = from;
+        choice.toPage = to;
+        return choice;
+    };
+    QTemporaryDir dir;
+    const QString given = dir.filePath(QStringLiteral("porzucony.pdf"));
+    const QString wanted = dir.filePath(QStringLiteral("strony.pdf"));
+    const struct {
+        const char* name;
+        std::vector<print::PrinterChoice> answers; // of the printer dialog
+        std::function<bool(TWydrukFORM&)> print;   // the print that is given up; true had it gone through
+    } cases[] = {
+        {"pages to a file", {toFile(given, 2, 190), toFile(wanted, 2, 3)}, [](TWydrukFORM& form) {
+             form.Preview()->printButton()->click();
+             return !form.Preview()->isVisible();
+         }},
+        {"a new print", {toFile(wanted, 2, 3)},
+         [](TWydrukFORM& form) { return form.PrintHtml(numberedSheets(150, 200), true); }},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        QFile::remove(wanted);
+        TWydrukFORM form;
+        ASSERT_TRUE(form.ShowSheetPreview(numberedSheets(200, 200))) << c.name;
+        std::deque<print::PrinterChoice> answers(c.answers.begin(), c.answers.end());
+        print::installPrinterChooser([&](QWidget*, int) {
+            std::optional<print::PrinterChoice> answer;
+            if (!answers.empty()) {
+                answer = answers.front();
+                answers.pop_front();
+            }
+            return answer;
+        });
+        bool cancelled = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+            if (form.Progress().stage() == printing::PrintProgress::Stage::Engine) {
+                poll.stop();
+                cancelled = true;
+                cancelButton(*form.Progress().dialog())->click();
+            }
+        });
+        poll.start(5);
+        EXPECT_FALSE(c.print(form)) << c.name;
+        poll.stop();
+        ASSERT_TRUE(cancelled) << c.name;
+        EXPECT_TRUE(messages.texts().isEmpty()) << c.name << ": " << messages.texts().join('|').toStdString();
+        EXPECT_FALSE(QFile::exists(given)) << c.name;
+        EXPECT_TRUE(form.Preview()->isVisible()) << c.name;
+        EXPECT_FALSE(form.Busy()) << c.name;
+
+        // Pages 2 to 3 of the preview: a print still waiting long after the engine has
+        // finished what was given up is stopped, and fails the test.
+        bool stuck = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &form, [&] {
+            stuck = true;
+            cancelButton(*form.Progress().dialog())->click();
+        });
+        watchdog.start(60000);
+        form.Preview()->printButton()->click();
+        watchdog.stop();
+        EXPECT_FALSE(stuck) << c.name;
+        EXPECT_TRUE(messages.texts().isEmpty()) << c.name << ": " << messages.texts().join('|').toStdString();
+        QFile f(wanted);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.name;
+        Pdf pdf(f.readAll());
+        ASSERT_EQ(pdf.doc.pageCount(), 2) << c.name;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(pdf.doc.getAllText(i).text().simplified().startsWith(QStringLiteral("Arkusz %1 ").arg(i + 2)))
+                << c.name;
+        EXPECT_FALSE(form.Preview()->isVisible()) << c.name;
     }
 }
 

@@ -174,18 +174,21 @@ bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& 
     // The chosen pages alone, as the preview showed them: a raw queue applies no range,
     // and a file holds what was chosen.
     const bool part = from > 1 || to < pages;
-    const auto chosenPages = [&]() -> QByteArray {
+    // No value: the user cancelled making them.
+    const auto chosenPages = [&]() -> std::optional<QByteArray> {
         return !part ? pdf : subset ? subset(from, to) : QByteArray();
     };
 
     if (!choice->outputFile.isEmpty()) {
-        const QByteArray bytes = chosenPages();
-        if (bytes.isEmpty()) {
+        const std::optional<QByteArray> bytes = chosenPages();
+        if (!bytes)
+            return false; // cancelled by the user: nothing to tell
+        if (bytes->isEmpty()) {
             ui::showMessage(parent, ui::Icon::Error,
                             QStringLiteral("Nie udało się przygotować wybranych stron do zapisania w pliku."));
             return false;
         }
-        if (!files::writeWhole(choice->outputFile, bytes)) {
+        if (!files::writeWhole(choice->outputFile, *bytes)) {
             ui::showMessage(parent, ui::Icon::Error,
                             QStringLiteral("Nie można zapisać wydruku do pliku:\r\n%1").arg(choice->outputFile));
             return false;
@@ -214,12 +217,14 @@ bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& 
                             .arg(request.printer, request.paper.name()));
         return false;
     }
-    const QByteArray bytes = chosenPages();
-    if (bytes.isEmpty()) {
+    const std::optional<QByteArray> bytes = chosenPages();
+    if (!bytes)
+        return false; // cancelled by the user: nothing to tell
+    if (bytes->isEmpty()) {
         ui::showMessage(parent, ui::Icon::Error, QStringLiteral("Nie udało się przygotować wybranych stron do druku."));
         return false;
     }
-    const CupsJobResult sent = SendPdfToCups(bytes, request);
+    const CupsJobResult sent = SendPdfToCups(*bytes, request);
     if (!sent.ok) {
         ui::showMessage(parent, ui::Icon::Error, sent.error);
         return false;

@@ -44,8 +44,9 @@ std::optional<PrinterChoice> ChoosePrinter(QWidget* parent, int pages,
                                            const QPageLayout& sheet = A4Sheet());
 
 // The PDF of pages from to to alone (1-based), laid out as the whole one was; empty when
-// it cannot be made.
-using PageSubset = std::function<QByteArray(int from, int to)>;
+// it cannot be made, nullopt when the user gave it up while it was made ("Anuluj"), which
+// is no failure and is not told.
+using PageSubset = std::function<std::optional<QByteArray>(int from, int to)>;
 
 // Prints pdf (pages pages of the paper of sheet) with the job name title: asks for the
 // printer, checks the range (its alerts shown as message boxes) and that the printer has

@@ -465,4 +465,48 @@ TEST(PrintOutput, RangeAlertsComeBeforeAnythingIsSentAndFilesGetThePdfWhole)
     print::installPrinterChooser({});
 }
 
+// A file of chosen pages gets what the page subset made; a subset the user gave up says
+// nothing and writes nothing, one that could not be made is told.
+TEST(PrintOutput, AFileOfChosenPagesGetsTheSubsetAndACancelIsNotTold)
+{
+    testing_support::MessageRecorder messages;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("strony.pdf"));
+    const QByteArray subsetPdf = twoPages(a3Landscape());
+    const struct {
+        const char* name;
+        std::optional<QByteArray> made;
+        bool printed;
+        const char* message;
+    } cases[] = {
+        {"made", subsetPdf, true, ""},
+        {"cancelled", std::nullopt, false, ""},
+        {"failed", QByteArray(), false, "Nie udało się przygotować wybranych stron do zapisania w pliku."},
+    };
+    print::installPrinterChooser([&](QWidget*, int) {
+        print::PrinterChoice choice;
+        choice.fromPage = 2;
+        choice.toPage = 3;
+        choice.outputFile = file;
+        return std::optional<print::PrinterChoice>(choice);
+    });
+    for (const auto& c : cases) {
+        QFile::remove(file);
+        messages.clear();
+        QList<QPair<int, int>> asked;
+        const auto subset = [&](int from, int to) {
+            asked << qMakePair(from, to);
+            return c.made;
+        };
+        EXPECT_EQ(print::PrintPdf(nullptr, twoPages(), 3, QStringLiteral("x"), print::A4Sheet(), subset), c.printed)
+            << c.name;
+        EXPECT_EQ(asked, (QList<QPair<int, int>>{{2, 3}})) << c.name;
+        EXPECT_EQ(messages.texts().join(QLatin1Char('|')), QString::fromUtf8(c.message)) << c.name;
+        QFile f(file);
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), c.printed ? subsetPdf : QByteArray())
+            << c.name;
+    }
+    print::installPrinterChooser({});
+}
+
 } // namespace
