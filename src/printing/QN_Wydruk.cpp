@@ -257,7 +257,7 @@ bool TWydrukFORM::finishAbandonedPdf()
     return true;
 }
 
-bool TWydrukFORM::load(const QString& html, bool wholeSheets, const QStringList& pictureFiles)
+bool TWydrukFORM::load(const QByteArray& html, bool wholeSheets, const QStringList& pictureFiles)
 {
     if (!finishAbandonedPdf())
         return false;
@@ -268,7 +268,7 @@ bool TWydrukFORM::load(const QString& html, bool wholeSheets, const QStringList&
     options.pictureFolders = {Folders().GalleryFolder};
     options.pictureFiles = pictureFiles;
     ++loads_;
-    host->load(html, options);
+    host->loadUtf8(html, options);
     if (!host->isComplete()) {
         QEventLoop loop;
         connect(host->loadState(), &PageLoadState::completed, &loop, &QEventLoop::quit);
@@ -336,12 +336,12 @@ bool TWydrukFORM::showPdf(const QByteArray& pdf, bool preview)
 
 bool TWydrukFORM::PrintHtml(const QString& html, bool preview, SheetPaper paper)
 {
-    return PrintSheets(0, [&html](const SheetDone&) { return html; }, preview, paper);
+    return PrintSheets(0, [&html](const SheetDone&) { return html.toUtf8(); }, preview, paper);
 }
 
 bool TWydrukFORM::ShowSheetPreview(const QString& html, const QStringList& pictureFiles)
 {
-    return PrintSheets(0, [&html](const SheetDone&) { return html; }, true, SheetPaper::A4Portrait,
+    return PrintSheets(0, [&html](const SheetDone&) { return html.toUtf8(); }, true, SheetPaper::A4Portrait,
                        pictureFiles);
 }
 
@@ -356,7 +356,7 @@ bool TWydrukFORM::PrintSheets(int sheets, const SheetBuilder& build, bool previe
     const ProgressScope scope(progress_, sheets);
 
     reportHtml_.clear();
-    const QString html = build([this](int done) { return progress_.sheetDone(done); });
+    const QByteArray html = build([this](int done) { return progress_.sheetDone(done); });
     if (progress_.cancelled() || !load(html, true, pictureFiles))
         return false;
     const QPageLayout layout = paper == SheetPaper::A3Landscape
@@ -376,7 +376,7 @@ bool TWydrukFORM::PrintSheets(int sheets, const SheetBuilder& build, bool previe
 void TWydrukFORM::rememberShownReport(const QString& page, const QString& html)
 {
     reportHtml_ = page;
-    shownHtml_ = html;
+    shownHtml_ = html.toUtf8();
     shownPictureFiles_.clear();
     shownWholeSheets_ = false;
     shownLayout_ = reportLayout();
@@ -393,7 +393,7 @@ bool TWydrukFORM::PrintTextAsHtml(const QString& body)
 
     const QString page = printing::ReportPage(body);
     const QString html = printableReport(page);
-    if (!load(html, false))
+    if (!load(html.toUtf8(), false))
         return false;
     const QByteArray pdf = makeReportPdf();
     if (pdf.isEmpty())
@@ -425,7 +425,7 @@ QByteArray TWydrukFORM::pdfOfPages(int from, int to)
     // The engine lays the document out again exactly as for the preview and keeps the
     // chosen pages: they come out as text, as the whole PDF does.
     if (shownLoad_ != loads_) {
-        const QString html = shownHtml_;
+        const QByteArray html = shownHtml_;
         if (!load(html, shownWholeSheets_, shownPictureFiles_))
             return {};
         shownLoad_ = loads_;
@@ -451,7 +451,7 @@ void TWydrukFORM::PageSetupFromPreview()
             return;
         }
         const ProgressScope scope(progress_, 0);
-        if (load(html, false))
+        if (load(html.toUtf8(), false))
             pdf = makeReportPdf();
     }
     if (!pdf.isEmpty()) {

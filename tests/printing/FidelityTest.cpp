@@ -192,7 +192,7 @@ TEST_P(PrintFidelity, TokensLandWhereTheLayoutPutsThem)
     web::PageOptions po;
     po.scripted = false;
     po.wholeSheets = true;
-    host.load(job.html, po);
+    host.loadUtf8(job.html, po);
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.isComplete(); }, 60000));
     ASSERT_TRUE(host.isReady());
     const QPageLayout layout = c.a3 ? QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF())

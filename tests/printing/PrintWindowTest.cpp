@@ -410,7 +410,7 @@ TEST_F(PrintWindowTest, CancelStopsThePrintCleanlyAtEveryStage)
                         break;
                     html += QStringLiteral("<DIV>Arkusz</DIV>");
                 }
-                return html;
+                return html.toUtf8();
             }, true);
             EXPECT_EQ(made, 3) << c.name;
         } else if (c.stage == Stage::Load) {

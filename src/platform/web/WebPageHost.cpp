@@ -329,6 +329,11 @@ QWidget* WebPageHost::view()
 
 void WebPageHost::load(const QString& page, const PageOptions& options)
 {
+    loadUtf8(page.toUtf8(), options);
+}
+
+void WebPageHost::loadUtf8(const QByteArray& page, const PageOptions& options)
+{
     emit pageLost();
     startPage();
     ++serial_;
@@ -337,8 +342,12 @@ void WebPageHost::load(const QString& page, const PageOptions& options)
     queued_ = QJsonArray();
     readyTimer_.stop();
     const QUrl url = pageUrl(serial_);
-    const QString adapted = adaptForChromium(page);
-    schemes_->setPage(url, (options.wholeSheets ? addWholeSheetRule(adapted) : adapted).toUtf8(), options);
+    // Mapped in UTF-8 as the engine reads it: the text is not converted again, and a
+    // print job is held once more at most while it is mapped.
+    QByteArray adapted = adaptForChromium(page);
+    if (options.wholeSheets)
+        adapted = addWholeSheetRule(std::move(adapted));
+    schemes_->setPage(url, std::move(adapted), options);
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, options.scripted);
     page_->expect(url);
     page_->load(url);
