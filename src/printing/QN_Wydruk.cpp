@@ -3,6 +3,7 @@
 #include "core/FolderSet.h"
 #include "core/ProgramSettings.h"
 #include "core/QN_Czekaj.h"
+#include "platform/print/PageSetupDialog.h"
 #include "platform/print/PdfPreview.h"
 #include "platform/print/PrintOutput.h"
 #include "platform/ui/Messages.h"
@@ -10,6 +11,7 @@
 #include "printing/PrintProgress.h"
 #include "printing/Reports.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,6 +19,7 @@
 #include <QPdfDocument>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -78,6 +81,27 @@ public:
 private:
     printing::PrintProgress& progress_;
 };
+
+// The preview of a print asked for from a modal window (the template designer's test
+// print) would lie behind that window and take no input until it closed: it is then
+// modal itself, kept in front of that window, which has it back once the preview is
+// closed. Otherwise it is an ordinary window beside the certificate windows.
+void showInFront(QWidget* preview)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != preview) {
+        const Qt::WindowModality wanted = modal ? Qt::ApplicationModal : Qt::NonModal;
+        // The modality and the window it stands in front of count from the next show.
+        if (preview->isVisible() && preview->windowModality() != wanted)
+            preview->hide();
+        preview->setWindowModality(wanted);
+        preview->winId();
+        preview->windowHandle()->setTransientParent(modal ? modal->windowHandle() : nullptr);
+    }
+    preview->showMaximized();
+    preview->raise();
+    preview->activateWindow();
+}
 
 } // namespace
 
@@ -325,9 +349,7 @@ bool TWydrukFORM::showPdf(const QByteArray& pdf, bool preview)
     }
     pdf_ = pdf;
     if (preview) {
-        preview_->showMaximized();
-        preview_->raise();
-        preview_->activateWindow();
+        showInFront(preview_);
     } else {
         PrintFromPreview();
     }
@@ -436,7 +458,7 @@ QByteArray TWydrukFORM::pdfOfPages(int from, int to)
 void TWydrukFORM::PageSetupFromPreview()
 {
     QMarginsF margins = margins_;
-    if (!printing::RunPageSetup(preview_, margins))
+    if (!print::RunPageSetup(preview_, margins))
         return;
     SetReportMargins(margins);
     if (reportHtml_.isEmpty())

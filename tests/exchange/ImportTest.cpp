@@ -245,6 +245,32 @@ TEST_F(SouImportTest, ClassDataTable)
     }
 }
 
+// The class data of the file reach every pupil the import adds to the class, not only
+// the first of them.
+TEST_F(SouImportTest, ClassDataReachEveryPupilAddedToTheClass)
+{
+    TCrtvFORM* w = certificate();
+    ASSERT_EQ(w->StoreNewPersonData(fixtures::person(QStringLiteral("Ewa Kos"), QStringLiteral("1"))), 0);
+    Pupil p, q, r;
+    q.imie = QStringLiteral("Jan");
+    q.plec = QStringLiteral("męska");
+    r.imie = QStringLiteral("Ola");
+    ImportSou(*w, sou({p, q, r}));
+    ASSERT_EQ(w->Document().PupilCount(), 4) << messages_.texts().join(u'|').toStdString();
+    struct Value {
+        int code;
+        QString text;
+    };
+    const Value values[] = {
+        {20, QStringLiteral("2023  2024")}, {28, QStringLiteral("czwartej")}, {29, QStringLiteral("piątej")},
+        {30, QStringLiteral("20 czerwca")}, {31, QStringLiteral("2024")},     {26, QStringLiteral("1")},
+        {23, QStringLiteral("Jana Pawła II")}, {24, QStringLiteral("Wrocławiu")},
+    };
+    for (int pupil = 1; pupil <= 3; ++pupil)
+        for (const Value& v : values)
+            EXPECT_EQ(w->GetFieldValue(pupil, v.code), v.text) << "pupil " << pupil << ", code " << v.code;
+}
+
 TEST_F(SouImportTest, ProjectsAchievementsAndMissingAddress)
 {
     TCrtvFORM* w = certificate();

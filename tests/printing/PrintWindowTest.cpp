@@ -11,6 +11,7 @@
 #include "support/UiDoubles.h"
 
 #include <QBuffer>
+#include <QDoubleSpinBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfDocument>
@@ -18,7 +19,9 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -53,6 +56,48 @@ struct Pdf {
         doc.load(&buffer);
     }
 };
+
+// The table of grades of a class as the grid gives it: numbered pupils with long names,
+// every grade a 5, the average and the promotion filled in.
+printing::GradesTableInput classGrades(int pupils, const QStringList& subjects)
+{
+    const QStringList header = QStringList{QStringLiteral("Nr dz."), QStringLiteral("Imiona i nazwisko")} + subjects
+        + QStringList{QStringLiteral("Średnia"), QStringLiteral("Promocja"), QStringLiteral("Świadectwo")};
+    printing::GradesTableInput in;
+    in.caption = QStringLiteral("Klasa 3a.crtv");
+    in.formType = QStringLiteral("MEN-I/2");
+    in.columns = int(header.size());
+    in.pupils = pupils;
+    const int columns = in.columns;
+    in.cell = [header, columns](int c, int r) {
+        if (r == 0)
+            return header.at(c);
+        if (c == 0)
+            return QString::number(r);
+        if (c == 1)
+            return QStringLiteral("Zofia Wróblewska-Łęcka %1").arg(r);
+        return c == columns - 3 ? QStringLiteral("4,75") : c == columns - 2 ? QStringLiteral("tak") : QString();
+    };
+    in.subjects = int(subjects.size());
+    in.grade = [](int, int) { return QLatin1Char('5'); };
+    return in;
+}
+
+// Where the report's own text lies on page `page`: everything but the footer.
+QRectF reportTextBox(QPdfDocument& doc, int page, const QString& footer)
+{
+    const QString text = doc.getAllText(page).text();
+    const int at = int(text.indexOf(footer));
+    if (at < 0)
+        return doc.getAllText(page).boundingRectangle();
+    QRectF box;
+    const int end = at + int(footer.size());
+    if (at > 0)
+        box = doc.getSelectionAtIndex(page, 0, at).boundingRectangle();
+    if (end < text.size())
+        box = box.united(doc.getSelectionAtIndex(page, end, int(text.size()) - end).boundingRectangle());
+    return box;
+}
 
 class PrintWindowTest : public ::testing::Test {
 protected:
@@ -288,32 +333,15 @@ TEST_F(PrintWindowTest, GradesReportHeadersStandUpright)
 // printed area too: no sheet comes out empty (only its footer).
 TEST_F(PrintWindowTest, GradesTableOfAClassPrintsNoEmptySheet)
 {
-    QStringList header = {QStringLiteral("Nr dz."), QStringLiteral("Imiona i nazwisko")};
+    QStringList subjects;
     for (int s = 0; s < 14; ++s)
-        header << QStringLiteral("przedmiot %1").arg(s + 1);
-    header << QStringLiteral("Średnia") << QStringLiteral("Promocja") << QStringLiteral("Świadectwo");
+        subjects << QStringLiteral("przedmiot %1").arg(s + 1);
     TWydrukFORM form;
     // 45 pupils nearly fill a sheet: the top margin moves the table's end past the bottom
     // of the printed area in steps much finer than a row.
-    const int pupils = 45;
+    const printing::GradesTableInput in = classGrades(45, subjects);
     for (int step = 0; step < 32; ++step) {
         form.SetReportMargins(QMarginsF(10, 10 + step * 0.15, 10, 15));
-        printing::GradesTableInput in;
-        in.caption = QStringLiteral("Klasa 3a.crtv");
-        in.formType = QStringLiteral("MEN-I/2");
-        in.columns = int(header.size());
-        in.pupils = pupils;
-        in.cell = [&](int c, int r) {
-            if (r == 0)
-                return header.at(c);
-            if (c == 0)
-                return QString::number(r);
-            if (c == 1)
-                return QStringLiteral("Zofia Wróblewska-Łęcka %1").arg(r);
-            return c == in.columns - 3 ? QStringLiteral("4,75") : c == in.columns - 2 ? QStringLiteral("tak") : QString();
-        };
-        in.subjects = 14;
-        in.grade = [](int, int) { return QLatin1Char('5'); };
         ASSERT_TRUE(form.PrintTextAsHtml(printing::GradesTableText(in))) << step;
         Pdf pdf(form.LastPdf());
         const QString footer = printing::ReportFooterText();
@@ -324,6 +352,56 @@ TEST_F(PrintWindowTest, GradesTableOfAClassPrintsNoEmptySheet)
                 << " is empty";
         }
     }
+    form.Preview()->close();
+}
+
+// A class's table of grades that runs over several sheets names its columns at the top of
+// every sheet, above that sheet's first pupil, not on the first sheet alone.
+TEST_F(PrintWindowTest, GradesTableRepeatsItsColumnHeadsOnEverySheet)
+{
+    const QStringList subjects = {QStringLiteral("polski"),    QStringLiteral("angielski"), QStringLiteral("niemiecki"),
+                                  QStringLiteral("historia"),  QStringLiteral("geografia"), QStringLiteral("biologia"),
+                                  QStringLiteral("chemia"),    QStringLiteral("fizyka"),    QStringLiteral("matematyka"),
+                                  QStringLiteral("informatyka"), QStringLiteral("muzyka"),  QStringLiteral("plastyka")};
+    const QStringList heads = QStringList{QStringLiteral("Nr dz."), QStringLiteral("Imiona i nazwisko"),
+                                          QStringLiteral("Zajęcia")}
+        + subjects + QStringList{QStringLiteral("Średnia"), QStringLiteral("Promocja"), QStringLiteral("Świadectwo")};
+    // The PDF's text breaks a word wherever its line or its vertical run breaks, and
+    // sometimes between letters: words are looked for with any blanks between letters.
+    const auto loose = [](const QString& words) {
+        QStringList letters;
+        for (const QChar c : words)
+            if (!c.isSpace())
+                letters << QRegularExpression::escape(QString(c));
+        return QRegularExpression(letters.join(QStringLiteral("\\s*")));
+    };
+    const QRegularExpression pupil = loose(QStringLiteral("Zofia Wróblewska-Łęcka"));
+    TWydrukFORM form;
+    ASSERT_TRUE(form.PrintTextAsHtml(printing::GradesTableText(classGrades(300, subjects))))
+        << messages.texts().join('|').toStdString();
+    Pdf pdf(form.LastPdf());
+    const int pages = pdf.doc.pageCount();
+    EXPECT_GE(pages, 5);
+    const auto boxOf = [&pdf](int page, const QRegularExpressionMatch& match) {
+        return pdf.doc.getSelectionAtIndex(page, int(match.capturedStart()), int(match.capturedLength()))
+            .boundingRectangle();
+    };
+    int pupils = 0;
+    for (int i = 0; i < pages; ++i) {
+        const QString text = pdf.doc.getAllText(i).text();
+        const QRegularExpressionMatch first = pupil.match(text);
+        ASSERT_TRUE(first.hasMatch()) << "sheet " << i + 1 << " has no pupil";
+        pupils += int(text.count(pupil));
+        const QRectF firstPupil = boxOf(i, first);
+        for (const QString& head : heads) {
+            const QRegularExpressionMatch match = loose(head).match(text);
+            ASSERT_TRUE(match.hasMatch()) << "sheet " << i + 1 << " of " << pages << " lacks " << head.toStdString();
+            EXPECT_EQ(text.count(loose(head)), 1) << "sheet " << i + 1 << ": " << head.toStdString();
+            EXPECT_LT(boxOf(i, match).bottom(), firstPupil.top()) << "sheet " << i + 1 << ": " << head.toStdString();
+        }
+    }
+    // The repeated heads push no pupil off the table.
+    EXPECT_EQ(pupils, 300);
     form.Preview()->close();
 }
 
@@ -514,5 +592,121 @@ TEST_F(PrintWindowTest, ReportMarginsAreRememberedAndUsed)
     SetFolders(FolderSet{});
 }
 
-} // namespace
+// The preview's page setup opens on the margins in force; a change of one side is kept
+// with the other sides as they were, and the report is laid out again with it;
+// "Anuluj" changes nothing.
+TEST_F(PrintWindowTest, PageSetupOpensOnTheMarginsInForceAndKeepsASingleChange)
+{
+    ModalScript dialogs;
+    TWydrukFORM form;
+    ASSERT_TRUE(form.PrintTextAsHtml(QStringLiteral("<P>Lewy margines</P>")));
+    const QRectF before = Pdf(form.LastPdf()).doc.getAllText(0).boundingRectangle();
 
+    // What each opening shows, and the one side the user types into.
+    const auto step = [&](QMarginsF& shown, const char* side, const QString& typed, const char* button) {
+        dialogs.then([&shown, side, typed, button](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Ustawienia strony"));
+            QDoubleSpinBox* boxes[4] = {};
+            const char* const names[4] = {"LewySE", "GornySE", "PrawySE", "DolnySE"};
+            for (int i = 0; i < 4; ++i) {
+                boxes[i] = d.findChild<QDoubleSpinBox*>(QString::fromLatin1(names[i]));
+                ASSERT_NE(boxes[i], nullptr) << names[i];
+            }
+            shown = QMarginsF(boxes[0]->value(), boxes[1]->value(), boxes[2]->value(), boxes[3]->value());
+            auto* box = d.findChild<QDoubleSpinBox*>(QString::fromLatin1(side));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            clickButton(d, button);
+        });
+    };
+
+    QMarginsF shown;
+    step(shown, "LewySE", QStringLiteral("20"), "OkBB");
+    form.Preview()->pageSetupButton()->click();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(shown, QMarginsF(10, 10, 10, 15));
+    EXPECT_EQ(form.ReportMargins(), QMarginsF(20, 10, 10, 15));
+    // Laid out again: the text moved right by the 10 mm added, and no further down.
+    {
+        Pdf pdf(form.LastPdf());
+        EXPECT_EQ(form.Preview()->pdf(), form.LastPdf());
+        const QRectF after = pdf.doc.getAllText(0).boundingRectangle();
+        // The engine takes margins in whole points.
+        EXPECT_NEAR(after.left(), (20 + 2.1) / 25.4 * 72, 1.5);
+        EXPECT_NEAR(after.left() - before.left(), 10 / 25.4 * 72, 1.0);
+        EXPECT_NEAR(after.top(), before.top(), 0.5);
+    }
+
+    // A margin finer than the box shows stays as it was when its side is left alone.
+    form.SetReportMargins(QMarginsF(20, 10, 12.25, 15));
+    step(shown, "GornySE", QStringLiteral("30"), "OkBB");
+    form.Preview()->pageSetupButton()->click();
+    EXPECT_EQ(shown.left(), 20);
+    EXPECT_NEAR(shown.right(), 12.25, 0.051);
+    EXPECT_EQ(form.ReportMargins(), QMarginsF(20, 30, 12.25, 15));
+
+    const QByteArray shownPdf = form.LastPdf();
+    step(shown, "DolnySE", QStringLiteral("50"), "AnulujBB");
+    form.Preview()->pageSetupButton()->click();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(shown.top(), 30);
+    EXPECT_EQ(form.ReportMargins(), QMarginsF(20, 30, 12.25, 15));
+    EXPECT_EQ(form.LastPdf(), shownPdf);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    form.Preview()->close();
+}
+
+// A report long enough to reach the bottom margin of the page setup runs down to it on
+// every sheet it fills, and no further; the footer keeps its place below.
+TEST_F(PrintWindowTest, ReportTextRunsDownToTheBottomMarginOfThePageSetup)
+{
+    ModalScript dialogs;
+    TWydrukFORM form;
+    QString body;
+    for (int i = 0; i < 200; ++i)
+        body += QStringLiteral("<P>Wiersz%1 źródło danych</P>").arg(i);
+    ASSERT_TRUE(form.PrintTextAsHtml(body));
+    const QString footer = printing::ReportFooterText();
+    for (const int bottom : {15, 40, 25}) {
+        if (bottom != form.ReportMargins().bottom()) {
+            dialogs.then([bottom](QDialog& d) {
+                auto* box = d.findChild<QDoubleSpinBox*>(QStringLiteral("DolnySE"));
+                ASSERT_NE(box, nullptr);
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, QString::number(bottom));
+                clickButton(d, "OkBB");
+            });
+            form.Preview()->pageSetupButton()->click();
+        }
+        ASSERT_EQ(form.ReportMargins(), QMarginsF(10, 10, 10, bottom));
+        Pdf pdf(form.LastPdf());
+        const int pages = pdf.doc.pageCount();
+        ASSERT_GE(pages, 3) << bottom;
+        // One line's pitch, from the first two lines.
+        const QString first = pdf.doc.getAllText(0).text();
+        const int line0 = int(first.indexOf(QStringLiteral("Wiersz0 ")));
+        const int line1 = int(first.indexOf(QStringLiteral("Wiersz1 ")));
+        ASSERT_TRUE(line0 >= 0 && line1 >= 0);
+        const double pitch = pdf.doc.getSelectionAtIndex(0, line1, 7).boundingRectangle().top()
+            - pdf.doc.getSelectionAtIndex(0, line0, 7).boundingRectangle().top();
+        ASSERT_GT(pitch, 5.0);
+        const double limit = 842 - bottom / 25.4 * 72;
+        for (int i = 0; i + 1 < pages; ++i) {
+            const QRectF text = reportTextBox(pdf.doc, i, footer);
+            EXPECT_LE(text.bottom(), limit + 0.5) << bottom << " mm, sheet " << i + 1;
+            EXPECT_GT(text.bottom(), limit - 1.5 * pitch) << bottom << " mm, sheet " << i + 1;
+            const QString all = pdf.doc.getAllText(i).text();
+            const int at = int(all.indexOf(footer));
+            ASSERT_GE(at, 0) << bottom << " mm, sheet " << i + 1;
+            EXPECT_NEAR(pdf.doc.getSelectionAtIndex(i, at, int(footer.size())).boundingRectangle().bottom(),
+                        842 - 0.30 * 72, 4.0)
+                << bottom << " mm, sheet " << i + 1;
+        }
+    }
+    EXPECT_EQ(dialogs.pending(), 0);
+    form.Preview()->close();
+}
+
+} // namespace

@@ -355,12 +355,13 @@ void PageViewPane::SyncPersonSelection()
 
 void PageViewPane::Crtv1LBClick(int tag)
 {
+    // The pupil clicked is taken before the commit: a committed name or PESEL refills the
+    // lists, which then show the pupil of the page until he is moved from.
+    const PageTab* t = tab(tag);
+    const int row = t ? t->list->currentRow() : -1;
     CommitEditedField(true);
-    if (const PageTab* t = tab(tag)) {
-        const int row = t->list->currentRow();
-        if (row >= 0)
-            window_.SelectPupil(row);
-    }
+    if (row >= 0)
+        window_.SelectPupil(row);
     SyncPersonSelection();
 }
 
