@@ -342,8 +342,8 @@ void WebPageHost::loadUtf8(const QByteArray& page, const PageOptions& options)
     queued_ = QJsonArray();
     readyTimer_.stop();
     const QUrl url = pageUrl(serial_);
-    // Mapped in UTF-8 as the engine reads it: the text is not converted again, and a
-    // print job is held once more at most while it is mapped.
+    // Mapped in UTF-8, the form the engine reads: a print job is never converted, and
+    // the rule goes into the mapped text in place.
     QByteArray adapted = adaptForChromium(page);
     if (options.wholeSheets)
         adapted = addWholeSheetRule(std::move(adapted));
