@@ -200,7 +200,7 @@ void BM_JobTextMemory(benchmark::State& state)
     ClassFixture* f = ready(state, int(state.range(0)));
     if (!f)
         return;
-    const size_t bytes = size_t(f->job().html.size()) * sizeof(QChar);
+    const size_t bytes = size_t(f->job().html.size());
     for (auto _ : state) {
         std::unique_ptr<char[]> memory(new char[bytes]);
         std::memset(memory.get(), 'x', bytes);
@@ -232,7 +232,7 @@ void memoryOfJobText(benchmark::State& state, bool peak)
         }
         {
             const printing::PrintJobText job = f->job();
-            textBytes = double(job.html.size()) * sizeof(QChar);
+            textBytes = double(job.html.size());
             peakBytes = double(statusKb("VmHWM:") - before) * 1024;
         }
         state.SetIterationTime((peak ? peakBytes : textBytes) / 1e9);
@@ -299,7 +299,7 @@ void BM_PdfFloor(benchmark::State& state)
     if (!f)
         return;
     // The text the engine gets from the print window, made before the loop.
-    const QByteArray html = web::addWholeSheetRule(web::adaptForChromium(f->job().html)).toUtf8();
+    const QByteArray html = web::addWholeSheetRule(web::adaptForChromium(f->job().html));
     QWebEngineProfile profile;
     FloorScheme scheme;
     scheme.page = html;
@@ -369,7 +369,7 @@ void BM_PreviewPaint(benchmark::State& state)
     static QByteArray pdf;
     if (pdf.isEmpty()) {
         TWydrukFORM form;
-        if (!form.PrintHtml(f->job().html, true)) {
+        if (!form.PrintHtml(QString::fromUtf8(f->job().html), true)) {
             state.SkipWithError("no PDF");
             return;
         }

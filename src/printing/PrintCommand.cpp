@@ -31,7 +31,7 @@ PrintSinks& sinks()
 bool sendSheets(int sheets, const TWydrukFORM::SheetBuilder& build, bool preview, SheetPaper paper)
 {
     if (sinks().sheets) {
-        sinks().sheets(build([](int) { return true; }), preview, paper);
+        sinks().sheets(QString::fromUtf8(build([](int) { return true; })), preview, paper);
         return true;
     }
     return WydrukFORM().PrintSheets(sheets, build, preview, paper);
@@ -81,7 +81,7 @@ bool PrintCertificates(const CertificateDocument& document, const PrintSettings&
                     going = sheetDone(rendered / pagesPerSheet);
                 return html;
             });
-        return going ? std::move(job.html) : QString();
+        return going ? std::move(job.html) : QByteArray();
     };
     // The print window tells every failure itself; a cancel needs no word.
     return sendSheets(plan.sheets, build, preview, settings.a3 ? SheetPaper::A3Landscape : SheetPaper::A4Portrait);

@@ -27,13 +27,13 @@ int wholeMillimetres(const QString& stored)
     return int(std::lround(value));
 }
 
-QString sheetStart(bool last, int width, int height)
+QByteArray sheetStart(bool last, int width, int height)
 {
-    const QString size = QString::number(width) % QStringLiteral("mm; height:") % QString::number(height)
-        % QStringLiteral("mm\">");
+    const QByteArray size = QByteArray::number(width) % QByteArrayLiteral("mm; height:") % QByteArray::number(height)
+        % QByteArrayLiteral("mm\">");
     if (last)
-        return QStringLiteral("<DIV style=\"position: relative; left: 0mm; top: 0mm; width:") % size;
-    return QStringLiteral("<DIV STYLE=\"page-break-after: always; position: relative; left: 0mm; top: 0mm; width:")
+        return QByteArrayLiteral("<DIV style=\"position: relative; left: 0mm; top: 0mm; width:") % size;
+    return QByteArrayLiteral("<DIV STYLE=\"page-break-after: always; position: relative; left: 0mm; top: 0mm; width:")
         % size;
 }
 
@@ -115,7 +115,7 @@ PrintJobText BuildPrintJobText(const CertificateDocument& document, const PrintS
 
     // One text grown in place: a class makes a document of megabytes, and a list of its
     // pieces joined at the end would hold it twice.
-    QString html = PrintHead();
+    QByteArray html = PrintHead().toUtf8();
     const qsizetype head = html.size();
     int count = 0;
     const auto sheet = [&](int k, int number) {
@@ -123,15 +123,15 @@ PrintJobText BuildPrintJobText(const CertificateDocument& document, const PrintS
         const int pupil = pupils.at(k);
         if (!s.a3) {
             html += sheetStart(last, width, height - 5);
-            html += render(pupil, number - 1, s.layoutIndex, s.right, s.down);
+            html += render(pupil, number - 1, s.layoutIndex, s.right, s.down).toUtf8();
         } else {
             html += sheetStart(last, 2 * width + s.middle, height - 5);
             const int secondLeft = s.right + width + s.middle;
             const bool outer = number == 1;
-            html += render(pupil, outer ? 3 : 1, s.layoutIndex, s.right, s.down);
-            html += render(pupil, outer ? 0 : 2, s.layoutIndex, secondLeft, s.down);
+            html += render(pupil, outer ? 3 : 1, s.layoutIndex, s.right, s.down).toUtf8();
+            html += render(pupil, outer ? 0 : 2, s.layoutIndex, secondLeft, s.down).toUtf8();
         }
-        html += QStringLiteral("</DIV>");
+        html += "</DIV>";
         // The first sheet tells about how long the rest will be: room for them all is
         // taken once, instead of the text being moved as it grows.
         if (count == 1)
@@ -148,7 +148,7 @@ PrintJobText BuildPrintJobText(const CertificateDocument& document, const PrintS
                 if (s.selected.at(k))
                     sheet(k, n);
     }
-    html += QStringLiteral("</BODY></HTML>");
+    html += "</BODY></HTML>";
     job.html = std::move(html);
     job.sheets = count;
     return job;

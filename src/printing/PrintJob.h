@@ -2,6 +2,7 @@
 // The print job: the chosen pages of the chosen pupils laid out on print sheets, one page
 // per A4 sheet, or two pages per side of a folded A3 booklet (outer side pages 4 and 1,
 // inner side pages 2 and 3), as one HTML document for the print window.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -26,11 +27,14 @@ struct PrintSettings {
 };
 
 // Renders page `page` (0-based) of pupil `person` (position among PEOPLE) in layout
-// `layout` with the offsets in millimetres; empty for a page the document lacks.
+// `layout` with the offsets in millimetres; empty for a page the document lacks. Each
+// page goes into the job in UTF-8 as soon as it is rendered.
 using PageRenderer = std::function<QString(int person, int page, int layout, int left, int top)>;
 
 struct PrintJobText {
-    QString html;   // the whole print document
+    // The whole print document in UTF-8, as the engine reads it: a class of two thousand
+    // makes tens of megabytes, which UTF-16 would hold twice over.
+    QByteArray html;
     int sheets = 0; // sheets (A4) or sheet sides (A3) in it
     int widthMm = 0;  // the sheet's paper: 210 x 297 for A4, 420 x 297 for A3 (landscape)
     int heightMm = 0;

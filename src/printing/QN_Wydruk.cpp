@@ -282,7 +282,7 @@ bool TWydrukFORM::finishAbandonedPdf()
     return true;
 }
 
-bool TWydrukFORM::load(const QString& html, bool wholeSheets, const QStringList& pictureFiles)
+bool TWydrukFORM::load(const QByteArray& html, bool wholeSheets, const QStringList& pictureFiles)
 {
     if (!finishAbandonedPdf())
         return false;
@@ -293,7 +293,7 @@ bool TWydrukFORM::load(const QString& html, bool wholeSheets, const QStringList&
     options.pictureFolders = {Folders().GalleryFolder};
     options.pictureFiles = pictureFiles;
     ++loads_;
-    host->load(html, options);
+    host->loadUtf8(html, options);
     if (!host->isComplete()) {
         QEventLoop loop;
         connect(host->loadState(), &PageLoadState::completed, &loop, &QEventLoop::quit);
@@ -366,12 +366,12 @@ bool TWydrukFORM::showPdf(const QByteArray& pdf, bool preview)
 
 bool TWydrukFORM::PrintHtml(const QString& html, bool preview, SheetPaper paper)
 {
-    return PrintSheets(0, [&html](const SheetDone&) { return html; }, preview, paper);
+    return PrintSheets(0, [&html](const SheetDone&) { return html.toUtf8(); }, preview, paper);
 }
 
 bool TWydrukFORM::ShowSheetPreview(const QString& html, const QStringList& pictureFiles)
 {
-    return PrintSheets(0, [&html](const SheetDone&) { return html; }, true, SheetPaper::A4Portrait,
+    return PrintSheets(0, [&html](const SheetDone&) { return html.toUtf8(); }, true, SheetPaper::A4Portrait,
                        pictureFiles);
 }
 
@@ -386,7 +386,7 @@ bool TWydrukFORM::PrintSheets(int sheets, const SheetBuilder& build, bool previe
     const ProgressScope scope(progress_, sheets);
 
     reportHtml_.clear();
-    const QString html = build([this](int done) { return progress_.sheetDone(done); });
+    const QByteArray html = build([this](int done) { return progress_.sheetDone(done); });
     if (progress_.cancelled() || !load(html, true, pictureFiles))
         return false;
     const QPageLayout layout = paper == SheetPaper::A3Landscape
@@ -406,7 +406,7 @@ bool TWydrukFORM::PrintSheets(int sheets, const SheetBuilder& build, bool previe
 void TWydrukFORM::rememberShownReport(const QString& page, const QString& html)
 {
     reportHtml_ = page;
-    shownHtml_ = html;
+    shownHtml_ = html.toUtf8();
     shownPictureFiles_.clear();
     shownWholeSheets_ = false;
     shownLayout_ = reportLayout();
@@ -423,7 +423,7 @@ bool TWydrukFORM::PrintTextAsHtml(const QString& body)
 
     const QString page = printing::ReportPage(body);
     const QString html = printableReport(page);
-    if (!load(html, false))
+    if (!load(html.toUtf8(), false))
         return false;
     const QByteArray pdf = makeReportPdf();
     if (pdf.isEmpty())
@@ -459,7 +459,7 @@ std::optional<QByteArray> TWydrukFORM::pdfOfPages(int from, int to)
     // engine makes one PDF at a time and never answers a request made meanwhile.
     bool ready = finishAbandonedPdf();
     if (ready && shownLoad_ != loads_) {
-        const QString html = shownHtml_;
+        const QByteArray html = shownHtml_;
         ready = load(html, shownWholeSheets_, shownPictureFiles_);
         if (ready)
             shownLoad_ = loads_;
@@ -489,7 +489,7 @@ void TWydrukFORM::PageSetupFromPreview()
             return;
         }
         const ProgressScope scope(progress_, 0);
-        if (load(html, false))
+        if (load(html.toUtf8(), false))
             pdf = makeReportPdf();
     }
     if (!pdf.isEmpty()) {

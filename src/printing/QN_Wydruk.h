@@ -51,7 +51,9 @@ public:
     // "Anuluj". The progress window shows the sheets made of all, then the engine's work;
     // "Anuluj" stops the print at its next step with nothing shown and no message.
     using SheetDone = std::function<bool(int done)>;
-    using SheetBuilder = std::function<QString(const SheetDone& done)>;
+    // The document comes in UTF-8, as the engine reads it (the print job of a class is
+    // tens of megabytes).
+    using SheetBuilder = std::function<QByteArray(const SheetDone& done)>;
     bool PrintSheets(int sheets, const SheetBuilder& build, bool preview,
                      SheetPaper paper = SheetPaper::A4Portrait, const QStringList& pictureFiles = {});
 
@@ -93,7 +95,7 @@ private:
     bool waitUntil(QEventLoop& loop, int timeoutMs);
     bool finishAbandonedPdf();
     void waitForAbandonedPdf();
-    bool load(const QString& html, bool wholeSheets, const QStringList& pictureFiles = {});
+    bool load(const QByteArray& html, bool wholeSheets, const QStringList& pictureFiles = {});
     QByteArray makePdf(const QPageLayout& layout, int from = 0, int to = 0);
     bool showPdf(const QByteArray& pdf, bool preview);
     // The PDF of some pages of the document shown, laid out as it was; nullopt when the
@@ -114,7 +116,7 @@ private:
     QString reportHtml_; // the report page shown, for a new layout after the page setup
     // The document in the preview, for its pages alone: what was loaded, as what, on what
     // paper, and whether the page host still holds it.
-    QString shownHtml_;
+    QByteArray shownHtml_; // UTF-8
     QStringList shownPictureFiles_;
     bool shownWholeSheets_ = true;
     QPageLayout shownLayout_;

@@ -191,7 +191,7 @@ TEST_P(PrintFidelity, TokensLandWhereTheLayoutPutsThem)
     // The PDF the print window makes and the preview shows.
     testing_support::MessageRecorder messages;
     TWydrukFORM form;
-    ASSERT_TRUE(form.PrintHtml(job.html, true, c.a3 ? SheetPaper::A3Landscape : SheetPaper::A4Portrait))
+    ASSERT_TRUE(form.PrintHtml(QString::fromUtf8(job.html), true, c.a3 ? SheetPaper::A3Landscape : SheetPaper::A4Portrait))
         << messages.texts().join(QLatin1Char('|')).toStdString();
     const QByteArray pdf = form.LastPdf();
     ASSERT_FALSE(pdf.isEmpty());

@@ -1,5 +1,8 @@
 // The print job: which sheets, in which order, with which sheet tags.
+#include "certificate/CertificateFile.h"
 #include "certificate/Fixtures.h"
+#include "certificate/pages/PageMarkup.h"
+#include "platform/web/PageCompat.h"
 #include "printing/PrintJob.h"
 
 #include <QRegularExpression>
@@ -97,10 +100,10 @@ TEST_P(PrintJobOrder, SheetsFollowPaperOrderAndRange)
     s.to = c.to;
     const printing::PrintJobText job = printing::BuildPrintJobText(doc, s, renderer());
     ASSERT_TRUE(job.error.isEmpty()) << job.error.toStdString();
-    EXPECT_TRUE(job.html.startsWith(printing::PrintHead()));
-    EXPECT_TRUE(job.html.endsWith(QLatin1String("</BODY></HTML>")));
+    EXPECT_TRUE(job.html.startsWith(printing::PrintHead().toUtf8()));
+    EXPECT_TRUE(job.html.endsWith("</BODY></HTML>"));
 
-    const QList<Sheet> sheets = sheetsOf(job.html);
+    const QList<Sheet> sheets = sheetsOf(QString::fromUtf8(job.html));
     EXPECT_EQ(sequence(sheets), QString::fromUtf8(c.expected));
     EXPECT_EQ(job.sheets, sheets.size());
     // Only the last sheet goes without a page break after it.
@@ -131,7 +134,7 @@ TEST_F(PrintJobTest, OnePupilOnePageHasNoPageBreak)
     s.layoutIndex = 0;
     s.selected = {false, true, false};
     const auto job = printing::BuildPrintJobText(doc, s, renderer());
-    const QList<Sheet> sheets = sheetsOf(job.html);
+    const QList<Sheet> sheets = sheetsOf(QString::fromUtf8(job.html));
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_EQ(sheets.at(0).tag, QStringLiteral("<DIV style=\"position: relative; left: 0mm; top: 0mm; width:210mm; height:292mm\">"));
     EXPECT_EQ(sheets.at(0).content, QStringLiteral("[b1]"));
@@ -145,7 +148,7 @@ TEST_F(PrintJobTest, PrintingHouseSetPrintsPupilsOfItsBaseLayout)
     s.layoutIndex = 2;
     s.selected = {true, true, true};
     const auto job = printing::BuildPrintJobText(doc, s, renderer());
-    EXPECT_EQ(sequence(sheetsOf(job.html)), QStringLiteral("a1 b1 c1"));
+    EXPECT_EQ(sequence(sheetsOf(QString::fromUtf8(job.html))), QStringLiteral("a1 b1 c1"));
     EXPECT_TRUE(calls.first().startsWith(QLatin1String("2:"))) << calls.first().toStdString();
 }
 
@@ -159,7 +162,7 @@ TEST_F(PrintJobTest, BookletSideWidthAndOffsetsFollowTheCorrections)
     s.right = 4;
     s.down = -2;
     const auto job = printing::BuildPrintJobText(doc, s, renderer());
-    const QList<Sheet> sheets = sheetsOf(job.html);
+    const QList<Sheet> sheets = sheetsOf(QString::fromUtf8(job.html));
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_TRUE(sheets.at(0).tag.endsWith(QLatin1String("width:417mm; height:292mm\">"))) << sheets.at(0).tag.toStdString();
     // Left page at the right correction, right page moved by the correction + W + middle.
@@ -220,7 +223,7 @@ TEST_P(PrintJobSize, SheetSizeFromTheTemplate)
         return;
     }
     ASSERT_TRUE(job.error.isEmpty());
-    const QList<Sheet> sheets = sheetsOf(job.html);
+    const QList<Sheet> sheets = sheetsOf(QString::fromUtf8(job.html));
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_TRUE(sheets.at(0).tag.endsWith(QString::fromUtf8(c.expectedTag))) << sheets.at(0).tag.toStdString();
 }
@@ -233,5 +236,65 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintJobSize, ::testing::Values(
     SizeCase{"A4NoSizeTakesPaper", "", "x", false, "width:210mm; height:292mm\">"},
     SizeCase{"A3NoSizeRefused", "0", "297", true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The shipped sample class, its first pupil's fields in Polish letters, a letter outside
+// the basic plane and markup characters, printed as A4 sheets and as A3 booklet sides: the
+// job text is UTF-8 from the start, and what the engine gets of it after the
+// compatibility step is byte for byte what the same document in UTF-16 gives.
+TEST(PrintJobUtf8, EngineGetsTheSameBytesAsFromUtf16)
+{
+    CertificateDocument doc;
+    const QString file = QStringLiteral(SHIPPED_DATA "/Przykładowa klasa.crtv");
+    ASSERT_EQ(LoadCertificateFile(doc, file).outcome, OpenOutcome::Opened) << file.toStdString();
+    const QString polish = QStringLiteral("Zażółć gęślą jaźń – ŹDŹBŁO \U0001F600 & <b> ąę");
+    const QList<int> pupils = printing::PupilsOfLayout(doc, 0);
+    ASSERT_GT(pupils.size(), 1);
+    for (int page = 0; page < doc.PageCount(); ++page)
+        for (const xml::XmlNode& field : doc.Page(page).child(2).childElements())
+            doc.SetFieldValueAt(pupils.first(), field, polish);
+    pages::RenderOptions options;
+    options.galleryFolder = QStringLiteral(SHIPPED_DATA "/Galeria/");
+    options.shortWords = {QStringLiteral("w"), QStringLiteral("z"), QStringLiteral("ŹDŹBŁO")};
+
+    for (const bool a3 : {false, true}) {
+        SCOPED_TRACE(a3 ? "A3" : "A4");
+        PrintSettings s;
+        s.layoutIndex = 0;
+        s.selected = QList<bool>(pupils.size(), true);
+        s.a3 = a3;
+        s.from = 1;
+        s.to = a3 ? 2 : doc.PageCount();
+        QStringList rendered;
+        const printing::PrintJobText job = printing::BuildPrintJobText(
+            doc, s, [&](int person, int page, int layout, int left, int top) {
+                rendered << pages::RenderPageHtml(doc, person, page, layout, left, top, options);
+                return rendered.last();
+            });
+        ASSERT_TRUE(job.error.isEmpty()) << job.error.toStdString();
+
+        // The job is its UTF-16 text in UTF-8, every page as the renderer made it.
+        const QString utf16 = QString::fromUtf8(job.html);
+        EXPECT_EQ(utf16.toUtf8(), job.html);
+        EXPECT_TRUE(utf16.contains(QStringLiteral("Zażółć gęślą jaźń")));
+        EXPECT_TRUE(utf16.contains(QStringLiteral("\U0001F600")));
+        qsizetype at = 0;
+        for (const QString& page : rendered) {
+            at = utf16.indexOf(page, at);
+            ASSERT_GE(at, 0);
+            at += page.size();
+        }
+
+        // What reaches the engine: mapped in UTF-8 as it is, and as UTF-16 before.
+        const QByteArray engine = web::addWholeSheetRule(web::adaptForChromium(job.html));
+        const QByteArray before = web::addWholeSheetRule(web::adaptForChromium(utf16)).toUtf8();
+        EXPECT_EQ(engine.size(), before.size());
+        EXPECT_TRUE(engine == before);
+        EXPECT_TRUE(engine.contains("clip: rect(0mm")) << "the old clip is mapped";
+    }
+}
 
 } // namespace

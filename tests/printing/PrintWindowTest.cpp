@@ -538,7 +538,7 @@ bool printActingAt(TWydrukFORM& form, Stage stage, const std::function<void(QPro
                     break;
                 html += numberedSheet(k, 10);
             }
-            return html;
+            return html.toUtf8();
         }, true));
     }
     if (stage == Stage::Load) {

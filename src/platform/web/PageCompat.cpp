@@ -13,14 +13,106 @@ using Re = QRegularExpression;
 
 const QString kQuirksBoxModel = QStringLiteral("<style>*{box-sizing:border-box}</style>");
 
-bool isSpace(QChar c)
+bool isSpace(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
+}
+
+// The compatibility step reads a page in either form it comes in: UTF-16 (QString) for
+// the pages made for the screen, UTF-8 (QByteArray) for the print job, which a class
+// makes tens of megabytes long. Markup is ASCII and no byte of a longer UTF-8 sequence
+// is, so both walks find the same tags at the same characters; names and values that
+// are mapped go through the QString functions below, so both map them alike.
+char16_t unitAt(const QString& text, qsizetype at)
+{
+    return text.at(at).unicode();
+}
+
+char16_t unitAt(const QByteArray& text, qsizetype at)
+{
+    return uchar(text.at(at));
+}
+
+QString toQString(const QString& text)
+{
+    return text;
+}
+
+QString toQString(const QByteArray& text)
+{
+    return QString::fromUtf8(text);
+}
+
+template <class Text>
+Text fromQString(const QString& text);
+
+template <>
+QString fromQString<QString>(const QString& text)
+{
+    return text;
+}
+
+template <>
+QByteArray fromQString<QByteArray>(const QString& text)
+{
+    return text.toUtf8();
+}
+
+qsizetype find(const QString& text, char c, qsizetype from)
+{
+    return text.indexOf(QLatin1Char(c), from);
+}
+
+qsizetype find(const QByteArray& text, char c, qsizetype from)
+{
+    return text.indexOf(c, from);
+}
+
+// Whether the character starting at `at` is a letter, as its UTF-16 unit says (so a
+// letter outside the basic plane, a surrogate pair there, is none in either form).
+bool letterAt(const QString& text, qsizetype at)
+{
+    return text.at(at).isLetter();
+}
+
+bool letterAt(const QByteArray& text, qsizetype at)
+{
+    if (uchar(text.at(at)) < 0x80)
+        return QChar(char16_t(uchar(text.at(at)))).isLetter();
+    return QString::fromUtf8(text.mid(at, 4)).at(0).isLetter();
 }
 
 bool startsWithAt(const QString& text, qsizetype at, QLatin1String what)
 {
     return QStringView(text).mid(at, what.size()).compare(what, Qt::CaseInsensitive) == 0;
+}
+
+bool startsWithAt(const QByteArray& text, qsizetype at, QLatin1String what)
+{
+    const qsizetype length = qMin(text.size() - at, what.size());
+    return length == what.size() && qstrnicmp(text.constData() + at, length, what.data(), what.size()) == 0;
+}
+
+// The first `what` at or after from in any letter case (what starts with a character
+// that has none), or -1.
+template <class Text>
+qsizetype findAnyCase(const Text& text, QLatin1String what, qsizetype from)
+{
+    for (qsizetype at = find(text, what.front().toLatin1(), from); at >= 0; at = find(text, what.front().toLatin1(), at + 1))
+        if (startsWithAt(text, at, what))
+            return at;
+    return -1;
+}
+
+qsizetype findAnyCase(const QString& text, QLatin1String what, qsizetype from)
+{
+    return text.indexOf(what, from, Qt::CaseInsensitive);
+}
+
+template <class Text>
+void appendUnits(Text& out, const Text& in, qsizetype from, qsizetype count)
+{
+    out.append(in.constData() + from, count);
 }
 
 // The few character references a file path in an attribute may hold.
@@ -52,72 +144,83 @@ QString mapAttributeValue(const QString& name, const QString& value)
     return value;
 }
 
+template <class Text>
 struct Tag {
-    QString name;   // lower case
-    QString text;   // the tag as it goes to the output
+    QString name;     // lower case
+    Text text;        // the tag as it goes to the output
     QString language; // the language or type attribute, for script tags
     qsizetype end = 0; // index after the tag in the input
 };
 
 // Reads the start tag at in[at] == '<', keeping every character but the ones mapped.
-Tag readStartTag(const QString& in, qsizetype at)
+template <class Text>
+Tag<Text> readStartTag(const Text& in, qsizetype at)
 {
     const qsizetype n = in.size();
-    Tag tag;
+    const auto c = [&in](qsizetype i) { return unitAt(in, i); };
+    Tag<Text> tag;
     qsizetype j = at + 1;
-    while (j < n && !isSpace(in[j]) && in[j] != u'/' && in[j] != u'>')
+    while (j < n && !isSpace(c(j)) && c(j) != u'/' && c(j) != u'>')
         ++j;
-    tag.name = in.mid(at + 1, j - at - 1).toLower();
+    tag.name = toQString(in.mid(at + 1, j - at - 1)).toLower();
     tag.text = in.mid(at, j - at);
     while (j < n) {
         const qsizetype wsStart = j;
-        while (j < n && isSpace(in[j]))
+        while (j < n && isSpace(c(j)))
             ++j;
-        tag.text += in.mid(wsStart, j - wsStart);
+        appendUnits(tag.text, in, wsStart, j - wsStart);
         if (j >= n)
             break;
-        if (in[j] == u'>') {
-            tag.text += u'>';
+        if (c(j) == u'>') {
+            appendUnits(tag.text, in, j, 1);
             ++j;
             break;
         }
-        if (in[j] == u'/') {
-            tag.text += u'/';
+        if (c(j) == u'/') {
+            appendUnits(tag.text, in, j, 1);
             ++j;
             continue;
         }
         qsizetype k = j;
-        while (k < n && !isSpace(in[k]) && in[k] != u'/' && in[k] != u'>' && (in[k] != u'=' || k == j))
+        while (k < n && !isSpace(c(k)) && c(k) != u'/' && c(k) != u'>' && (c(k) != u'=' || k == j))
             ++k;
-        const QString name = in.mid(j, k - j);
-        tag.text += mapAttributeName(name);
+        const QString name = toQString(in.mid(j, k - j));
+        const QString mappedName = mapAttributeName(name);
+        if (mappedName == name)
+            appendUnits(tag.text, in, j, k - j);
+        else
+            tag.text += fromQString<Text>(mappedName);
         j = k;
         // An optional value: blanks, "=", blanks, then a quoted or a bare value.
         qsizetype p = j;
-        while (p < n && isSpace(in[p]))
+        while (p < n && isSpace(c(p)))
             ++p;
-        if (p >= n || in[p] != u'=')
+        if (p >= n || c(p) != u'=')
             continue;
         ++p;
-        while (p < n && isSpace(in[p]))
+        while (p < n && isSpace(c(p)))
             ++p;
-        tag.text += in.mid(j, p - j);
+        appendUnits(tag.text, in, j, p - j);
         QString value;
-        if (p < n && (in[p] == u'"' || in[p] == u'\'')) {
-            const QChar quote = in[p];
-            qsizetype close = in.indexOf(quote, p + 1);
+        if (p < n && (c(p) == u'"' || c(p) == u'\'')) {
+            qsizetype close = find(in, char(c(p)), p + 1);
             if (close < 0)
                 close = n;
-            value = in.mid(p + 1, close - p - 1);
-            tag.text += quote + mapAttributeValue(name, value) + quote;
+            value = toQString(in.mid(p + 1, close - p - 1));
+            appendUnits(tag.text, in, p, 1);
+            tag.text += fromQString<Text>(mapAttributeValue(name, value));
+            appendUnits(tag.text, in, p, 1);
             j = std::min(close + 1, n);
         } else {
             qsizetype e = p;
-            while (e < n && !isSpace(in[e]) && in[e] != u'>')
+            while (e < n && !isSpace(c(e)) && c(e) != u'>')
                 ++e;
-            value = in.mid(p, e - p);
+            value = toQString(in.mid(p, e - p));
             const QString mapped = mapAttributeValue(name, value);
-            tag.text += mapped == value ? value : u'"' + mapped + u'"';
+            if (mapped == value)
+                appendUnits(tag.text, in, p, e - p);
+            else
+                tag.text += fromQString<Text>(u'"' + mapped + u'"');
             j = e;
         }
         if (name.compare(QLatin1String("language"), Qt::CaseInsensitive) == 0
@@ -129,17 +232,38 @@ Tag readStartTag(const QString& in, qsizetype at)
 }
 
 // The index of the end tag </name at or after from (case-insensitive), or n.
-qsizetype findEndTag(const QString& in, qsizetype from, const QString& name)
+template <class Text>
+qsizetype findEndTag(const Text& in, qsizetype from, const QString& name)
 {
-    const QString needle = QLatin1String("</") + name;
-    const qsizetype at = in.indexOf(needle, from, Qt::CaseInsensitive);
+    const QByteArray needle = "</" + name.toLatin1();
+    const qsizetype at = findAnyCase(in, QLatin1String(needle), from);
     return at < 0 ? in.size() : at;
 }
 
-qsizetype afterTag(const QString& in, qsizetype at)
+template <class Text>
+qsizetype afterTag(const Text& in, qsizetype at)
 {
-    const qsizetype close = in.indexOf(u'>', at);
+    const qsizetype close = find(in, '>', at);
     return close < 0 ? in.size() : close + 1;
+}
+
+// The end of the first head start tag ("<head" in any letter case, then ">" or a blank
+// and anything up to ">"), or 0 when the page has none.
+template <class Text>
+qsizetype afterHeadStartTag(const Text& page)
+{
+    const qsizetype n = page.size();
+    for (qsizetype at = findAnyCase(page, QLatin1String("<head"), 0); at >= 0;
+         at = findAnyCase(page, QLatin1String("<head"), at + 1)) {
+        const qsizetype next = at + 5;
+        if (next < n && unitAt(page, next) == u'>')
+            return next + 1;
+        if (next < n && (isSpace(unitAt(page, next)) || unitAt(page, next) == u'\v')) {
+            const qsizetype close = find(page, '>', next);
+            return close < 0 ? 0 : close + 1;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -172,11 +296,16 @@ QString adaptCss(const QString& css)
     return mapped;
 }
 
-QString adaptForChromium(const QString& in)
+namespace {
+
+template <class Text>
+Text adaptPage(const Text& in)
 {
     const qsizetype n = in.size();
-    QString out;
-    out.reserve(n + kQuirksBoxModel.size());
+    const auto c = [&in](qsizetype i) { return unitAt(in, i); };
+    const Text quirksBoxModel = fromQString<Text>(kQuirksBoxModel);
+    Text out;
+    out.reserve(n + quirksBoxModel.size());
     qsizetype afterHead = -1;
     qsizetype afterHtml = -1;
     qsizetype afterDoctype = 0;
@@ -184,46 +313,46 @@ QString adaptForChromium(const QString& in)
 
     qsizetype i = 0;
     while (i < n) {
-        if (in[i] != u'<') {
-            qsizetype next = in.indexOf(u'<', i);
+        if (c(i) != u'<') {
+            qsizetype next = find(in, '<', i);
             if (next < 0)
                 next = n;
-            out += QStringView(in).mid(i, next - i);
+            appendUnits(out, in, i, next - i);
             i = next;
             continue;
         }
         if (startsWithAt(in, i, QLatin1String("<!--"))) {
-            const qsizetype close = in.indexOf(QLatin1String("-->"), i + 4);
+            const qsizetype close = findAnyCase(in, QLatin1String("-->"), i + 4);
             const qsizetype end = close < 0 ? n : close + 3;
-            out += QStringView(in).mid(i, end - i);
+            appendUnits(out, in, i, end - i);
             i = end;
             continue;
         }
-        if (i + 1 < n && (in[i + 1] == u'!' || in[i + 1] == u'?' || in[i + 1] == u'/')) {
+        if (i + 1 < n && (c(i + 1) == u'!' || c(i + 1) == u'?' || c(i + 1) == u'/')) {
             const qsizetype end = afterTag(in, i);
             if (startsWithAt(in, i, QLatin1String("<!doctype"))) {
                 hasDoctype = true;
-                if (out.trimmed().isEmpty())
+                if (toQString(out).trimmed().isEmpty())
                     afterDoctype = out.size() + (end - i);
             }
-            out += QStringView(in).mid(i, end - i);
+            appendUnits(out, in, i, end - i);
             i = end;
             continue;
         }
-        if (i + 1 >= n || !in[i + 1].isLetter()) {
-            out += in[i];
+        if (i + 1 >= n || !letterAt(in, i + 1)) {
+            appendUnits(out, in, i, 1);
             ++i;
             continue;
         }
 
-        const Tag tag = readStartTag(in, i);
+        const Tag<Text> tag = readStartTag(in, i);
         i = tag.end;
         if (tag.name == u"script") {
             const qsizetype close = findEndTag(in, i, tag.name);
             const qsizetype end = afterTag(in, close);
             if (!tag.language.contains(QLatin1String("vbscript"), Qt::CaseInsensitive)) {
                 out += tag.text;
-                out += QStringView(in).mid(i, end - i);
+                appendUnits(out, in, i, end - i);
             }
             i = end;
             continue;
@@ -231,11 +360,11 @@ QString adaptForChromium(const QString& in)
         out += tag.text;
         if (tag.name == u"style") {
             const qsizetype close = findEndTag(in, i, tag.name);
-            out += adaptCss(in.mid(i, close - i));
+            out += fromQString<Text>(adaptCss(toQString(in.mid(i, close - i))));
             i = close;
         } else if (tag.name == u"textarea" || tag.name == u"title") {
             const qsizetype close = findEndTag(in, i, tag.name);
-            out += QStringView(in).mid(i, close - i);
+            appendUnits(out, in, i, close - i);
             i = close;
         } else if (tag.name == u"head" && afterHead < 0) {
             afterHead = out.size();
@@ -246,8 +375,20 @@ QString adaptForChromium(const QString& in)
 
     const qsizetype insertAt = afterHead >= 0 ? afterHead : afterHtml >= 0 ? afterHtml : afterDoctype;
     if (!hasDoctype)
-        out.insert(insertAt, kQuirksBoxModel);
+        out.insert(insertAt, quirksBoxModel);
     return out;
+}
+
+} // namespace
+
+QString adaptForChromium(const QString& page)
+{
+    return adaptPage(page);
+}
+
+QByteArray adaptForChromium(const QByteArray& utf8Page)
+{
+    return adaptPage(utf8Page);
 }
 
 QString wholeSheetRule()
@@ -258,11 +399,15 @@ QString wholeSheetRule()
 
 QString addWholeSheetRule(const QString& page)
 {
-    static const Re head(QStringLiteral(R"(<head(?:\s[^>]*)?>)"), Re::CaseInsensitiveOption);
-    const auto m = head.match(page);
     QString out = page;
-    out.insert(m.hasMatch() ? m.capturedEnd() : 0, wholeSheetRule());
+    out.insert(afterHeadStartTag(page), wholeSheetRule());
     return out;
+}
+
+QByteArray addWholeSheetRule(QByteArray utf8Page)
+{
+    const qsizetype at = afterHeadStartTag(utf8Page);
+    return std::move(utf8Page.insert(at, wholeSheetRule().toUtf8()));
 }
 
 namespace {

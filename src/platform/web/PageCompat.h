@@ -1,6 +1,7 @@
 #pragma once
 // What the page generators write and Chromium reads differently, mapped in one place,
 // so that the generators stay literal and their output can be compared in tests.
+#include <QByteArray>
 #include <QString>
 
 namespace web {
@@ -14,13 +15,17 @@ namespace web {
 // - picture sources "file://<path>" become the host's picture addresses (pictureUrl());
 // - a page without a document type keeps the quirks mode it is made for, and gets the
 //   box model that mode had in the old engine (sizes include borders and padding).
+// The print job comes in UTF-8 and is mapped as it is, to the same bytes that the
+// QString form would give in UTF-8.
 QString adaptForChromium(const QString& page);
+QByteArray adaptForChromium(const QByteArray& utf8Page);
 
 // The print rule of pages that are whole print sheets, and the page with it put first
 // into its head (or at its start when it has none). Chromium would otherwise lay the
 // sheets out inside the body's default margin and shrink them to fit the paper.
 QString wholeSheetRule();
 QString addWholeSheetRule(const QString& page);
+QByteArray addWholeSheetRule(QByteArray utf8Page);
 
 // CSS as the old engine accepted it, in the form Chromium accepts:
 // "clip: rect (" with a blank, lengths with a blank before the unit ("10 mm"), the alpha

@@ -90,6 +90,11 @@ PageHost::PageHost(QObject* parent)
 
 PageHost::~PageHost() = default;
 
+void PageHost::loadUtf8(const QByteArray& page, const PageOptions& options)
+{
+    load(QString::fromUtf8(page), options);
+}
+
 QString PageHost::bodyAttribute(const QString& name) const
 {
     return body_.value(name.toLower());

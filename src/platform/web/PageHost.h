@@ -102,6 +102,9 @@ public:
     // previous page reported. The page is complete when it has loaded, its pictures
     // included, and (when scripted) its script has made its first report.
     virtual void load(const QString& page, const PageOptions& options = {}) = 0;
+    // The same for a page in UTF-8, as the print job makes it (a class's sheets are tens
+    // of megabytes, which the engine reads in UTF-8). The default hands the text to load().
+    virtual void loadUtf8(const QByteArray& page, const PageOptions& options = {});
     // For the wait window: ShowWaitForBrowser(text, host.loadState()).
     PageLoadState* loadState() { return &loadFlag_; }
     bool isComplete() const { return loadFlag_.isComplete(); }

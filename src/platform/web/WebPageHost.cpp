@@ -329,6 +329,11 @@ QWidget* WebPageHost::view()
 
 void WebPageHost::load(const QString& page, const PageOptions& options)
 {
+    loadUtf8(page.toUtf8(), options);
+}
+
+void WebPageHost::loadUtf8(const QByteArray& page, const PageOptions& options)
+{
     emit pageLost();
     startPage();
     ++serial_;
@@ -337,8 +342,12 @@ void WebPageHost::load(const QString& page, const PageOptions& options)
     queued_ = QJsonArray();
     readyTimer_.stop();
     const QUrl url = pageUrl(serial_);
-    const QString adapted = adaptForChromium(page);
-    schemes_->setPage(url, (options.wholeSheets ? addWholeSheetRule(adapted) : adapted).toUtf8(), options);
+    // Mapped in UTF-8, the form the engine reads: a print job is never converted, and
+    // the rule goes into the mapped text in place.
+    QByteArray adapted = adaptForChromium(page);
+    if (options.wholeSheets)
+        adapted = addWholeSheetRule(std::move(adapted));
+    schemes_->setPage(url, std::move(adapted), options);
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, options.scripted);
     page_->expect(url);
     page_->load(url);

@@ -36,6 +36,7 @@ public:
     ~WebPageHost() override;
 
     void load(const QString& page, const PageOptions& options = {}) override;
+    void loadUtf8(const QByteArray& page, const PageOptions& options = {}) override;
     QWidget* view() override;
     QWebEngineView* webView() const { return view_; }
     bool flush(int timeoutMs = DefaultFlushTimeoutMs) override;

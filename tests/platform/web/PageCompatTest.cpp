@@ -60,9 +60,21 @@ TEST(PageCompat, PagesAreMappedInTheirMarkupOnly)
         // comments, stray "<" and unclosed tags pass unchanged
         {"<!-- <div style=\"text-indent: 10 mm\"> --><p>1 < 2 <3</p>", "<style>*{box-sizing:border-box}</style><!-- <div style=\"text-indent: 10 mm\"> --><p>1 < 2 <3</p>"},
         {"<div style=\"clip: rect (0", "<style>*{box-sizing:border-box}</style><div style=\"clip: rect(0\""},
+        // letters beyond ASCII: a tag name, text, attribute names and values, the picture path
+        {"<żółw STYLE='font-family: Łódź; text-indent: 1 mm' onActivate=x>gęś < ą <\xF0\x9F\x98\x80></żółw>"
+         "<p title=\"Źdźbło\">Ść</p><img src=file:///Galeria/Żółć.png>",
+         "<style>*{box-sizing:border-box}</style><żółw STYLE='font-family: Łódź; text-indent: 1mm' onfocus=x>gęś < ą "
+         "<\xF0\x9F\x98\x80></żółw><p title=\"Źdźbło\">Ść</p>"
+         "<img src=\"certivo://picture/Galeria/%C5%BB%C3%B3%C5%82%C4%87.png\">"},
+        {"<HTML><Title>Świadectwa <i></TITLE><textarea>a < b</textarea><STYLE>.x{clip:rect (1mm)}</style>",
+         "<HTML><style>*{box-sizing:border-box}</style><Title>Świadectwa <i></TITLE><textarea>a < b</textarea>"
+         "<STYLE>.x{clip:rect(1mm)}</style>"},
     };
-    for (const Case& c : cases)
+    // The same mapping whether the page comes as UTF-16 or, as the print job does, in UTF-8.
+    for (const Case& c : cases) {
         EXPECT_EQ(adaptForChromium(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
+        EXPECT_EQ(adaptForChromium(QByteArray(c.input)), QByteArray(c.expected)) << c.input;
+    }
 }
 
 TEST(PageCompat, StoredValuesAreReducedToTheProgramsOwnMarkup)
@@ -182,4 +194,17 @@ TEST(PageCompat, WholeSheetRuleGoesFirstIntoTheHead)
               QStringLiteral("<html>\r\n<HEAD>") + rule + QStringLiteral("\r\n<meta x>"));
     // No head: the rule opens the page; a "<header" element is no head.
     EXPECT_EQ(web::addWholeSheetRule(QStringLiteral("<header>a</header>")), rule + QStringLiteral("<header>a</header>"));
+
+    // In UTF-8 alike, the rule after the head's start tag with its attributes.
+    const Case cases[] = {
+        {"<html>\r\n<HEAD>\r\n<meta x>", "<html>\r\n<HEAD>%1\r\n<meta x>"},
+        {"<header>a</header>", "%1<header>a</header>"},
+        {"<p>Żółw</p><head\tlang=\"pl\">x", "<p>Żółw</p><head\tlang=\"pl\">%1x"},
+        {"<headline><head lang=pl", "%1<headline><head lang=pl"},
+    };
+    for (const Case& c : cases) {
+        const QString expected = QString::fromUtf8(c.expected).arg(rule);
+        EXPECT_EQ(web::addWholeSheetRule(QString::fromUtf8(c.input)), expected) << c.input;
+        EXPECT_EQ(web::addWholeSheetRule(QByteArray(c.input)), expected.toUtf8()) << c.input;
+    }
 }
