@@ -31,6 +31,8 @@ TOsiagniecieFORM::TOsiagniecieFORM(QWidget* parent)
     OpisM = new QPlainTextEdit(this);
     OpisM->setObjectName(QStringLiteral("OpisM"));
     OpisM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes on to the date, as in every other field; a description needs no tabs.
+    OpisM->setTabChangesFocus(true);
     DataE = NewDateEdit(this, QStringLiteral("DataE"));
     SpeedButton6 = new QToolButton(this);
     SpeedButton6->setObjectName(QStringLiteral("SpeedButton6"));

@@ -11,8 +11,10 @@
 #include "exchange/QN_Walidacja.h"
 #include "exchange/QN_Wyodrebnianie.h"
 #include "exchange/WheelSpinEdit.h"
+#include "support/TabWalk.h"
 #include "support/UiDoubles.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -224,6 +226,41 @@ TEST(SchoolData, TypedPrefixesAreNotCompletedIntoItems)
     });
     EXPECT_FALSE(EditSchoolData(name, shortName, number, type, rights, category, level, branch, year, profile));
     EXPECT_EQ(messages.texts().first(), QStringLiteral("Nieprawidłowo określono uprawnienia szkoły!"));
+}
+
+// Typed as a user types a form: a value, Tab, the next value, Tab... Each lands in the
+// field that stands next on screen, so the profile and the school year come back, and
+// Tab goes through every control in reading order before it comes round again.
+TEST(SchoolData, TypingWithTabFillsTheFieldsInTheOrderTheyStand)
+{
+    MessageRecorder messages;
+    ModalScript modal;
+    QString name, shortName, number, type, rights, category, level, branch, year, profile;
+    const QStringList typed = {"Szkoła Podstawowa nr 5", "SP5", "5", "podstawowa", "publiczna", "dzieci/młodzież",
+                               "3", "b", "matematyczny", "2024"};
+    QString walked, readingOrder;
+    modal.then([&](QDialog& d) {
+        auto& f = static_cast<TDaneSzkolyFORM&>(d);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_EQ(QApplication::focusWidget(), f.NazwaE);
+        for (const QString& value : typed) {
+            QWidget* field = QApplication::focusWidget();
+            testing_support::typeText(field, value);
+            QTest::keyClick(field, Qt::Key_Tab);
+        }
+        const QList<QWidget*> walk = testing_support::tabWalk(d, f.NazwaE);
+        walked = testing_support::controlNames(walk);
+        readingOrder = testing_support::controlNames(
+            testing_support::readingOrder(testing_support::tabStops(d), d));
+        f.OkBB->click();
+    });
+    ASSERT_TRUE(EditSchoolData(name, shortName, number, type, rights, category, level, branch, year, profile));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(QStringList({name, shortName, number, type, rights, category, level, branch, profile, year}), typed);
+    EXPECT_EQ(walked, readingOrder);
+    EXPECT_EQ(walked, QStringLiteral("NazwaE, SkrotE, NumerE, TypCB, UprawnieniaCB, KtgUczniowCB, KlasaSE, OddzialE, "
+                                     "ProfilE, RokSzkOE, OkBB, AnulujBB"));
 }
 
 QByteArray schoolPupil(const QByteArray& school)
