@@ -54,7 +54,7 @@ TZOkno_gl::TZOkno_gl(QWidget* parent)
     menuOperacje->addAction(menuZakoncz);
     menuInformacje = menuBar()->addMenu(QStringLiteral("&Informacje"));
     menuInformacje->setObjectName(QStringLiteral("menuInformacje"));
-    menuOprogramie = makeAction("menuOprogramie", QStringLiteral("O programie"), QIcon(), &TZOkno_gl::menuOprogramieClick);
+    menuOprogramie = makeAction("menuOprogramie", QStringLiteral("&O programie"), QIcon(), &TZOkno_gl::menuOprogramieClick);
     menuInformacje->addAction(menuOprogramie);
 
     Przyciski = addToolBar(QStringLiteral("Przyciski"));

@@ -147,10 +147,10 @@ TEST(MainWindow, CommandsGoToTheActiveWindowAndStayOffWhileNotOffered)
 
     // The window switches the password command off and renames it.
     second.offered << int(DocumentWindow::Command::Protect);
-    w.SetPasswordCommand(true, QStringLiteral("Zmień hasło ..."));
+    w.SetPasswordCommand(true, QStringLiteral("Zmień &hasło ..."));
     EXPECT_TRUE(w.HasloMI->isEnabled());
-    EXPECT_EQ(w.HasloMI->text(), QStringLiteral("Zmień hasło ..."));
-    w.SetPasswordCommand(false, QStringLiteral("Zabezpiecz hasłem ..."));
+    EXPECT_EQ(w.HasloMI->text(), QStringLiteral("Zmień &hasło ..."));
+    w.SetPasswordCommand(false, QStringLiteral("Zabezpiecz &hasłem ..."));
     EXPECT_FALSE(w.HasloMI->isEnabled());
 }
 
@@ -409,7 +409,7 @@ TEST(MainWindow, CascadeWithoutWindowsDoesNothingAndRestoresTheFirstOne)
     // The view menu ends with the cascade: the program has no other window arrangement.
     ASSERT_FALSE(w.WidokMenu->actions().isEmpty());
     EXPECT_EQ(w.WidokMenu->actions().last(), w.Kaskada2);
-    EXPECT_EQ(w.Kaskada2->text(), QStringLiteral("Kaskada"));
+    EXPECT_EQ(w.Kaskada2->text(), QStringLiteral("&Kaskada"));
     w.Kaskada2Click(); // nothing to do, nothing fails
     w.NowySBClick();
     w.NowySBClick();
