@@ -1,5 +1,6 @@
 #include "core/QN_Main.h"
 
+#include "core/CommandLine.h"
 #include "core/EnvironmentChecks.h"
 #include "core/FolderSet.h"
 #include "core/HelpTopics.h"
@@ -791,6 +792,13 @@ void TMainFORM::OpenRecentFile(int index)
     const QString path = recent.at(index);
     if (!IsCertificateFilePath(path) || showOpenDocument(path))
         return;
+    // A file moved or deleted since is not a damaged file: say so, and drop it.
+    if (!QFileInfo(path).isFile()) {
+        ui::showMessage(this, ui::Icon::Information, MissingFileMessage(path));
+        recent.removeIf([&](const QString& entry) { return entry == path; });
+        RebuildRecentFilesMenu();
+        return;
+    }
     ShowWait(kOpeningFile);
     DocumentWindow* document = newDocumentWindow();
     if (!document)
