@@ -62,12 +62,7 @@ TOsiagniecieFORM::TOsiagniecieFORM(QWidget* parent)
 
 void TOsiagniecieFORM::SpeedButton6Click()
 {
-    const QPoint at = DataE->mapToGlobal(QPoint(5, DataE->height()));
-    QString text = DateEditText(DataE);
-    if (!IsValidIsoDate(text))
-        text = QStringLiteral("0000-00-00");
-    if (PickDate(text, at.x(), at.y()))
-        DataE->setText(text);
+    PickDateFor(DataE);
 }
 
 void TOsiagniecieFORM::OkBBClick()

@@ -5,6 +5,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/WindowPlacement.h"
 #include "sysinfo/DiagnosticReport.h"
 #include "sysinfo/GathererHelpers.h"
 #include "sysinfo/InfoTree.h"
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
@@ -101,8 +101,7 @@ TZOkno_gl::TZOkno_gl(QWidget* parent)
     statusBar()->addWidget(statusPanel1);
 
     setFixedSize(592, 355 + menuBar()->sizeHint().height());
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    ui::centreWindow(*this);
 
     FormCreate();
 }

@@ -15,6 +15,7 @@
 #include "support/UiDoubles.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTest>
@@ -501,6 +503,38 @@ TEST(Dates, CouncilDateAndCalendar)
     text = kEmptyDateText;
     EXPECT_FALSE(PickDate(text, 10, 10));
     EXPECT_EQ(text, kEmptyDateText);
+}
+
+// The calendar opens below its date field; near the screen's right or bottom edge it is
+// moved in so that the whole of it stays on the screen, from either dialog's field.
+TEST(Dates, TheCalendarStaysOnTheScreen)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    ModalScript modal;
+    QRect shownAt;
+    const auto seen = [&](QDialog& d) {
+        shownAt = d.geometry();
+        click(d, "AnulujBB");
+    };
+    const QPoint corners[] = {area.bottomRight() - QPoint(3, 3), QPoint(area.right() - 3, area.top() + 20),
+                              QPoint(area.left() + 20, area.bottom() - 3)};
+    for (const QPoint& corner : corners) {
+        modal.then(seen);
+        QString text = kEmptyDateText;
+        EXPECT_FALSE(PickDate(text, corner.x(), corner.y()));
+        EXPECT_TRUE(area.contains(shownAt)) << corner.x() << "," << corner.y();
+    }
+
+    // The achievement's field low at the right of the screen.
+    TOsiagniecieFORM& achievement = OsiagniecieFORM();
+    achievement.show();
+    achievement.move(area.right() - achievement.width() / 3, area.bottom() - achievement.height() / 2);
+    modal.then(seen);
+    achievement.SpeedButton6->click();
+    EXPECT_TRUE(area.contains(shownAt)) << shownAt.x() << "," << shownAt.y();
+    achievement.hide();
 }
 
 TEST(ExportKind, OkGivesTheCheckedKindAndCancelKeepsIt)
