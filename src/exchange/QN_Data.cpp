@@ -70,7 +70,8 @@ bool TDataFORM::PickDate(QString& text, int left, int top)
             shown = QDate(y, m, d);
     }
     Kalendarz->setSelectedDate(shown);
-    OkBB->setFocus();
+    // The days take the keys at once: the arrows move the day, Enter takes it.
+    Kalendarz->setFocus();
     if (ui::runModal(*this) != QDialog::Accepted)
         return false;
     const QDate chosen = Kalendarz->selectedDate();

@@ -6,6 +6,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFormLayout>
@@ -56,6 +57,10 @@ TOsiagniecieFORM::TOsiagniecieFORM(QWidget* parent)
     layout->addLayout(buttons);
     resize(460, 280);
     connect(SpeedButton6, &QToolButton::clicked, this, &TOsiagniecieFORM::SpeedButton6Click);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old == DataE && now && now->window() == this && now != OkBB && now != AnulujBB && isVisible())
+            DataEExit();
+    });
     connect(OkBB, &QPushButton::clicked, this, &TOsiagniecieFORM::OkBBClick);
     connect(AnulujBB, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -72,12 +77,17 @@ void TOsiagniecieFORM::OkBBClick()
         RodzajCB->setFocus();
         return;
     }
-    if (!IsValidIsoDate(DateEditText(DataE))) {
-        ui::showMessage(this, ui::Icon::Error, QStringLiteral("Nieprawidłowa data!"));
-        DataE->setFocus();
-        return;
-    }
-    accept();
+    if (DataEExit())
+        accept();
+}
+
+bool TOsiagniecieFORM::DataEExit()
+{
+    if (IsValidIsoDate(DateEditText(DataE)))
+        return true;
+    ui::showMessage(this, ui::Icon::Error, QStringLiteral("Nieprawidłowa data!"));
+    DataE->setFocus();
+    return false;
 }
 
 bool TOsiagniecieFORM::EditAchievement(QString& kind, QString& description, QString& date)

@@ -43,9 +43,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QFontMetrics>
-#include <QLineEdit>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -106,7 +106,12 @@ std::vector<DialogCase> captionCases()
     const std::vector<DialogCase> more = {
         {"export kind", "Typ eksportu", [] { return new TTypEksportuFORM; }},
         {"place form", "Podaj odpowiednią formę ...", [] { return new TMiejscownikFORM; }},
-        {"achievement", "Osiągnięcie", [] { return new TOsiagniecieFORM; }},
+        {"achievement", "Osiągnięcie",
+         [] {
+             auto* d = new TOsiagniecieFORM;
+             d->DataE->setText(QStringLiteral("2024-06-21")); // a date that lets Tab leave its field
+             return d;
+         }},
         {"council date", "Data rady pedagogicznej", [] { return new TUstawDateFORM; }},
         {"school and class", "Wybór szkoły i oddziału", [] { return new TSzkolaIOddzialFORM; }},
         {"subject names", "Uzgadnianie nazw zajęć", [] { return new TUzgadnianieZajecFORM; }},

@@ -470,6 +470,78 @@ TEST(Achievements, CopyChecksAndConfirmingAnEmptyList)
     EXPECT_EQ(OsiagniecieFORM().RodzajCB->count(), 1) << "the kind joined the list once";
 }
 
+// An impossible date is refused when the date field is left, with the message OK gives,
+// and the field keeps the focus; going to OK or to cancel leaves the check to them, so the
+// message comes once, and not at all on cancelling.
+TEST(Achievements, AnImpossibleDateIsRefusedOnLeavingItsField)
+{
+    MessageRecorder messages;
+    ModalScript modal;
+    const QString refused = QStringLiteral("Nieprawidłowa data!");
+    QString kind = QStringLiteral("Konkurs"), description = QStringLiteral("I miejsce"),
+            date = QStringLiteral("2026-02-30");
+    modal.then([&](QDialog& d) {
+        auto& a = static_cast<TOsiagniecieFORM&>(d);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        a.DataE->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(a.DataE->hasFocus());
+        EXPECT_TRUE(messages.shown().empty()) << "coming into the field checks nothing";
+
+        QTest::keyClick(a.DataE, Qt::Key_Tab); // on to the calendar button
+        EXPECT_EQ(messages.texts(), QStringList{refused});
+        EXPECT_TRUE(a.DataE->hasFocus());
+        QTest::keyClick(a.DataE, Qt::Key_Backtab); // back to the description
+        EXPECT_EQ(messages.count(refused), 2);
+        EXPECT_TRUE(a.DataE->hasFocus());
+        QTest::mouseClick(a.OpisM->viewport(), Qt::LeftButton); // a click elsewhere
+        EXPECT_EQ(messages.count(refused), 3);
+        EXPECT_TRUE(a.DataE->hasFocus());
+        EXPECT_TRUE(d.isVisible());
+
+        QTest::mouseClick(a.OkBB, Qt::LeftButton); // OK says it itself, once
+        EXPECT_EQ(messages.count(refused), 4);
+        EXPECT_TRUE(d.isVisible());
+
+        a.DataE->setFocus();
+        a.DataE->setText(QStringLiteral("2026-02-28"));
+        QTest::keyClick(a.DataE, Qt::Key_Tab);
+        EXPECT_EQ(messages.count(refused), 4) << "a real date passes";
+        EXPECT_TRUE(a.SpeedButton6->hasFocus());
+
+        a.DataE->setFocus();
+        a.DataE->setText(QStringLiteral("2026-13-01"));
+        QTest::mouseClick(a.AnulujBB, Qt::LeftButton); // cancelling needs no date
+        EXPECT_EQ(messages.count(refused), 4);
+    });
+    EXPECT_FALSE(EditAchievement(kind, description, date));
+    EXPECT_EQ(date, QStringLiteral("2026-02-30")) << "cancelled: nothing written back";
+}
+
+// The calendar opens with the keyboard on its days: the arrow keys move the day at once
+// and Enter takes it.
+TEST(Dates, TheCalendarTakesTheArrowKeysAtOnce)
+{
+    ModalScript modal;
+    const struct {
+        Qt::Key key;
+        const char* chosen;
+    } rows[] = {{Qt::Key_Right, "2024-02-29"}, {Qt::Key_Down, "2024-03-06"}, {Qt::Key_Left, "2024-02-27"}};
+    for (const auto& row : rows) {
+        modal.then([&](QDialog& d) {
+            auto& c = static_cast<TDataFORM&>(d);
+            QWidget* keys = QApplication::focusWidget();
+            ASSERT_TRUE(keys && (keys == c.Kalendarz || c.Kalendarz->isAncestorOf(keys)))
+                << (keys ? keys->metaObject()->className() : "no focus");
+            QTest::keyClick(keys, row.key);
+            QTest::keyClick(keys, Qt::Key_Return);
+        });
+        QString text = QStringLiteral("2024-02-28");
+        EXPECT_TRUE(PickDate(text, 10, 10)) << row.chosen;
+        EXPECT_EQ(text, QString::fromLatin1(row.chosen));
+    }
+}
+
 TEST(Dates, CouncilDateAndCalendar)
 {
     MessageRecorder messages;
