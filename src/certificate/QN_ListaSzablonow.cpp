@@ -8,6 +8,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WholeTexts.h"
 
 #include <QCollator>
 #include <QDir>
@@ -149,6 +150,8 @@ void TListaSzablonowFORM::FillTemplateList()
         item->setData(0, PathRole, file.filePath());
     }
     sortList();
+    // "Zakres klas", "świadectwo ukończenia szkoły" and the like are read whole.
+    ui::showTextsWhole(*SzablonyLV, 360);
     SzablonyLV->clearSelection();
     OkBB->setEnabled(false);
 }

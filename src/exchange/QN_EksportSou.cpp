@@ -21,13 +21,12 @@
 #include "exchange/QN_UstawDate.h"
 #include "exchange/QN_Walidacja.h"
 #include "exchange/QN_Wyodrebnianie.h"
+#include "exchange/SouFieldText.h"
 #include "platform/env/Environment.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
-#include "platform/web/PageCompat.h"
 
 #include <QDateTime>
-#include <QTextDocument>
 
 namespace {
 
@@ -152,6 +151,8 @@ struct ExportRun {
     bool adjusted = false;
 
     CertificateDocument& doc() { return w.Document(); }
+    // A pupil's value of a field the import fills too, as the file holds it.
+    QString souText(int p, int code) const { return SouTextOfField(code, w.GetFieldValue(p, code)); }
     void writePupil(int j);
     void writeGrades(int p, IXMLARKUSZ_OCEN sheet);
     bool writeAchievements(int j, int p, IXMLUCZEN u);
@@ -182,7 +183,7 @@ void ExportRun::writeGrades(int p, IXMLARKUSZ_OCEN sheet)
         {91, "ocena opisowa zajęć", "przedmiot ogólnokształcący"},
     };
     for (const auto& d : descriptive) {
-        const QString text = SouPlainText(w.GetFieldValue(p, d.type));
+        const QString text = souText(p, d.type);
         if (text.trimmed().isEmpty())
             continue;
         IXMLOCENA o = sheet->Get_OCENA()->Add();
@@ -207,7 +208,7 @@ bool ExportRun::writeAchievements(int j, int p, IXMLUCZEN u)
             descriptions << existing->Items(i)->Get_opis();
         }
     }
-    const QString text = SouPlainText(w.GetFieldValue(p, 92)).trimmed();
+    const QString text = souText(p, 92).trimmed();
     if (text.isEmpty())
         return true;
     const QString date = councilFields ? PupilCouncilDate(w, p) : councilDate;
@@ -265,8 +266,8 @@ void ExportRun::writePupil(int j)
         u->Set_ob_polskie(QStringLiteral("tak"));
         u->Set_ob_ue(QStringLiteral("nie"));
 
-        const QString projectName = w.GetFieldValue(p, 96);
-        const QString projectYear = w.GetFieldValue(p, 95);
+        const QString projectName = souText(p, 96);
+        const QString projectYear = souText(p, 95);
         if (!projectName.isEmpty() || !projectYear.isEmpty()) {
             IXMLITEMLista items = u->Get_EXTENDEDPROPERTIES()->Get_ITEM();
             for (int i = items->Count() - 1; i >= 0; --i) {
@@ -429,17 +430,6 @@ QString SouLocative(const QString& place)
     return t;
 }
 
-QString SouPlainText(const QString& stored)
-{
-    if (stored.isEmpty())
-        return {};
-    // The text the certificate page shows: the page gets the value reduced to the
-    // program's own tags, so a stray "<" stays a character here too.
-    QTextDocument page;
-    page.setHtml(web::reduceToOwnMarkup(stored));
-    return page.toPlainText();
-}
-
 QString SouCertificateNumber(const QString& number)
 {
     // StrToIntDefault falls back on its default only for text that is no whole number,
@@ -589,7 +579,7 @@ bool ExportSou(TCrtvFORM& w, const QString& path, bool completing)
 
     // The school dialog starts from the first exported pupil's certificate.
     const int first = run.pupils.first().toInt();
-    run.number = w.GetFieldValue(first, 26);
+    run.number = run.souText(first, 26);
     const QString schoolYear = w.GetFieldValue(first, 20);
     const int space = schoolYear.indexOf(QLatin1Char(' '));
     run.year = space < 0 ? QString() : schoolYear.left(space);

@@ -33,10 +33,6 @@ QString PupilCouncilDate(const TCrtvFORM& window, int pupil);
 // The locative as a SOU file holds it: the type 14 value without a leading "e ", then
 // without a leading "we ".
 QString SouLocative(const QString& place);
-// A descriptive grade or achievements text (stored as page markup) as the plain text the
-// page shows: entities decoded, paragraphs and "<br/>" as line feeds, which the file
-// keeps as character references in its attributes.
-QString SouPlainText(const QString& stored);
 // The certificate number as a SOU file's `nr_ku` holds it; empty when it is not a whole
 // number (the usual "1/2005" is not).
 QString SouCertificateNumber(const QString& number);

@@ -14,6 +14,7 @@
 #include "exchange/QN_UzgadnianieZajec.h"
 #include "exchange/QN_Walidacja.h"
 #include "exchange/QN_WyborOddzialu.h"
+#include "exchange/SouFieldText.h"
 #include "platform/env/Environment.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
@@ -149,26 +150,11 @@ PersonData SouPersonData(TCrtvFORM& window, TXMLUCZEN& u)
     return d;
 }
 
-// Field values are stored as the page's markup text (the page writes back what the user
-// typed with "&", "<" and ">" escaped): a text from the file must stay text there.
-QString AsFieldText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
+// A text of the file into a field, in the form the field keeps (SouFieldText.h): the
+// export reads it back the same way.
 void SetFileText(TCrtvFORM& window, int pupil, int code, const QString& text)
 {
-    window.SetFieldValue(pupil, code, AsFieldText(text));
+    window.SetFieldValue(pupil, code, FieldValueFromSou(code, text));
 }
 
 void WriteClassData(TCrtvFORM& window, int pupil, TXMLUCZEN& u)

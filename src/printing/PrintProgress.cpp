@@ -33,9 +33,15 @@ QProgressDialog* PrintProgress::dialog()
         dialog_->setAutoClose(false);
         dialog_->setMinimumDuration(0);
         dialog_->setMinimumWidth(360);
-        auto* button = new QPushButton(QStringLiteral("Anuluj"), dialog_);
+        // The dialog's own button, renamed: a button of ours in its place would leave the
+        // dialog two Escape shortcuts, which cancel each other out.
+        dialog_->setCancelButtonText(QStringLiteral("Anuluj"));
+        auto* button = dialog_->findChild<QPushButton*>();
         button->setObjectName(QStringLiteral("AnulujBB"));
-        dialog_->setCancelButton(button);
+        // Not the default button, though it has the focus: the Enter that confirmed the
+        // print dialog is easily pressed twice, and the second must not throw the print
+        // away. Escape and the title bar's close cancel, as in every dialog.
+        button->setAutoDefault(false);
         connect(dialog_, &QProgressDialog::canceled, this, &PrintProgress::cancel);
         // Shown by begin() only: reset() also stops the dialog's own timer that would
         // bring it up by itself.

@@ -3,6 +3,8 @@
 #include "core/FolderSet.h"
 #include "core/ProgramSettings.h"
 #include "core/QN_Czekaj.h"
+#include "platform/print/ExactPaper.h"
+#include "platform/print/PageSetupDialog.h"
 #include "platform/print/PdfPreview.h"
 #include "platform/print/PrintOutput.h"
 #include "platform/ui/Messages.h"
@@ -10,6 +12,7 @@
 #include "printing/PrintProgress.h"
 #include "printing/Reports.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,6 +20,7 @@
 #include <QPdfDocument>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -78,6 +82,27 @@ public:
 private:
     printing::PrintProgress& progress_;
 };
+
+// The preview of a print asked for from a modal window (the template designer's test
+// print) would lie behind that window and take no input until it closed: it is then
+// modal itself, kept in front of that window, which has it back once the preview is
+// closed. Otherwise it is an ordinary window beside the certificate windows.
+void showInFront(QWidget* preview)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != preview) {
+        const Qt::WindowModality wanted = modal ? Qt::ApplicationModal : Qt::NonModal;
+        // The modality and the window it stands in front of count from the next show.
+        if (preview->isVisible() && preview->windowModality() != wanted)
+            preview->hide();
+        preview->setWindowModality(wanted);
+        preview->winId();
+        preview->windowHandle()->setTransientParent(modal ? modal->windowHandle() : nullptr);
+    }
+    preview->showMaximized();
+    preview->raise();
+    preview->activateWindow();
+}
 
 } // namespace
 
@@ -305,9 +330,16 @@ QByteArray TWydrukFORM::makePdf(const QPageLayout& layout, int from, int to)
             fail(QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania."));
         return {};
     }
-    if (answer->pdf.isEmpty())
+    if (answer->pdf.isEmpty()) {
         fail(QStringLiteral("Nie udało się przygotować wydruku: nie powstał żaden dokument do druku."));
-    return answer->pdf;
+        return {};
+    }
+    // The pages go out on exactly their paper, so that a printer's queue neither centres
+    // nor fits them.
+    QByteArray pdf = print::OnExactPaper(answer->pdf, layout);
+    if (pdf.isEmpty())
+        fail(QStringLiteral("Nie udało się przygotować wydruku: dokument do druku jest uszkodzony."));
+    return pdf;
 }
 
 bool TWydrukFORM::showPdf(const QByteArray& pdf, bool preview)
@@ -325,9 +357,7 @@ bool TWydrukFORM::showPdf(const QByteArray& pdf, bool preview)
     }
     pdf_ = pdf;
     if (preview) {
-        preview_->showMaximized();
-        preview_->raise();
-        preview_->activateWindow();
+        showInFront(preview_);
     } else {
         PrintFromPreview();
     }
@@ -414,29 +444,37 @@ void TWydrukFORM::PrintFromPreview()
         preview_->close();
 }
 
-QByteArray TWydrukFORM::pdfOfPages(int from, int to)
+std::optional<QByteArray> TWydrukFORM::pdfOfPages(int from, int to)
 {
     // Inside a print of our own the window is busy already; a print asked for meanwhile
     // finds it taken all the same.
     const BusyClaim claim(busy_);
     if (shownHtml_.isEmpty())
-        return {};
+        return QByteArray();
     const ProgressScope scope(progress_, 0);
+    QByteArray pdf;
     // The engine lays the document out again exactly as for the preview and keeps the
-    // chosen pages: they come out as text, as the whole PDF does.
-    if (shownLoad_ != loads_) {
+    // chosen pages: they come out as text, as the whole PDF does. A PDF given up before
+    // is waited for first, also when the page host still holds the document shown: the
+    // engine makes one PDF at a time and never answers a request made meanwhile.
+    bool ready = finishAbandonedPdf();
+    if (ready && shownLoad_ != loads_) {
         const QString html = shownHtml_;
-        if (!load(html, shownWholeSheets_, shownPictureFiles_))
-            return {};
-        shownLoad_ = loads_;
+        ready = load(html, shownWholeSheets_, shownPictureFiles_);
+        if (ready)
+            shownLoad_ = loads_;
     }
-    return makePdf(shownLayout_, from, to);
+    if (ready)
+        pdf = makePdf(shownLayout_, from, to);
+    if (progress_.cancelled())
+        return std::nullopt;
+    return pdf;
 }
 
 void TWydrukFORM::PageSetupFromPreview()
 {
     QMarginsF margins = margins_;
-    if (!printing::RunPageSetup(preview_, margins))
+    if (!print::RunPageSetup(preview_, margins))
         return;
     SetReportMargins(margins);
     if (reportHtml_.isEmpty())

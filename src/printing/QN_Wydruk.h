@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/print/PdfPreview.h"
 #include "printing/PrintProgress.h"
@@ -95,8 +96,9 @@ private:
     bool load(const QString& html, bool wholeSheets, const QStringList& pictureFiles = {});
     QByteArray makePdf(const QPageLayout& layout, int from = 0, int to = 0);
     bool showPdf(const QByteArray& pdf, bool preview);
-    // The PDF of some pages of the document shown, laid out as it was.
-    QByteArray pdfOfPages(int from, int to);
+    // The PDF of some pages of the document shown, laid out as it was; nullopt when the
+    // user gave it up.
+    std::optional<QByteArray> pdfOfPages(int from, int to);
     QPageLayout reportLayout() const;
     // The report's PDF, without a last sheet that would hold its footer alone.
     QByteArray makeReportPdf();

@@ -5,10 +5,7 @@
 #include "core/QN_TypyPol.h"
 #include "core/QN_Uzytkowe.h"
 #include "platform/splash/Splash.h"
-#include "platform/ui/ModalRunner.h"
 
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QStringBuilder>
 
 namespace printing {
@@ -158,7 +155,9 @@ QString GradesTableText(const GradesTableInput& in)
     QString t = ReportTitlePrefix() % QStringLiteral("<div class=\"strona\">")
         % QStringLiteral("<p class=\"duzacz\"><B>Oceny</B></p><p>&nbsp;</p>") % fileAndForm(in.caption, in.formType)
         % kTableStart
-        % QStringLiteral("<tr style=\"height: 4cm\"><td class=\"nagl\">Nr dz.</td><td class=\"nagl\" "
+        // The header row is the table's head: a table that runs over several sheets shows
+        // the subjects' names again at the top of each.
+        % QStringLiteral("<thead><tr style=\"height: 4cm\"><td class=\"nagl\">Nr dz.</td><td class=\"nagl\" "
                          "style=\"width: 40%\"><span style=\"vertical-align: bottom\">Imiona i nazwisko"
                          "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</span><span class=\"pion\">Zajęcia&nbsp;</span></td>");
     // The web engine turns no table cell's writing: the vertical text is a span inside it,
@@ -167,7 +166,7 @@ QString GradesTableText(const GradesTableInput& in)
         t += (c + 1 == in.columns ? QStringLiteral("<td class=\"prawy pion\" style=\"width: 2.4cm\">")
                                   : QStringLiteral("<td class=\"nagl pion\">"))
             % QStringLiteral("<span class=\"pion\">") % esc(in.cell(c, 0)) % QStringLiteral("</span></td>");
-    t += QStringLiteral("</tr><tr>");
+    t += QStringLiteral("</tr></thead><tr>");
     const int summary = in.columns - 3; // "Średnia", "Promocja", "Świadectwo"
     for (int k = 0; k < in.pupils; ++k) {
         const int row = k + 1;
@@ -218,17 +217,6 @@ QString ReportForPrinting(const QString& page, const QString& footer, double foo
     out.insert(close, end);
     out.insert(body + bodyTag.size(), start);
     return out;
-}
-
-bool RunPageSetup(QWidget* parent, QMarginsF& margins)
-{
-    QPrinter printer;
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter));
-    QPageSetupDialog dialog(&printer, parent);
-    if (ui::runModal(dialog) != QDialog::Accepted)
-        return false;
-    margins = printer.pageLayout().margins(QPageLayout::Millimeter);
-    return true;
 }
 
 } // namespace printing

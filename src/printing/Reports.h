@@ -7,13 +7,11 @@
 // the window's caption, the form's type, grid texts, field captions) is escaped: it is
 // printed as written, never read as markup.
 #include <QList>
-#include <QMarginsF>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class CertificateDocument;
-class QWidget;
 
 namespace printing {
 
@@ -63,8 +61,5 @@ QString GradesTableText(const GradesTableInput& input);
 // bottom of the printed area, and every page keeps reservedMm free at its bottom for it.
 // Nothing is rasterised: the report's text stays text.
 QString ReportForPrinting(const QString& page, const QString& footer, double footerBottomMm, double reservedMm);
-
-// The page setup of reports: margins in millimetres, in and out; true when confirmed.
-bool RunPageSetup(QWidget* parent, QMarginsF& margins);
 
 } // namespace printing

@@ -64,9 +64,12 @@ QString BuildReportText(const QStandardItemModel& tree, const QString& programVe
     t += (QStringLiteral("***") + QString(12, QLatin1Char(' ')) + QStringLiteral("Raport diagnostyczny programu Skanovik"))
              .leftJustified(69, QLatin1Char(' '))
          + QStringLiteral("***\n");
-    t += QStringLiteral("***         utworzony wersją ") + programVersion + QStringLiteral(" dnia ")
-         + locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-         + LongTimeText(now.time(), locale) + QStringLiteral("        ***\n");
+    // The closing stars stand in the box's last three columns whatever the lengths of the
+    // version and of the locale's date; a line too long for the box keeps one blank.
+    const QString created = QStringLiteral("***         utworzony wersją ") + programVersion + QStringLiteral(" dnia ")
+                            + locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+                            + LongTimeText(now.time(), locale) + QLatin1Char(' ');
+    t += created.leftJustified(69, QLatin1Char(' ')) + QStringLiteral("***\n");
     t += QStringLiteral("***") + centred(MakerNotice(), 66) + QStringLiteral("***\n");
     t += stars + QLatin1Char('\n');
     t += QLatin1Char('\n');

@@ -3,6 +3,7 @@
 #include "platform/sysinfo/Cpuid.h"
 #include "platform/sysinfo/CycleClock.h"
 #include "platform/sysinfo/ProcessorInfo.h"
+#include "sysinfo/GathererHelpers.h"
 
 #include <QByteArray>
 #include <cmath>
@@ -478,7 +479,8 @@ QString QZProcekT::GetCpuClockText(qint32 milliseconds)
     // still have its clock reported by the system.
     if (ticks == 0 && milliseconds > 1) {
         if (const std::optional<double> mhz = sysapi::processorInfo().currentMegahertz())
-            return QString::asprintf("%.1f MHz", *mhz);
+            return FormatLocaleFixed(*mhz, 0, 1) + QStringLiteral(" MHz");
     }
-    return QString::asprintf("%.1f MHz", double(ticks) * 0.000001);
+    // With the user's decimal separator, as every other number of the tree.
+    return FormatLocaleFixed(double(ticks) * 0.000001, 0, 1) + QStringLiteral(" MHz");
 }

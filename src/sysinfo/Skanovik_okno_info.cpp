@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int pixelSize, bool bold = false)
@@ -48,6 +50,12 @@ TZOkno_info::TZOkno_info(QWidget* owner)
     lbNapis_Autor = label(Ramka, "lbNapis_Autor", QStringLiteral("autorzy:"), 88, 80, 12);
     lbNapis_QZ = label(Ramka, "lbNapis_QZ", QStringLiteral("Zespół Certivo"), 136, 80, 12);
     lbNapis_XJ = label(Ramka, "lbNapis_XJ", QStringLiteral("Pomoc techniczna"), 136, 96, 12);
+    // The names stand a blank after "autorzy:" also where the font is wider than the one
+    // their place was measured for.
+    const int namesX = std::max(lbNapis_QZ->x(), lbNapis_Autor->geometry().right() + 1
+                                                     + lbNapis_Autor->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    lbNapis_QZ->move(namesX, lbNapis_QZ->y());
+    lbNapis_XJ->move(namesX, lbNapis_XJ->y());
 
     // A click on the box, its panel or a label closes it; a click on the picture does not.
     for (QWidget* w : {static_cast<QWidget*>(Ramka), static_cast<QWidget*>(IkonKaInfo),

@@ -33,19 +33,18 @@ QSet<QChar> styleLetters(const QString& at)
     return letters;
 }
 
-// Size and condensation compared as the numbers they are: "10" and "10|0" mean the same.
-bool sameSize(const QString& a, const QString& b)
-{
-    return sameNumber(a.section(QLatin1Char('|'), 0, 0), b.section(QLatin1Char('|'), 0, 0))
-        && StrToIntDefault(a.section(QLatin1Char('|'), 1, 1), 0) == StrToIntDefault(b.section(QLatin1Char('|'), 1, 1), 0);
-}
-
 QString stripPx(const QString& value)
 {
     return StripPxSuffix(value.trimmed());
 }
 
 } // namespace
+
+bool SameFontSize(const QString& a, const QString& b)
+{
+    return sameNumber(a.section(QLatin1Char('|'), 0, 0), b.section(QLatin1Char('|'), 0, 0))
+        && StrToIntDefault(a.section(QLatin1Char('|'), 1, 1), 0) == StrToIntDefault(b.section(QLatin1Char('|'), 1, 1), 0);
+}
 
 FieldFromPage ReadFieldElement(const web::PageElement& element)
 {
@@ -103,7 +102,7 @@ bool SameAsStored(const FieldFromPage& page, const xml::XmlNode& field, const xm
         && sameNumber(page.w, layf.attributeValue(W)) && sameNumber(page.h, layf.attributeValue(H))
         && styleLetters(page.at) == styleLetters(layf.attributeValue(At)) && page.al == layf.attributeValue(Al)
         && (!page.contentEdited || page.content == field.attributeValue(FieldContent))
-        && page.f == layf.attributeValue(F) && sameSize(page.s, layf.attributeValue(S))
+        && page.f == layf.attributeValue(F) && SameFontSize(page.s, layf.attributeValue(S))
         && sameNumber(page.i, layf.attributeValue(I)) && sameNumber(page.lh, layf.attributeValue(Lh));
 }
 
@@ -130,7 +129,7 @@ void writeField(const FieldFromPage& page, xml::XmlNode field, xml::XmlNode layf
     if (page.contentEdited)
         field.setAttributeValue(FieldContent, page.content);
     layf.setAttributeValue(F, page.f);
-    if (!sameSize(page.s, layf.attributeValue(S)))
+    if (!SameFontSize(page.s, layf.attributeValue(S)))
         layf.setAttributeValue(S, page.s);
     number(I, page.i);
     if (page.lh.isEmpty() != layf.attributeValue(Lh).isEmpty() || !sameNumber(page.lh, layf.attributeValue(Lh)))

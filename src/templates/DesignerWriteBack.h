@@ -31,6 +31,9 @@ struct FieldFromPage {
 };
 
 FieldFromPage ReadFieldElement(const web::PageElement& element);
+// Whether two sizes ("10", "10|2": a size and a condensation) are the same numbers:
+// "10" and "10|0" mean the same.
+bool SameFontSize(const QString& a, const QString& b);
 // The whole points the element's font is measured at: the size rounded plus the letter
 // spacing in pixels.
 int ElementMeasuringPoints(const QString& s);

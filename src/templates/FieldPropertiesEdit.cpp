@@ -5,6 +5,7 @@
 #include "core/QN_Uzytkowe.h"
 #include "platform/measure/TextMeasurer.h"
 #include "platform/xml/XmlDocument.h"
+#include "templates/DesignerWriteBack.h"
 
 #include <QRegularExpression>
 #include <cstdlib>
@@ -135,9 +136,12 @@ AppliedProperties ApplyProperties(const StyleText& original, const FieldProperti
         style.set(QStringLiteral("letter-spacing"),
                   n.startsWith(QLatin1Char('-')) ? QString(n.mid(1) + QStringLiteral("px")) : QString(QStringLiteral("-") + n + QStringLiteral("px")));
     }
-    // A style left mixed among several fields is removed from all of them.
+    // A style shown mixed (grey) and left so keeps each field's own: only a style shared
+    // by the selection, or set or cleared by the user, is applied.
     const auto styleFlag = [&](const char* name, const char* value, bool known, bool on) {
-        if (known && on)
+        if (!known)
+            return;
+        if (on)
             style.set(QLatin1String(name), QLatin1String(value));
         else
             style.remove(QLatin1String(name));
@@ -166,10 +170,12 @@ AppliedProperties ApplyProperties(const StyleText& original, const FieldProperti
         }
     }
     AppliedProperties result;
-    if (v.knownSize) {
-        if (style.has(QStringLiteral("line-height")))
-            style.set(QStringLiteral("margin-top"), margin(mmValue(style, "line-height")));
-        else
+    if (v.knownSize && style.has(QStringLiteral("line-height")))
+        style.set(QStringLiteral("margin-top"), margin(mmValue(style, "line-height")));
+    // The field's height is the user's (set on the page with Shift+Up/Down, or stored):
+    // it becomes one line of the font only when the user gave the field another size.
+    if (v.knownSize && !SameFontSize(PropertiesOfStyle(original).size, v.size)) {
+        if (!style.has(QStringLiteral("line-height")))
             style.set(QStringLiteral("height"), FloatToXmlText(after.height) + QStringLiteral("mm"));
         style.set(QStringLiteral("clip"), QStringLiteral("rect(0mm, ") + StripMmSuffix(css(style, "width"))
                       + QStringLiteral("mm, ") + StripMmSuffix(css(style, "height")) + QStringLiteral("mm, 0mm)"));

@@ -32,6 +32,8 @@ struct AppliedProperties {
     QString wy;  // the top in mm
 };
 // Applies the values to the element's style, keeping its text baseline where it was.
+// A style left mixed (not known) stays the element's own, and the element keeps its
+// height unless it is given another size.
 AppliedProperties ApplyProperties(const StyleText& style, const FieldProperties& values);
 
 // Deletes data field k (0-based) of page `page`: its value at the same position in every

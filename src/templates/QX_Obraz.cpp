@@ -5,11 +5,15 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/TabOrder.h"
+#include "templates/DesignerPage.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -83,9 +87,35 @@ void TObrazFORM::ModyfikujAdresSBClick()
         PlikE->setText(path);
 }
 
-// Both OK and "Usuń tło" check the sizes: whole millimetres from 0 to 1000.
+namespace {
+
+// Whether the file is a picture that a page shows: the page is served files of an image
+// type alone, and shows the formats it reads (JPEG, PNG, BMP, GIF) when the header reads
+// as one.
+bool isShowablePicture(const QString& path)
+{
+    if (!QMimeDatabase().mimeTypeForFile(path).name().startsWith(QLatin1String("image/")))
+        return false;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    static const QList<QByteArray> shown = {"jpeg", "png", "bmp", "gif"};
+    return reader.canRead() && shown.contains(reader.format()) && reader.size().isValid();
+}
+
+} // namespace
+
+// OK takes a picture file only (a file that is none would stand on the page as a broken
+// picture; one that does not exist is left out of the page); both OK and "Usuń tło"
+// check the sizes: whole millimetres from 0 to 1000.
 void TObrazFORM::OkBBClick(int result)
 {
+    const QString picture = templates::PrintingHousePicturePath(PlikE->text());
+    if (result == 1 && !picture.isEmpty() && QFileInfo(picture).isFile() && !isShowablePicture(picture)) {
+        ui::showMessage(this, ui::Icon::Error, kNotAPicture);
+        PlikE->setFocus();
+        PlikE->selectAll();
+        return;
+    }
     const auto valid = [](const QLineEdit* box) {
         const int value = StrToIntDefault(box->text(), -1);
         return value >= 0 && value <= 1000;

@@ -9,6 +9,8 @@ class QToolButton;
 
 inline const QString kWidthInvalid = QStringLiteral("Szerokość podana niepoprawnie!");
 inline const QString kHeightInvalid = QStringLiteral("Wysokość podana niepoprawnie!");
+// A file that the page cannot show as a picture.
+inline const QString kNotAPicture = QStringLiteral("Wybrany plik jest uszkodzony lub niewłaściwy!");
 
 class TObrazFORM : public QDialog {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WholeTexts.h"
 #include "platform/ui/WindowPlacement.h"
 #include "platform/web/WebPageHost.h"
 #include "platform/xml/XmlDocument.h"
@@ -307,9 +308,9 @@ void TUstawieniaFormularzyFORM::fillItems(int select)
             name = QStringLiteral("Kompletne, ") + layl.text();
         }
         DrukiLB->addItem(name);
-        // The list is narrow: a long name is read whole in its hint.
-        DrukiLB->item(DrukiLB->count() - 1)->setToolTip(name);
     }
+    // The panel widens to the longest name; past that, a name is read whole in its hint.
+    ui::showTextsWhole(*DrukiLB, 420);
     if (select >= 0 && select < DrukiLB->count())
         DrukiLB->setCurrentRow(select);
     // Without base layouts there are no sets to make, import or export.

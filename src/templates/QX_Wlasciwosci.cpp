@@ -76,7 +76,13 @@ double ReadTypedNumber(const QString& text, double fallback)
 
 QStringList AvailableFontNames(const QStringList& templateFonts)
 {
-    QStringList names = QFontDatabase::families();
+    // A family installed from more than one foundry is listed as "C059 [URW]": the page
+    // and the template know only the family's name.
+    QStringList names;
+    for (const QString& family : QFontDatabase::families()) {
+        const qsizetype foundry = family.endsWith(QLatin1Char(']')) ? family.lastIndexOf(QLatin1String(" [")) : -1;
+        names << (foundry > 0 ? family.left(foundry) : family);
+    }
     const QString fallback = measure::FontMeasurer::resolvedFamily(QStringLiteral("Certivo-No-Such-Font"));
     QStringList wanted = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"), QStringLiteral("Courier New")};
     wanted += templateFonts;

@@ -58,7 +58,7 @@ protected:
         const QString t = Folders().TemplatesFolder;
         QDir().mkpath(t + QStringLiteral("sub/child"));
         pack(t + QStringLiteral("alfa.szablon"), templateXml(described({"podstawowa", "ośmioletnia", "wszyscy", "promocyjne", "IV-VIII"})).toUtf8());
-        pack(t + QStringLiteral("Beta.SZABLON"), templateXml(described({"gimnazjum", "gimnazjum", "wszyscy", "końcowe", "III"})).toUtf8());
+        pack(t + QStringLiteral("Beta.SZABLON"), templateXml(described({"gimnazjum", "gimnazjum", "wszyscy", "świadectwo ukończenia szkoły", "III"})).toUtf8());
         pack(t + QStringLiteral("gamma.szablon"), templateXml(described({"podstawowa", "gimnazjum", "dorośli", "promocyjne", "I"})).toUtf8());
         pack(t + QStringLiteral("osiem.szablon"), templateXml(described({"a", "b", "c", "d"})).toUtf8());
         pack(t + QStringLiteral("zly.szablon"), read("cert-v3.xml"));
@@ -107,6 +107,14 @@ TEST_F(ChooserTest, ListShowsTheTemplatesOfAFolderAndKeepsTheirRealNames)
             const QString caption = list.headerItem()->text(c);
             EXPECT_GE(list.header()->sectionSize(c), metrics.horizontalAdvance(caption) + 8) << caption.toStdString();
         }
+        // And every entry whole, its text in its hint too.
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            for (int c = 0; c < list.columnCount(); ++c) {
+                const QTreeWidgetItem* item = list.topLevelItem(i);
+                EXPECT_GE(list.header()->sectionSize(c), list.fontMetrics().horizontalAdvance(item->text(c)))
+                    << item->text(c).toStdString();
+                EXPECT_EQ(item->toolTip(c), item->text(c));
+            }
         okBeforeClick = d.findChild<QPushButton*>("OkBB")->isEnabled();
         // "Typ szkoły" twice: descending, ties by the symbol in the same direction.
         list.header()->sectionClicked(2);
@@ -221,7 +229,7 @@ TEST_F(ChooserTest, NewDocumentDialogConfirmsOrChangesTheTemplate)
         EXPECT_EQ(seen.label, QStringLiteral("Nowe dokumenty będą tworzone w oparciu o następujący szablon:"));
         EXPECT_EQ(seen.memo, QString());
         EXPECT_FALSE(seen.ok);
-        EXPECT_EQ(memoAfterChange, QStringLiteral("Beta (gimnazjum, gimnazjum, wszyscy, końcowe, III)"));
+        EXPECT_EQ(memoAfterChange, QStringLiteral("Beta (gimnazjum, gimnazjum, wszyscy, świadectwo ukończenia szkoły, III)"));
         EXPECT_TRUE(okAfterChange);
         EXPECT_EQ(p, Folders().TemplatesFolder + QStringLiteral("Beta.SZABLON"));
     }

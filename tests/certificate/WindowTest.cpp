@@ -465,6 +465,51 @@ TEST_F(WindowTest, SaveOverAFileChangedOnDiskAsksFirst)
     EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
+// The other program's version may be exactly as long as the one read here: the window
+// tells it by its content, not by its size.
+TEST_F(WindowTest, SaveOverAFileChangedOnDiskToTheSameSizeAsksFirst)
+{
+    const auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString fixture = packFixture(QStringLiteral("cert-v3.xml"), QStringLiteral("wzor.crtv"));
+    // The file as a copy of the program writes it with a school year.
+    const auto saveWithYear = [&](const QString& target, int year) {
+        CertificateDocument doc;
+        EXPECT_EQ(LoadCertificateFile(doc, fixture).outcome, OpenOutcome::Opened);
+        doc.SetFieldValue(0, 20, QStringLiteral("%1/%2").arg(year).arg(year + 1));
+        EXPECT_TRUE(SaveCertificateFile(doc, target, false, {}, {}));
+        return bytes(target);
+    };
+    const QString file = path(QStringLiteral("klasa.crtv"));
+    const QByteArray ours = saveWithYear(file, 2000);
+    ASSERT_FALSE(ours.isEmpty());
+    TCrtvFORM* w = newWindow();
+    ASSERT_TRUE(w->OpenDocument(file));
+    w->SetFieldValue(0, 20, QStringLiteral("2024/2025"));
+    w->SetModified(true);
+
+    // Another copy of the program changes the year and saves: of a few such changes,
+    // one whose packed file keeps the size.
+    QByteArray theirs;
+    for (int year = 2001; year < 2100 && theirs.isEmpty(); ++year) {
+        const QByteArray written = saveWithYear(path(QStringLiteral("inna.crtv")), year);
+        if (written.size() == ours.size() && written != ours)
+            theirs = written;
+    }
+    ASSERT_FALSE(theirs.isEmpty());
+    ASSERT_TRUE(files::writeWhole(file, QByteArrayView(theirs)));
+
+    MessageRecorder boxes;
+    boxes.answer(ui::Cancel);
+    EXPECT_FALSE(w->SaveDocument());
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().front().startsWith(QStringLiteral("Plik \"%1\" został zmieniony na dysku").arg(file)));
+    EXPECT_EQ(bytes(file), theirs);
+    EXPECT_TRUE(w->FModified());
+}
+
 TEST_F(WindowTest, CloseQuestionDecisionTable)
 {
     enum Name { None, Existing };

@@ -333,7 +333,8 @@ TEST(MainWindow, OpenCommand)
 }
 
 // A file already open is not opened again, by any of the names it goes by: its window
-// comes to the front, so no two windows save over each other.
+// comes to the front (restored when it was minimised), so no two windows save over each
+// other.
 TEST(MainWindow, AFileAlreadyOpenComesToTheFrontInsteadOfASecondWindow)
 {
     StateScope state;
@@ -361,12 +362,30 @@ TEST(MainWindow, AFileAlreadyOpenComesToTheFrontInsteadOfASecondWindow)
     ASSERT_EQ(factory.made.size(), 2);
     EXPECT_EQ(activeFile(), inna);
 
+    QMdiSubWindow* klasaFrame = w.Obszar->subWindowList().first();
+    ASSERT_EQ(klasaFrame->widget(), factory.made.first().data());
+    // The user minimises its window first: it is brought back, not left an icon.
+    const auto minimised = [&](const std::function<void()>& open) {
+        return [&, open] {
+            w.Obszar->setActiveSubWindow(klasaFrame);
+            klasaFrame->showMinimized();
+            w.Obszar->setActiveSubWindow(w.Obszar->subWindowList().last());
+            ASSERT_TRUE(klasaFrame->isMinimized());
+            ASSERT_EQ(activeFile(), inna);
+            open();
+        };
+    };
+    const auto openKlasa = [&] { dialogs.answer(klasa); w.OtworzMIClick(); };
+    const auto openRecent = [&] { w.OpenRecentFile(int(AppState().settings.RecentFiles.indexOf(klasa))); };
+
     struct Case { const char* what; std::function<void()> open; };
     const Case cases[] = {
-        {"the same path", [&] { dialogs.answer(klasa); w.OtworzMIClick(); }},
+        {"the same path", openKlasa},
         {"a path with dots", [&] { dialogs.answer(dir.filePath(QStringLiteral("sub/../klasa.crtv"))); w.OtworzMIClick(); }},
         {"a link to it", [&] { dialogs.answer(dir.filePath(QStringLiteral("sub/skrot.crtv"))); w.OtworzMIClick(); }},
-        {"the recent-files item", [&] { w.OpenRecentFile(int(AppState().settings.RecentFiles.indexOf(klasa))); }},
+        {"the recent-files item", openRecent},
+        {"the same path, its window minimised", minimised(openKlasa)},
+        {"the recent-files item, its window minimised", minimised(openRecent)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,6 +396,8 @@ TEST(MainWindow, AFileAlreadyOpenComesToTheFrontInsteadOfASecondWindow)
         EXPECT_EQ(factory.made.size(), 2);
         EXPECT_EQ(w.Obszar->subWindowList().size(), 2);
         EXPECT_EQ(activeFile(), klasa);
+        EXPECT_FALSE(klasaFrame->isMinimized());
+        EXPECT_EQ(w.Obszar->subWindowList(QMdiArea::StackingOrder).last(), klasaFrame);
     }
     EXPECT_EQ(factory.made.at(0)->calls, QStringList{"open " + klasa});
 }

@@ -31,6 +31,7 @@
 #include "printing/QX_TypWydruku5.h"
 #include "templates/QX_UstawieniaFormularzy.h"
 #include "templates/QX_Wlasciwosci.h"
+#include "platform/print/PageSetupDialog.h"
 #include "platform/splash/Splash.h"
 #include "sysinfo/Skanovik_okno_info.h"
 #include "sysinfo/Skanovik_okno_kom.h"
@@ -96,6 +97,7 @@ std::vector<DialogCase> cases()
         {"tool's about box", "O programie", [] { return new TZOkno_info; }},
         {"tool's wait box", "Proszę czekać...", [] { return new TZOkno_Kom; }},
         {"background", "Tło dokumentu", [] { return new TObrazFORM; }},
+        {"page setup", "Ustawienia strony", [] { return new print::PageSetupDialog; }},
     };
 }
 

@@ -74,9 +74,13 @@ struct Pupil {
     QList<QPair<QString, QString>> items;
 };
 
+// An attribute holding exactly the value: line ends and tabs as character references,
+// which a parser keeps (written as they are, it would read them as blanks).
 inline QString a(const char* name, const QString& value)
 {
-    return QStringLiteral(" %1=\"%2\"").arg(QString::fromLatin1(name), value.toHtmlEscaped());
+    QString escaped = value.toHtmlEscaped();
+    escaped.replace(u'\n', QLatin1String("&#10;")).replace(u'\r', QLatin1String("&#13;")).replace(u'\t', QLatin1String("&#9;"));
+    return QStringLiteral(" %1=\"%2\"").arg(QString::fromLatin1(name), escaped);
 }
 
 inline QString pupilXml(const Pupil& p)

@@ -7,6 +7,7 @@
 #include "exchange/QN_ImportTeksty.h"
 #include "exchange/QN_UzgadnianieZajec.h"
 #include "exchange/QN_WyborOddzialu.h"
+#include "platform/web/PageCompat.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -244,6 +245,32 @@ TEST_F(SouImportTest, ClassDataTable)
     }
 }
 
+// The class data of the file reach every pupil the import adds to the class, not only
+// the first of them.
+TEST_F(SouImportTest, ClassDataReachEveryPupilAddedToTheClass)
+{
+    TCrtvFORM* w = certificate();
+    ASSERT_EQ(w->StoreNewPersonData(fixtures::person(QStringLiteral("Ewa Kos"), QStringLiteral("1"))), 0);
+    Pupil p, q, r;
+    q.imie = QStringLiteral("Jan");
+    q.plec = QStringLiteral("męska");
+    r.imie = QStringLiteral("Ola");
+    ImportSou(*w, sou({p, q, r}));
+    ASSERT_EQ(w->Document().PupilCount(), 4) << messages_.texts().join(u'|').toStdString();
+    struct Value {
+        int code;
+        QString text;
+    };
+    const Value values[] = {
+        {20, QStringLiteral("2023  2024")}, {28, QStringLiteral("czwartej")}, {29, QStringLiteral("piątej")},
+        {30, QStringLiteral("20 czerwca")}, {31, QStringLiteral("2024")},     {26, QStringLiteral("1")},
+        {23, QStringLiteral("Jana Pawła II")}, {24, QStringLiteral("Wrocławiu")},
+    };
+    for (int pupil = 1; pupil <= 3; ++pupil)
+        for (const Value& v : values)
+            EXPECT_EQ(w->GetFieldValue(pupil, v.code), v.text) << "pupil " << pupil << ", code " << v.code;
+}
+
 TEST_F(SouImportTest, ProjectsAchievementsAndMissingAddress)
 {
     TCrtvFORM* w = certificate();
@@ -258,7 +285,8 @@ TEST_F(SouImportTest, ProjectsAchievementsAndMissingAddress)
     ASSERT_EQ(w->Document().PupilCount(), 1);
     EXPECT_EQ(w->GetFieldValue(0, 96), QStringLiteral("Drugi"));
     EXPECT_EQ(w->GetFieldValue(0, 95), QStringLiteral("2022"));
-    EXPECT_EQ(w->GetFieldValue(0, 92), QStringLiteral("Laureat konkursu! II miejsce w biegu. "));
+    // The closing blank the achievements text ends with stays one the page shows.
+    EXPECT_EQ(w->GetFieldValue(0, 92), QStringLiteral("Laureat konkursu! II miejsce w biegu.&nbsp;"));
     EXPECT_EQ(w->GetFieldValue(0, 26), QStringLiteral("1"));
     EXPECT_EQ(w->GetFieldValue(0, 23), QString()); // the patron only with an address
     EXPECT_EQ(w->GetFieldValue(0, 24), QString());
@@ -425,6 +453,37 @@ TEST_F(SouImportTest, MandatoryCaptionNeedsNoQuestion)
     EXPECT_EQ(w->GetFieldValue(1, 93), QStringLiteral("B"));
 }
 
+// The page shows a stored descriptive text as markup, where a line feed and a run of
+// blanks collapse into one blank: a text of the file keeps its lines and blanks as the
+// markup that shows them, the form in which the page stores a text typed in lines.
+TEST_F(SouImportTest, LineBreaksAndDoubledBlanksOfDescriptiveTextsAreKept)
+{
+    TCrtvFORM* w = certificate();
+    const QString general = QStringLiteral("przedmiot ogólnokształcący");
+    Pupil p;
+    p.grades = {descriptive(QStringLiteral("zachowanie"), QStringLiteral("zachowanie"),
+                            QStringLiteral("Kulturalny,\npomocny  i pracowity")),
+                descriptive(QStringLiteral("Ocena opisowa z zajęć obowiązkowych"), general, QStringLiteral("Czyta\r\npłynnie")),
+                descriptive(QStringLiteral("kółko"), general, QStringLiteral("  dwa razy\nw tygodniu"))};
+    p.achievements = {QStringLiteral("I miejsce  w gminie\nII w powiecie.")};
+    ImportSou(*w, sou({p}));
+    ASSERT_EQ(w->Document().PupilCount(), 1) << messages_.texts().join(u'|').toStdString();
+    const struct {
+        int code;
+        QString stored, shown;
+    } rows[] = {
+        {90, QStringLiteral("Kulturalny,<br/>\npomocny&nbsp;&nbsp;i pracowity"), QStringLiteral("Kulturalny,\npomocny  i pracowity")},
+        {91, QStringLiteral("Czyta<br/>\npłynnie"), QStringLiteral("Czyta\npłynnie")},
+        {93, QStringLiteral("&nbsp;&nbsp;dwa razy<br/>\nw tygodniu"), QStringLiteral("  dwa razy\nw tygodniu")},
+        {92, QStringLiteral("I miejsce&nbsp;&nbsp;w gminie<br/>\nII w powiecie.&nbsp;"),
+         QStringLiteral("I miejsce  w gminie\nII w powiecie. ")},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(w->GetFieldValue(0, row.code), row.stored) << row.code;
+        EXPECT_EQ(web::markupAsText(w->GetFieldValue(0, row.code)), row.shown) << row.code;
+    }
+}
+
 TEST_F(SouImportTest, HostileTextsReachThePageAsText)
 {
     TCrtvFORM* w = certificate();
@@ -436,15 +495,18 @@ TEST_F(SouImportTest, HostileTextsReachThePageAsText)
     p.items = {{QStringLiteral("ProjektEdukacyjnyNazwa"), QStringLiteral("<script>x</script>")}};
     ImportSou(*w, sou({p}));
     ASSERT_EQ(w->Document().PupilCount(), 1);
-    // Stored as the page's markup text, so the page shows exactly the file's text.
+    // The descriptive texts are stored as markup, the one-line texts as text, as the page
+    // stores what is typed into them; either way the page shows exactly the file's text.
     EXPECT_EQ(w->GetFieldValue(0, 90), QStringLiteral("&lt;img src=x onerror=alert(1)&gt;"));
-    EXPECT_EQ(w->GetFieldValue(0, 92), QStringLiteral("&amp;lt;b&amp;gt; &lt;i&gt;. "));
-    EXPECT_EQ(w->GetFieldValue(0, 96), QStringLiteral("&lt;script&gt;x&lt;/script&gt;"));
-    EXPECT_EQ(w->GetFieldValue(0, 23), QStringLiteral("A &amp; B"));
+    EXPECT_EQ(w->GetFieldValue(0, 92), QStringLiteral("&amp;lt;b&amp;gt; &lt;i&gt;.&nbsp;"));
+    EXPECT_EQ(w->GetFieldValue(0, 96), QStringLiteral("<script>x</script>"));
+    EXPECT_EQ(w->GetFieldValue(0, 23), QStringLiteral("A & B"));
     const QString html = pages::RenderPageHtml(w->Document(), 0, 0, 0, 0, 0, pages::RenderOptions{});
     EXPECT_FALSE(html.contains(QStringLiteral("<img"))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("<script"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;img src=x onerror=alert(1)&gt;")));
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;x&lt;/script&gt;")));
+    EXPECT_TRUE(html.contains(QStringLiteral("A &amp; B")));
 }
 
 // --- Language names ------------------------------------------------------------------

@@ -42,7 +42,7 @@ TEST_F(ShippedTemplateImportTest, SchoolFileFillsCertificatesOfTheChosenClass)
     EXPECT_EQ(w->GetFieldValue(0, 73), QStringLiteral("15 marca 2012 r."));
     EXPECT_EQ(w->GetFieldValue(0, 26), QStringLiteral("12"));
     EXPECT_EQ(w->GetFieldValue(0, 28), QStringLiteral("szóstej"));
-    EXPECT_EQ(w->GetFieldValue(0, 92), QStringLiteral("I miejsce w wojewódzkim konkursie ortograficznym. "));
+    EXPECT_EQ(w->GetFieldValue(0, 92), QStringLiteral("I miejsce w wojewódzkim konkursie ortograficznym.&nbsp;"));
     // Grades as words: conduct on the newer scale, Polish, mathematics, the language line.
     EXPECT_EQ(w->GetGradeChar(0, 0), QLatin1Char('6'));
     EXPECT_EQ(w->GetFieldValue(0, 100), QStringLiteral("wzorowe"));

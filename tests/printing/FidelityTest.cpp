@@ -1,25 +1,25 @@
 // Print fidelity: the shipped four-page template with two pupils whose every data field
-// holds a token of its own, printed through the real web engine; the PDF's word boxes
-// (pdftotext -bbox) show where each token landed.
+// holds a token of its own, printed through the print window and the real web engine, and
+// through an office printer's queue; the PDF's word boxes (pdftotext -bbox) show where
+// each token landed.
 #include "certificate/CertificateDocument.h"
 #include "certificate/pages/PageMarkup.h"
 #include "core/QN_Uzytkowe.h"
 #include "core/storage/DocumentContainer.h"
-#include "platform/print/CupsJob.h"
-#include "platform/web/WebPageHost.h"
+#include "platform/print/PdfPreview.h"
+#include "platform/print/PrintOutput.h"
 #include "printing/PrintJob.h"
+#include "printing/QN_Wydruk.h"
 #include "support/PrivateCups.h"
+#include "support/UiDoubles.h"
 
 #include <QDir>
 #include <QFont>
 #include <QRawFont>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -188,40 +188,39 @@ TEST_P(PrintFidelity, TokensLandWhereTheLayoutPutsThem)
     // square of its pupils.
     EXPECT_EQ(doc.dom().revision(), revision);
 
-    web::WebPageHost host;
-    web::PageOptions po;
-    po.scripted = false;
-    po.wholeSheets = true;
-    host.load(job.html, po);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.isComplete(); }, 60000));
-    ASSERT_TRUE(host.isReady());
-    const QPageLayout layout = c.a3 ? QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF())
-                                    : QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-    std::optional<QByteArray> pdf;
-    host.printToPdf(layout, [&](const QByteArray& bytes) { pdf = bytes; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pdf.has_value(); }, 120000));
-    ASSERT_FALSE(pdf->isEmpty());
+    // The PDF the print window makes and the preview shows.
+    testing_support::MessageRecorder messages;
+    TWydrukFORM form;
+    ASSERT_TRUE(form.PrintHtml(job.html, true, c.a3 ? SheetPaper::A3Landscape : SheetPaper::A4Portrait))
+        << messages.texts().join(QLatin1Char('|')).toStdString();
+    const QByteArray pdf = form.LastPdf();
+    ASSERT_FALSE(pdf.isEmpty());
 
     QString problem;
-    const std::optional<PdfWords> engine = wordsOf(*pdf, problem);
+    const std::optional<PdfWords> engine = wordsOf(pdf, problem);
     if (!engine)
         GTEST_SKIP() << problem.toStdString();
     checkPlaces(*engine, c, job.sheets, "engine");
 
-    if (!c.throughQueue)
+    if (!c.throughQueue) {
+        form.Preview()->close();
         return;
+    }
     // What an office printer gets: its queue (A4 and A3, A4 default) runs the PDF through
     // pdftopdf; the job names the sheets' paper, so nothing is turned onto A4 and cut.
     testing_support::PrivateCups cups;
     ASSERT_TRUE(cups.running()) << cups.problem().toStdString();
     const QString out = cups.addFileQueue(QStringLiteral("biuro"), testing_support::PrivateCups::Kind::Office);
     ASSERT_FALSE(out.isEmpty()) << cups.problem().toStdString();
-    print::CupsJobRequest request;
-    request.printer = QStringLiteral("biuro");
-    request.paper = layout.pageSize();
-    const print::CupsJobResult sent = print::SendPdfToCups(*pdf, request);
-    ASSERT_TRUE(sent.ok) << sent.error.toStdString();
-    ASSERT_TRUE(cups.waitForJob(sent.jobId)) << cups.log().toStdString();
+    print::installPrinterChooser([](QWidget*, int) {
+        print::PrinterChoice choice;
+        choice.printer = QStringLiteral("biuro");
+        return std::optional<print::PrinterChoice>(choice);
+    });
+    form.PrintFromPreview();
+    print::installPrinterChooser({});
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(cups.waitForJob(1)) << cups.log().toStdString();
     QFile received(out);
     ASSERT_TRUE(received.open(QIODevice::ReadOnly));
     const std::optional<PdfWords> printed = wordsOf(received.readAll(), problem, c.a3);
@@ -233,19 +232,13 @@ void PrintFidelity::checkPlaces(const PdfWords& words, const Case& c, int sheets
 {
     SCOPED_TRACE(where);
 
-    // One PDF page per sheet, the paper's size (Chromium rounds to its own grid, the
-    // printer's queue gives the paper's own size).
-    const bool queued = QLatin1String(where) == QLatin1String("queue");
-    const QSizeF engine(c.a3 ? 1189.92 : 594.96, 841.92);
+    // One PDF page per sheet, exactly the paper as the printer names it: a queue then has
+    // nothing to centre or fit, and every field stays where the program put it.
     ASSERT_EQ(words.pages.size(), sheets);
     for (const QSizeF& size : words.pages) {
-        EXPECT_NEAR(size.width(), c.a3 ? (queued ? 1191 : engine.width()) : (queued ? 595 : engine.width()), 0.1);
-        EXPECT_NEAR(size.height(), queued ? 842 : engine.height(), 0.1);
+        EXPECT_NEAR(size.width(), c.a3 ? 1191 : 595, 0.01);
+        EXPECT_NEAR(size.height(), 842, 0.01);
     }
-    // The queue centres the engine's page, a little smaller than the paper, on the paper:
-    // on A3 that moves everything 0.19 mm along the sheet, the same for every field.
-    const double centreX = queued ? (words.pages.first().width() - engine.width()) / 2 * kMmPerPt : 0;
-    const double centreY = queued ? (words.pages.first().height() - engine.height()) / 2 * kMmPerPt : 0;
 
     const int W = 210;
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
@@ -259,9 +252,7 @@ void PrintFidelity::checkPlaces(const PdfWords& words, const Case& c, int sheets
             continue;
         ++found;
         const FieldPlace& f = place->second;
-        Word w = it.value();
-        w.x -= centreX;
-        w.yMax -= centreY;
+        const Word w = it.value();
         // The sheet the token belongs on: nothing prints on another sheet.
         int sheet;
         double offset = c.right;

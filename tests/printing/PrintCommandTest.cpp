@@ -13,7 +13,10 @@
 #include <QSpinBox>
 #include "printing/Reports.h"
 #include "platform/print/PdfPreview.h"
+#include <QTimer>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -210,6 +213,65 @@ TEST_F(PrintCommandTest, CertificatesPreviewAfterAReportPreview)
     EXPECT_EQ(preview->pageCount(), 4); // two pupils, two pages each
     EXPECT_TRUE(preview->pageView()->footer().isEmpty());
     preview->close();
+}
+
+// The progress window counts the sheets of the print as the preview then shows them: an
+// A3 booklet side is one sheet, and the count never runs past the total.
+TEST_F(PrintCommandTest, ProgressCountsTheSheetsThePreviewShows)
+{
+    printing::InstallPrintSinks({});
+    TCrtvFORM* w = classWindow(3);
+    w->ShowTab(TCrtvFORM::FirstPageTab);
+    const struct {
+        const char* name;
+        bool a3;
+        bool byCertificate;
+        int from, to;
+        int unselected; // a pupil left out, -1 none
+        int sheets;
+    } cases[] = {
+        {"A3, sides 1-2", true, false, 1, 2, -1, 6},
+        {"A3 by certificate, one pupil left out", true, true, 1, 2, 1, 4},
+        {"A3, inner sides", true, false, 2, 2, -1, 3},
+        {"A4, pages 1-4", false, false, 1, 4, -1, 12},
+    };
+    QProgressDialog* progress = WydrukFORM().Progress().dialog();
+    const QRegularExpression count(QStringLiteral("Arkusze: (\\d+) z (\\d+)"));
+    for (const auto& c : cases) {
+        dialogs.then([&c](QDialog& d) {
+            auto& f = static_cast<TDrukowanieFORM&>(d);
+            (c.a3 ? f.A3RB : f.A4RB)->click();
+            (c.byCertificate ? f.CrtvectwRB : f.StronRB)->click();
+            f.StrDoSE->setValue(c.to);
+            f.StrOdSE->setValue(c.from);
+            if (c.unselected >= 0)
+                f.UczniowieLB->item(c.unselected)->setSelected(false);
+            f.OkBB->click();
+        });
+        // Every count the window shows: it takes events each time it shows a new one.
+        QList<QPair<int, int>> shown;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const QRegularExpressionMatch m = count.match(progress->labelText());
+            if (progress->isVisible() && m.hasMatch()
+                && (shown.isEmpty() || shown.last() != qMakePair(m.captured(1).toInt(), m.captured(2).toInt())))
+                shown << qMakePair(m.captured(1).toInt(), m.captured(2).toInt());
+        });
+        watch.start(0);
+        printing::PrintActiveTab(*w);
+        watch.stop();
+        EXPECT_TRUE(messages.texts().isEmpty()) << c.name << ": " << messages.texts().join(QLatin1Char('|')).toStdString();
+        print::PreviewWindow* preview = WydrukFORM().Preview();
+        ASSERT_NE(preview, nullptr) << c.name;
+        EXPECT_EQ(preview->pageCount(), c.sheets) << c.name;
+        ASSERT_FALSE(shown.isEmpty()) << c.name;
+        EXPECT_EQ(shown.last(), qMakePair(c.sheets, c.sheets)) << c.name;
+        for (const auto& [made, of] : std::as_const(shown)) {
+            EXPECT_EQ(of, c.sheets) << c.name;
+            EXPECT_LE(made, of) << c.name;
+        }
+        preview->close();
+    }
 }
 
 // The job prints what the dialog and the program's lists say: the duplicate mark when

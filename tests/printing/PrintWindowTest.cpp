@@ -7,10 +7,13 @@
 #include "printing/QN_Wydruk.h"
 #include "core/FolderSet.h"
 #include "printing/Reports.h"
+#include "support/PdfInMemory.h"
 #include "support/PrivateCups.h"
 #include "support/UiDoubles.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDoubleSpinBox>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfDocument>
@@ -18,15 +21,20 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace testing_support;
 
@@ -43,16 +51,68 @@ QString twoSheets()
         "<div style=\"position:absolute; left: 30mm; top: 40mm\">Arkusz drugi</div></DIV></BODY></HTML>");
 }
 
-struct Pdf {
-    QBuffer buffer;
-    QPdfDocument doc;
-    explicit Pdf(const QByteArray& bytes)
-    {
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        doc.load(&buffer);
-    }
-};
+// Sheet i of n (from 1), with the text "Arkusz i" and filler characters after it, so that
+// a document of many sheets keeps the engine at work for a while.
+QString numberedSheet(int i, int n, int filler = 0)
+{
+    return QStringLiteral("<DIV STYLE=\"%1position: relative; left: 0mm; top: 0mm; width:210mm; height:292mm\">"
+                          "<p>Arkusz %2 %3</p></DIV>")
+        .arg(i < n ? QStringLiteral("page-break-after: always; ") : QString())
+        .arg(i)
+        .arg(QString(filler, QLatin1Char('x')));
+}
+
+QString numberedSheets(int n, int filler = 0)
+{
+    QString html = QStringLiteral("<html><body>");
+    for (int i = 1; i <= n; ++i)
+        html += numberedSheet(i, n, filler);
+    return html + QStringLiteral("</body></html>");
+}
+
+using Pdf = testing_support::PdfInMemory;
+
+// The table of grades of a class as the grid gives it: numbered pupils with long names,
+// every grade a 5, the average and the promotion filled in.
+printing::GradesTableInput classGrades(int pupils, const QStringList& subjects)
+{
+    const QStringList header = QStringList{QStringLiteral("Nr dz."), QStringLiteral("Imiona i nazwisko")} + subjects
+        + QStringList{QStringLiteral("Średnia"), QStringLiteral("Promocja"), QStringLiteral("Świadectwo")};
+    printing::GradesTableInput in;
+    in.caption = QStringLiteral("Klasa 3a.crtv");
+    in.formType = QStringLiteral("MEN-I/2");
+    in.columns = int(header.size());
+    in.pupils = pupils;
+    const int columns = in.columns;
+    in.cell = [header, columns](int c, int r) {
+        if (r == 0)
+            return header.at(c);
+        if (c == 0)
+            return QString::number(r);
+        if (c == 1)
+            return QStringLiteral("Zofia Wróblewska-Łęcka %1").arg(r);
+        return c == columns - 3 ? QStringLiteral("4,75") : c == columns - 2 ? QStringLiteral("tak") : QString();
+    };
+    in.subjects = int(subjects.size());
+    in.grade = [](int, int) { return QLatin1Char('5'); };
+    return in;
+}
+
+// Where the report's own text lies on page `page`: everything but the footer.
+QRectF reportTextBox(QPdfDocument& doc, int page, const QString& footer)
+{
+    const QString text = doc.getAllText(page).text();
+    const int at = int(text.indexOf(footer));
+    if (at < 0)
+        return doc.getAllText(page).boundingRectangle();
+    QRectF box;
+    const int end = at + int(footer.size());
+    if (at > 0)
+        box = doc.getSelectionAtIndex(page, 0, at).boundingRectangle();
+    if (end < text.size())
+        box = box.united(doc.getSelectionAtIndex(page, end, int(text.size()) - end).boundingRectangle());
+    return box;
+}
 
 class PrintWindowTest : public ::testing::Test {
 protected:
@@ -71,8 +131,9 @@ TEST_F(PrintWindowTest, SheetsBecomeThePreviewedPdf)
     EXPECT_EQ(form.Preview()->pdf(), form.LastPdf());
     Pdf pdf(form.LastPdf());
     ASSERT_EQ(pdf.doc.pageCount(), 2);
-    EXPECT_NEAR(pdf.doc.pagePointSize(0).width(), 595.0, 0.5);
-    EXPECT_NEAR(pdf.doc.pagePointSize(0).height(), 842.0, 0.5);
+    // Exactly the paper, as a printer names it: its queue has nothing to centre or fit.
+    EXPECT_NEAR(pdf.doc.pagePointSize(0).width(), 595.0, 0.01);
+    EXPECT_NEAR(pdf.doc.pagePointSize(0).height(), 842.0, 0.01);
     EXPECT_TRUE(pdf.doc.getAllText(1).text().contains(QStringLiteral("Arkusz drugi")));
     // No body margin: the text starts 30 mm from the paper's edge.
     EXPECT_NEAR(pdf.doc.getAllText(0).boundingRectangle().left(), 30 / 25.4 * 72, 1.0);
@@ -81,8 +142,8 @@ TEST_F(PrintWindowTest, SheetsBecomeThePreviewedPdf)
     // A3 landscape for booklet sides.
     ASSERT_TRUE(form.PrintHtml(twoSheets(), true, SheetPaper::A3Landscape));
     Pdf a3(form.LastPdf());
-    EXPECT_NEAR(a3.doc.pagePointSize(0).width(), 1190.0, 0.5);
-    EXPECT_NEAR(a3.doc.pagePointSize(0).height(), 842.0, 0.5);
+    EXPECT_NEAR(a3.doc.pagePointSize(0).width(), 1191.0, 0.01);
+    EXPECT_NEAR(a3.doc.pagePointSize(0).height(), 842.0, 0.01);
     form.Preview()->close();
 }
 
@@ -108,28 +169,43 @@ TEST_F(PrintWindowTest, PrintToFileWritesThePreviewedPdfWhole)
     EXPECT_FALSE(form.Preview()->isVisible());
 }
 
-// A page range chosen in the printer dialog: the file gets those pages alone, as text.
+// A page range chosen in the printer dialog: the file gets those pages alone, as text,
+// every one of them.
 TEST_F(PrintWindowTest, PrintToFileWritesOnlyTheChosenPages)
 {
-    TWydrukFORM form;
-    ASSERT_TRUE(form.ShowSheetPreview(twoSheets()));
+    const struct {
+        int from, to;
+        QStringList texts;
+    } cases[] = {
+        {2, 2, {QStringLiteral("Arkusz 2")}},
+        {2, 3, {QStringLiteral("Arkusz 2"), QStringLiteral("Arkusz 3")}},
+        {1, 3, {QStringLiteral("Arkusz 1"), QStringLiteral("Arkusz 2"), QStringLiteral("Arkusz 3")}},
+    };
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("druga.pdf"));
-    print::installPrinterChooser([&](QWidget*, int) {
-        print::PrinterChoice c;
-        c.outputFile = file;
-        c.fromPage = 2;
-        c.toPage = 2;
-        return std::optional<print::PrinterChoice>(c);
-    });
-    form.Preview()->printButton()->click();
-    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    Pdf pdf(f.readAll());
-    ASSERT_EQ(pdf.doc.pageCount(), 1);
-    EXPECT_EQ(pdf.doc.getAllText(0).text().simplified(), QStringLiteral("Arkusz drugi"));
-    EXPECT_NEAR(pdf.doc.pagePointSize(0).height(), 842.0, 0.5);
+    TWydrukFORM form;
+    for (const auto& c : cases) {
+        messages.clear();
+        ASSERT_TRUE(form.ShowSheetPreview(numberedSheets(4)));
+        const QString file = dir.filePath(QStringLiteral("strony %1-%2.pdf").arg(c.from).arg(c.to));
+        print::installPrinterChooser([&](QWidget*, int) {
+            print::PrinterChoice choice;
+            choice.outputFile = file;
+            choice.fromPage = c.from;
+            choice.toPage = c.to;
+            return std::optional<print::PrinterChoice>(choice);
+        });
+        form.Preview()->printButton()->click();
+        EXPECT_TRUE(messages.texts().isEmpty()) << c.to << ": " << messages.texts().join('|').toStdString();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.to;
+        Pdf pdf(f.readAll());
+        QStringList texts;
+        for (int i = 0; i < pdf.doc.pageCount(); ++i) {
+            texts << pdf.doc.getAllText(i).text().simplified();
+            EXPECT_NEAR(pdf.doc.pagePointSize(i).height(), 842.0, 0.5) << c.to;
+        }
+        EXPECT_EQ(texts, c.texts) << c.from << "-" << c.to;
+    }
 }
 
 TEST_F(PrintWindowTest, CupsReceivesThePreviewedPdf)
@@ -152,6 +228,26 @@ TEST_F(PrintWindowTest, CupsReceivesThePreviewedPdf)
     EXPECT_EQ(received, form.LastPdf()) << cups.log().toStdString();
     Pdf pdf(received);
     EXPECT_EQ(pdf.doc.pageCount(), 2);
+
+    // A range: the raw queue applies none, so it gets the chosen sheet alone.
+    ASSERT_TRUE(cups.waitForJob(1)) << cups.log().toStdString();
+    QFile::remove(out);
+    ASSERT_TRUE(form.ShowSheetPreview(twoSheets()));
+    print::installPrinterChooser([](QWidget*, int) {
+        print::PrinterChoice c;
+        c.printer = QStringLiteral("sekretariat");
+        c.fromPage = 2;
+        c.toPage = 2;
+        return std::optional<print::PrinterChoice>(c);
+    });
+    form.Preview()->printButton()->click();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    ASSERT_TRUE(cups.waitForJob(2)) << cups.log().toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    Pdf second(f.readAll());
+    ASSERT_EQ(second.doc.pageCount(), 1);
+    EXPECT_EQ(second.doc.getAllText(0).text().simplified(), QStringLiteral("Arkusz drugi"));
 }
 
 // Reports print as text: the footer is part of each page the engine made, the report's
@@ -288,32 +384,15 @@ TEST_F(PrintWindowTest, GradesReportHeadersStandUpright)
 // printed area too: no sheet comes out empty (only its footer).
 TEST_F(PrintWindowTest, GradesTableOfAClassPrintsNoEmptySheet)
 {
-    QStringList header = {QStringLiteral("Nr dz."), QStringLiteral("Imiona i nazwisko")};
+    QStringList subjects;
     for (int s = 0; s < 14; ++s)
-        header << QStringLiteral("przedmiot %1").arg(s + 1);
-    header << QStringLiteral("Średnia") << QStringLiteral("Promocja") << QStringLiteral("Świadectwo");
+        subjects << QStringLiteral("przedmiot %1").arg(s + 1);
     TWydrukFORM form;
     // 45 pupils nearly fill a sheet: the top margin moves the table's end past the bottom
     // of the printed area in steps much finer than a row.
-    const int pupils = 45;
+    const printing::GradesTableInput in = classGrades(45, subjects);
     for (int step = 0; step < 32; ++step) {
         form.SetReportMargins(QMarginsF(10, 10 + step * 0.15, 10, 15));
-        printing::GradesTableInput in;
-        in.caption = QStringLiteral("Klasa 3a.crtv");
-        in.formType = QStringLiteral("MEN-I/2");
-        in.columns = int(header.size());
-        in.pupils = pupils;
-        in.cell = [&](int c, int r) {
-            if (r == 0)
-                return header.at(c);
-            if (c == 0)
-                return QString::number(r);
-            if (c == 1)
-                return QStringLiteral("Zofia Wróblewska-Łęcka %1").arg(r);
-            return c == in.columns - 3 ? QStringLiteral("4,75") : c == in.columns - 2 ? QStringLiteral("tak") : QString();
-        };
-        in.subjects = 14;
-        in.grade = [](int, int) { return QLatin1Char('5'); };
         ASSERT_TRUE(form.PrintTextAsHtml(printing::GradesTableText(in))) << step;
         Pdf pdf(form.LastPdf());
         const QString footer = printing::ReportFooterText();
@@ -324,6 +403,56 @@ TEST_F(PrintWindowTest, GradesTableOfAClassPrintsNoEmptySheet)
                 << " is empty";
         }
     }
+    form.Preview()->close();
+}
+
+// A class's table of grades that runs over several sheets names its columns at the top of
+// every sheet, above that sheet's first pupil, not on the first sheet alone.
+TEST_F(PrintWindowTest, GradesTableRepeatsItsColumnHeadsOnEverySheet)
+{
+    const QStringList subjects = {QStringLiteral("polski"),    QStringLiteral("angielski"), QStringLiteral("niemiecki"),
+                                  QStringLiteral("historia"),  QStringLiteral("geografia"), QStringLiteral("biologia"),
+                                  QStringLiteral("chemia"),    QStringLiteral("fizyka"),    QStringLiteral("matematyka"),
+                                  QStringLiteral("informatyka"), QStringLiteral("muzyka"),  QStringLiteral("plastyka")};
+    const QStringList heads = QStringList{QStringLiteral("Nr dz."), QStringLiteral("Imiona i nazwisko"),
+                                          QStringLiteral("Zajęcia")}
+        + subjects + QStringList{QStringLiteral("Średnia"), QStringLiteral("Promocja"), QStringLiteral("Świadectwo")};
+    // The PDF's text breaks a word wherever its line or its vertical run breaks, and
+    // sometimes between letters: words are looked for with any blanks between letters.
+    const auto loose = [](const QString& words) {
+        QStringList letters;
+        for (const QChar c : words)
+            if (!c.isSpace())
+                letters << QRegularExpression::escape(QString(c));
+        return QRegularExpression(letters.join(QStringLiteral("\\s*")));
+    };
+    const QRegularExpression pupil = loose(QStringLiteral("Zofia Wróblewska-Łęcka"));
+    TWydrukFORM form;
+    ASSERT_TRUE(form.PrintTextAsHtml(printing::GradesTableText(classGrades(300, subjects))))
+        << messages.texts().join('|').toStdString();
+    Pdf pdf(form.LastPdf());
+    const int pages = pdf.doc.pageCount();
+    EXPECT_GE(pages, 5);
+    const auto boxOf = [&pdf](int page, const QRegularExpressionMatch& match) {
+        return pdf.doc.getSelectionAtIndex(page, int(match.capturedStart()), int(match.capturedLength()))
+            .boundingRectangle();
+    };
+    int pupils = 0;
+    for (int i = 0; i < pages; ++i) {
+        const QString text = pdf.doc.getAllText(i).text();
+        const QRegularExpressionMatch first = pupil.match(text);
+        ASSERT_TRUE(first.hasMatch()) << "sheet " << i + 1 << " has no pupil";
+        pupils += int(text.count(pupil));
+        const QRectF firstPupil = boxOf(i, first);
+        for (const QString& head : heads) {
+            const QRegularExpressionMatch match = loose(head).match(text);
+            ASSERT_TRUE(match.hasMatch()) << "sheet " << i + 1 << " of " << pages << " lacks " << head.toStdString();
+            EXPECT_EQ(text.count(loose(head)), 1) << "sheet " << i + 1 << ": " << head.toStdString();
+            EXPECT_LT(boxOf(i, match).bottom(), firstPupil.top()) << "sheet " << i + 1 << ": " << head.toStdString();
+        }
+    }
+    // The repeated heads push no pupil off the table.
+    EXPECT_EQ(pupils, 300);
     form.Preview()->close();
 }
 
@@ -369,66 +498,86 @@ TEST_F(PrintWindowTest, FailuresAreShownAndLeaveNoPreview)
     }
 }
 
+enum class Stage { Sheets, Load, Engine };
+
+QPushButton* cancelButton(QProgressDialog& dialog)
+{
+    return dialog.findChild<QPushButton*>(QStringLiteral("AnulujBB"));
+}
+
+// A print through the window, during which act is done to the progress window once the
+// print has reached stage: while its sheets are made (the third of ten), while the page
+// is loaded (a page host that never finishes loading) or while the real engine lays out
+// `sheets` sheets. True when the preview was shown.
+bool printActingAt(TWydrukFORM& form, Stage stage, const std::function<void(QProgressDialog&)>& act,
+                   int* made = nullptr, int sheets = 200)
+{
+    QProgressDialog& dialog = *form.Progress().dialog();
+    bool acted = false;
+    const auto actNow = [&] {
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.labelText().startsWith(QStringLiteral("Przygotowywanie wydruku ...")));
+        acted = true;
+        act(dialog);
+    };
+    const auto printed = [&](bool shown) {
+        EXPECT_TRUE(acted) << "the print ended before it reached the stage";
+        return shown;
+    };
+    if (stage == Stage::Sheets) {
+        return printed(form.PrintSheets(10, [&](const TWydrukFORM::SheetDone& done) {
+            QString html;
+            for (int k = 1; k <= 10; ++k) {
+                if (made)
+                    ++*made;
+                if (k == 3) {
+                    EXPECT_TRUE(dialog.labelText().contains(QStringLiteral(" z 10")));
+                    actNow();
+                }
+                if (!done(k))
+                    break;
+                html += numberedSheet(k, 10);
+            }
+            return html;
+        }, true));
+    }
+    if (stage == Stage::Load) {
+        auto host = std::make_unique<web::FakePageHost>();
+        host->setCompleteOnLoad(false);
+        form.SetHost(std::move(host));
+        QTimer::singleShot(0, &form, actNow);
+        return printed(form.PrintHtml(twoSheets(), true));
+    }
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+        if (form.Progress().stage() == printing::PrintProgress::Stage::Engine) {
+            poll.stop();
+            actNow();
+        }
+    });
+    poll.start(5);
+    // Enough sheets that the engine takes a while to lay them out.
+    return printed(form.PrintHtml(numberedSheets(sheets, 200), true));
+}
+
 // "Anuluj" in the progress window stops a print at whatever stage it is: while its sheets
 // are made, while the engine loads them and while it lays them out. Nothing is shown, no
 // message, and the next print works at once.
 TEST_F(PrintWindowTest, CancelStopsThePrintCleanlyAtEveryStage)
 {
-    enum class Stage { Sheets, Load, Engine };
     const struct {
         const char* name;
         Stage stage;
     } cases[] = {{"sheets", Stage::Sheets}, {"load", Stage::Load}, {"engine", Stage::Engine}};
-    // Enough sheets that the engine takes a while to lay them out.
-    QString many = QStringLiteral("<html><body>");
-    for (int i = 0; i < 200; ++i)
-        many += QStringLiteral("<DIV STYLE=\"page-break-after: always; position: relative; width:210mm; height:292mm\">"
-                               "<p>Arkusz %1 %2</p></DIV>").arg(i).arg(QString(200, QLatin1Char('x')));
-    many += QStringLiteral("</body></html>");
 
     for (const auto& c : cases) {
         messages.clear();
         TWydrukFORM form;
-        const auto cancel = [&form] {
-            QProgressDialog* dialog = form.Progress().dialog();
-            ASSERT_TRUE(dialog->isVisible());
-            EXPECT_TRUE(dialog->labelText().startsWith(QStringLiteral("Przygotowywanie wydruku ...")));
-            dialog->findChild<QPushButton*>(QStringLiteral("AnulujBB"))->click();
-        };
         int made = 0;
-        bool printed = true;
+        const bool printed =
+            printActingAt(form, c.stage, [](QProgressDialog& dialog) { cancelButton(dialog)->click(); }, &made);
         if (c.stage == Stage::Sheets) {
-            printed = form.PrintSheets(10, [&](const TWydrukFORM::SheetDone& done) {
-                QString html;
-                for (int k = 1; k <= 10; ++k) {
-                    ++made;
-                    if (k == 3) {
-                        EXPECT_TRUE(form.Progress().dialog()->labelText().contains(QStringLiteral(" z 10")));
-                        cancel();
-                    }
-                    if (!done(k))
-                        break;
-                    html += QStringLiteral("<DIV>Arkusz</DIV>");
-                }
-                return html;
-            }, true);
             EXPECT_EQ(made, 3) << c.name;
-        } else if (c.stage == Stage::Load) {
-            auto host = std::make_unique<web::FakePageHost>();
-            host->setCompleteOnLoad(false);
-            form.SetHost(std::move(host));
-            QTimer::singleShot(0, &form, cancel);
-            printed = form.PrintHtml(twoSheets(), true);
-        } else {
-            QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, &form, [&] {
-                if (form.Progress().stage() == printing::PrintProgress::Stage::Engine) {
-                    poll.stop();
-                    cancel();
-                }
-            });
-            poll.start(5);
-            printed = form.PrintHtml(many, true);
         }
         EXPECT_FALSE(printed) << c.name;
         EXPECT_TRUE(messages.texts().isEmpty()) << c.name << ": " << messages.texts().join('|').toStdString();
@@ -442,6 +591,140 @@ TEST_F(PrintWindowTest, CancelStopsThePrintCleanlyAtEveryStage)
         EXPECT_EQ(form.Preview()->pageCount(), 2) << c.name;
         EXPECT_FALSE(form.Progress().dialog()->isVisible()) << c.name;
         form.Preview()->close();
+    }
+}
+
+// The keyboard in the progress window, as the user's keys reach it: Enter, pressed again
+// after the one that confirmed the print dialog, leaves the print alone although
+// "Anuluj" has the focus; Escape and the title bar's close stop it as "Anuluj" does.
+TEST_F(PrintWindowTest, EnterLeavesThePrintAloneEscapeAndCloseCancelIt)
+{
+    const auto keys = [](const QList<Qt::Key>& pressed) {
+        return [pressed](QProgressDialog& dialog) {
+            // The keys reach the window once it is the active one, as the user's do.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            EXPECT_EQ(QApplication::focusWidget(), cancelButton(dialog));
+            for (const Qt::Key key : pressed)
+                QTest::keyClick(dialog.windowHandle(), key);
+        };
+    };
+    const struct {
+        const char* name;
+        Stage stage;
+        std::function<void(QProgressDialog&)> act;
+        bool printed;
+        int pages;
+    } cases[] = {
+        {"Enter while the sheets are made", Stage::Sheets, keys({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Return}), true, 10},
+        {"Enter while the engine works", Stage::Engine, keys({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Return}), true, 40},
+        {"Escape while the sheets are made", Stage::Sheets, keys({Qt::Key_Escape}), false, 0},
+        {"Escape while the page loads", Stage::Load, keys({Qt::Key_Escape}), false, 0},
+        {"Escape while the engine works", Stage::Engine, keys({Qt::Key_Escape}), false, 0},
+        {"close while the engine works", Stage::Engine, [](QProgressDialog& dialog) { dialog.close(); }, false, 0},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        TWydrukFORM form;
+        EXPECT_EQ(printActingAt(form, c.stage, c.act, nullptr, c.printed ? c.pages : 200), c.printed) << c.name;
+        EXPECT_TRUE(messages.texts().isEmpty()) << c.name << ": " << messages.texts().join('|').toStdString();
+        EXPECT_FALSE(form.Progress().dialog()->isVisible()) << c.name;
+        EXPECT_FALSE(form.Busy()) << c.name;
+        if (c.printed) {
+            if (!form.Preview()) {
+                ADD_FAILURE() << c.name << ": no preview";
+                continue;
+            }
+            EXPECT_TRUE(form.Preview()->isVisible()) << c.name;
+            EXPECT_EQ(form.Preview()->pageCount(), c.pages) << c.name;
+            form.Preview()->close();
+        } else {
+            EXPECT_TRUE(!form.Preview() || !form.Preview()->isVisible()) << c.name;
+        }
+    }
+}
+
+// A print given up with "Anuluj" while the engine was at work leaves the window ready:
+// pages of the document in the preview then go to a file at once, all of them, and
+// neither print says a word. Given up: pages of the preview to a file, or a new print
+// while the preview shows.
+TEST_F(PrintWindowTest, ARangeAfterACancelledPrintIsWrittenAtOnce)
+{
+    const auto toFile = [](const QString& file, int from, int to) {
+        print::PrinterChoice choice;
+        choice.outputFile = file;
+        choice.fromPage = from;
+        choice.toPage = to;
+        return choice;
+    };
+    QTemporaryDir dir;
+    const QString given = dir.filePath(QStringLiteral("porzucony.pdf"));
+    const QString wanted = dir.filePath(QStringLiteral("strony.pdf"));
+    const struct {
+        const char* name;
+        std::vector<print::PrinterChoice> answers; // of the printer dialog
+        std::function<bool(TWydrukFORM&)> print;   // the print that is given up; true had it gone through
+    } cases[] = {
+        {"pages to a file", {toFile(given, 2, 190), toFile(wanted, 2, 3)}, [](TWydrukFORM& form) {
+             form.Preview()->printButton()->click();
+             return !form.Preview()->isVisible();
+         }},
+        {"a new print", {toFile(wanted, 2, 3)},
+         [](TWydrukFORM& form) { return form.PrintHtml(numberedSheets(150, 200), true); }},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        QFile::remove(wanted);
+        TWydrukFORM form;
+        ASSERT_TRUE(form.ShowSheetPreview(numberedSheets(200, 200))) << c.name;
+        std::deque<print::PrinterChoice> answers(c.answers.begin(), c.answers.end());
+        print::installPrinterChooser([&](QWidget*, int) {
+            std::optional<print::PrinterChoice> answer;
+            if (!answers.empty()) {
+                answer = answers.front();
+                answers.pop_front();
+            }
+            return answer;
+        });
+        bool cancelled = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+            if (form.Progress().stage() == printing::PrintProgress::Stage::Engine) {
+                poll.stop();
+                cancelled = true;
+                cancelButton(*form.Progress().dialog())->click();
+            }
+        });
+        poll.start(5);
+        EXPECT_FALSE(c.print(form)) << c.name;
+        poll.stop();
+        ASSERT_TRUE(cancelled) << c.name;
+        EXPECT_TRUE(messages.texts().isEmpty()) << c.name << ": " << messages.texts().join('|').toStdString();
+        EXPECT_FALSE(QFile::exists(given)) << c.name;
+        EXPECT_TRUE(form.Preview()->isVisible()) << c.name;
+        EXPECT_FALSE(form.Busy()) << c.name;
+
+        // Pages 2 to 3 of the preview: a print still waiting long after the engine has
+        // finished what was given up is stopped, and fails the test.
+        bool stuck = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &form, [&] {
+            stuck = true;
+            cancelButton(*form.Progress().dialog())->click();
+        });
+        watchdog.start(60000);
+        form.Preview()->printButton()->click();
+        watchdog.stop();
+        EXPECT_FALSE(stuck) << c.name;
+        EXPECT_TRUE(messages.texts().isEmpty()) << c.name << ": " << messages.texts().join('|').toStdString();
+        QFile f(wanted);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.name;
+        Pdf pdf(f.readAll());
+        ASSERT_EQ(pdf.doc.pageCount(), 2) << c.name;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(pdf.doc.getAllText(i).text().simplified().startsWith(QStringLiteral("Arkusz %1 ").arg(i + 2)))
+                << c.name;
+        EXPECT_FALSE(form.Preview()->isVisible()) << c.name;
     }
 }
 
@@ -514,5 +797,121 @@ TEST_F(PrintWindowTest, ReportMarginsAreRememberedAndUsed)
     SetFolders(FolderSet{});
 }
 
-} // namespace
+// The preview's page setup opens on the margins in force; a change of one side is kept
+// with the other sides as they were, and the report is laid out again with it;
+// "Anuluj" changes nothing.
+TEST_F(PrintWindowTest, PageSetupOpensOnTheMarginsInForceAndKeepsASingleChange)
+{
+    ModalScript dialogs;
+    TWydrukFORM form;
+    ASSERT_TRUE(form.PrintTextAsHtml(QStringLiteral("<P>Lewy margines</P>")));
+    const QRectF before = Pdf(form.LastPdf()).doc.getAllText(0).boundingRectangle();
 
+    // What each opening shows, and the one side the user types into.
+    const auto step = [&](QMarginsF& shown, const char* side, const QString& typed, const char* button) {
+        dialogs.then([&shown, side, typed, button](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Ustawienia strony"));
+            QDoubleSpinBox* boxes[4] = {};
+            const char* const names[4] = {"LewySE", "GornySE", "PrawySE", "DolnySE"};
+            for (int i = 0; i < 4; ++i) {
+                boxes[i] = d.findChild<QDoubleSpinBox*>(QString::fromLatin1(names[i]));
+                ASSERT_NE(boxes[i], nullptr) << names[i];
+            }
+            shown = QMarginsF(boxes[0]->value(), boxes[1]->value(), boxes[2]->value(), boxes[3]->value());
+            auto* box = d.findChild<QDoubleSpinBox*>(QString::fromLatin1(side));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            clickButton(d, button);
+        });
+    };
+
+    QMarginsF shown;
+    step(shown, "LewySE", QStringLiteral("20"), "OkBB");
+    form.Preview()->pageSetupButton()->click();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(shown, QMarginsF(10, 10, 10, 15));
+    EXPECT_EQ(form.ReportMargins(), QMarginsF(20, 10, 10, 15));
+    // Laid out again: the text moved right by the 10 mm added, and no further down.
+    {
+        Pdf pdf(form.LastPdf());
+        EXPECT_EQ(form.Preview()->pdf(), form.LastPdf());
+        const QRectF after = pdf.doc.getAllText(0).boundingRectangle();
+        // The engine takes margins in whole points.
+        EXPECT_NEAR(after.left(), (20 + 2.1) / 25.4 * 72, 1.5);
+        EXPECT_NEAR(after.left() - before.left(), 10 / 25.4 * 72, 1.0);
+        EXPECT_NEAR(after.top(), before.top(), 0.5);
+    }
+
+    // A margin finer than the box shows stays as it was when its side is left alone.
+    form.SetReportMargins(QMarginsF(20, 10, 12.25, 15));
+    step(shown, "GornySE", QStringLiteral("30"), "OkBB");
+    form.Preview()->pageSetupButton()->click();
+    EXPECT_EQ(shown.left(), 20);
+    EXPECT_NEAR(shown.right(), 12.25, 0.051);
+    EXPECT_EQ(form.ReportMargins(), QMarginsF(20, 30, 12.25, 15));
+
+    const QByteArray shownPdf = form.LastPdf();
+    step(shown, "DolnySE", QStringLiteral("50"), "AnulujBB");
+    form.Preview()->pageSetupButton()->click();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(shown.top(), 30);
+    EXPECT_EQ(form.ReportMargins(), QMarginsF(20, 30, 12.25, 15));
+    EXPECT_EQ(form.LastPdf(), shownPdf);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    form.Preview()->close();
+}
+
+// A report long enough to reach the bottom margin of the page setup runs down to it on
+// every sheet it fills, and no further; the footer keeps its place below.
+TEST_F(PrintWindowTest, ReportTextRunsDownToTheBottomMarginOfThePageSetup)
+{
+    ModalScript dialogs;
+    TWydrukFORM form;
+    QString body;
+    for (int i = 0; i < 200; ++i)
+        body += QStringLiteral("<P>Wiersz%1 źródło danych</P>").arg(i);
+    ASSERT_TRUE(form.PrintTextAsHtml(body));
+    const QString footer = printing::ReportFooterText();
+    for (const int bottom : {15, 40, 25}) {
+        if (bottom != form.ReportMargins().bottom()) {
+            dialogs.then([bottom](QDialog& d) {
+                auto* box = d.findChild<QDoubleSpinBox*>(QStringLiteral("DolnySE"));
+                ASSERT_NE(box, nullptr);
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, QString::number(bottom));
+                clickButton(d, "OkBB");
+            });
+            form.Preview()->pageSetupButton()->click();
+        }
+        ASSERT_EQ(form.ReportMargins(), QMarginsF(10, 10, 10, bottom));
+        Pdf pdf(form.LastPdf());
+        const int pages = pdf.doc.pageCount();
+        ASSERT_GE(pages, 3) << bottom;
+        // One line's pitch, from the first two lines.
+        const QString first = pdf.doc.getAllText(0).text();
+        const int line0 = int(first.indexOf(QStringLiteral("Wiersz0 ")));
+        const int line1 = int(first.indexOf(QStringLiteral("Wiersz1 ")));
+        ASSERT_TRUE(line0 >= 0 && line1 >= 0);
+        const double pitch = pdf.doc.getSelectionAtIndex(0, line1, 7).boundingRectangle().top()
+            - pdf.doc.getSelectionAtIndex(0, line0, 7).boundingRectangle().top();
+        ASSERT_GT(pitch, 5.0);
+        const double limit = 842 - bottom / 25.4 * 72;
+        for (int i = 0; i + 1 < pages; ++i) {
+            const QRectF text = reportTextBox(pdf.doc, i, footer);
+            EXPECT_LE(text.bottom(), limit + 0.5) << bottom << " mm, sheet " << i + 1;
+            EXPECT_GT(text.bottom(), limit - 1.5 * pitch) << bottom << " mm, sheet " << i + 1;
+            const QString all = pdf.doc.getAllText(i).text();
+            const int at = int(all.indexOf(footer));
+            ASSERT_GE(at, 0) << bottom << " mm, sheet " << i + 1;
+            EXPECT_NEAR(pdf.doc.getSelectionAtIndex(i, at, int(footer.size())).boundingRectangle().bottom(),
+                        842 - 0.30 * 72, 4.0)
+                << bottom << " mm, sheet " << i + 1;
+        }
+    }
+    EXPECT_EQ(dialogs.pending(), 0);
+    form.Preview()->close();
+}
+
+} // namespace

@@ -124,7 +124,11 @@ TEST(Reports, GradesTableBlankGradesAndDescriptiveColumns)
     in.grade = [&](int pupil, int subject) { return rows.at(pupil).at(3 + subject).at(0); };
     const QString t = printing::GradesTableText(in);
     EXPECT_TRUE(t.contains(QStringLiteral("<td class=\"nagl pion\"><span class=\"pion\">&lt;i&gt;Fizyka&lt;/i&gt;</span></td>")));
-    EXPECT_TRUE(t.contains(QStringLiteral("<td class=\"prawy pion\" style=\"width: 2.4cm\"><span class=\"pion\">Świadectwo</span></td></tr><tr>")));
+    // The header row is the table's head, repeated on every sheet the table runs over.
+    EXPECT_TRUE(t.contains(QStringLiteral("<table border=0 cellpadding=\"2\" cellspacing=\"0\" class=\"malacz\">"
+                                          "<thead><tr style=\"height: 4cm\"><td class=\"nagl\">Nr dz.</td>")));
+    EXPECT_TRUE(t.contains(QStringLiteral("<td class=\"prawy pion\" style=\"width: 2.4cm\"><span class=\"pion\">Świadectwo</span></td></tr></thead><tr>")));
+    EXPECT_EQ(t.count(QStringLiteral("<thead>")), 1);
     EXPECT_TRUE(t.contains(QStringLiteral(
         "<tr><td class=\"cien\">1</td><td class=\"cien\">Anna</td><td class=\"cien\" style=\"width: 5%\"> t</td>"
         "<td class=\"cien\" style=\"width: 5%\">5</td><td class=\"cien\" style=\"width: 5%\">&nbsp;</td>"

@@ -171,9 +171,9 @@ TEST(LinuxAdapters, ClockMeasurementAndTheWholeTree)
 {
     QZProcekT cpu;
     const QString clock = cpu.GetCpuClockText(50);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d MHz$")).match(clock).hasMatch()) << clock.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+[.,]\\d MHz$")).match(clock).hasMatch()) << clock.toStdString();
 #if defined(__x86_64__) || defined(__i386__)
-    EXPECT_NE(clock, QStringLiteral("0.0 MHz"));
+    EXPECT_FALSE(clock.startsWith(QLatin1String("0.0 ")) || clock.startsWith(QLatin1String("0,0 "))) << clock.toStdString();
 #endif
     InfoTreeModel tree;
     FillInfoTree(tree);
@@ -182,7 +182,7 @@ TEST(LinuxAdapters, ClockMeasurementAndTheWholeTree)
     // processor with the identification instruction; without it, the system names it.
     const QStringList cpuLines = sysdoubles::flatten(tree.item(0)->child(5));
     ASSERT_EQ(cpuLines.size(), 7);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0\\|chwilowa częstotliwość zegara: \\d+\\.\\d MHz$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0\\|chwilowa częstotliwość zegara: \\d+[.,]\\d MHz$"))
                     .match(cpuLines.value(6))
                     .hasMatch())
         << cpuLines.value(6).toStdString();
@@ -366,6 +366,6 @@ TEST(LinuxAdapters, RealWindowFillsTheTreeAndSavesItsReport)
     EXPECT_TRUE(lines.contains(QStringLiteral(" ") + prettyName()));
     EXPECT_TRUE(lines.contains(QStringLiteral(" wersja: ") + kernelRelease()));
     // The time in line 3 is the clock's, with no zone after it.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\d:\\d\\d(:\\d\\d)?( [AP]M)?        \\*\\*\\*$")).match(lines.at(2)).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\d:\\d\\d(:\\d\\d)?( [AP]M)? +\\*\\*\\*$")).match(lines.at(2)).hasMatch())
         << lines.at(2).toStdString();
 }

@@ -73,17 +73,17 @@ TEST(LinuxRoots, SystemMemoryProcessorAndPortsAsTheFilesSayThem)
     } cases[] = {
         {"Debian 12 desktop: available memory and free swap count as free",
          kRoots + QStringLiteral("debian12-desktop"), "Debian GNU/Linux 12 (bookworm)", "6.1.0-18-amd64",
-         "Service Pack: brak", "16000,0 MB", "18048,0 MB", "11024,0 MB", "AMD Ryzen 5 5600X 6-Core Processor", "3593.2 MHz",
+         "Service Pack: brak", "16000,0 MB", "18048,0 MB", "11024,0 MB", "AMD Ryzen 5 5600X 6-Core Processor", "3593,2 MHz",
          {"0|parport0", "1|adres: 0378", "1|status: 0", "0|parport1", "1|adres: brak informacji", "1|status: 2",
           "0|parport2", "1|adres: 0278", "1|status: 0", "0|parport10", "1|adres: C000", "1|status: 0"}},
         {"board with an older kernel: its own name keys, no MemAvailable, no parport driver",
          kRoots + QStringLiteral("arm-board"), "Raspbian GNU/Linux 11 (\"bullseye\")", "6.1.21-v8+", "Service Pack: brak",
          "4000,0 MB",
-         "4100,0 MB", "1700,0 MB", "AArch64 Processor rev 4 (aarch64)", "1500.0 MHz",
+         "4100,0 MB", "1700,0 MB", "AArch64 Processor rev 4 (aarch64)", "1500,0 MHz",
          {"0|brak portów równoległych (sterownik parport nie jest załadowany)"}},
         {"nothing readable: the failure texts", empty.path(), "nieznany", "nieznana", "ServicePack: brak informacji",
          " 0,0 MB", " 0,0 MB", " 0,0 MB", "nie sprawdzono",
-         "0.0 MHz", {"0|brak portów równoległych (sterownik parport nie jest załadowany)"}},
+         "0,0 MHz", {"0|brak portów równoległych (sterownik parport nie jest załadowany)"}},
     };
     env::setUserLocale(QLocale(QLocale::Polish, QLocale::Poland));
     for (const Case& c : cases) {

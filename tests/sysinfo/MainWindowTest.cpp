@@ -100,7 +100,7 @@ TEST(MainWindow, CreationGathersTheTreeUnderTheWaitBox)
                                          "1|marka: Intel(R) Core(TM)2 CPU          6600  @ 2.40GHz",
                                          "1|wbudowana nazwa: Intel(R) Core(TM)2 CPU          6600  @ 2.40GHz",
                                          "1|rodzaj: Original OEM processor",
-                                         "1|chwilowa częstotliwość zegara: 0.0 MHz",
+                                         "1|chwilowa częstotliwość zegara: 0,0 MHz",
                                          "0|monitor",
                                          "1|przekątna: 17,1'",
                                          "1|bieżący tryb: 1280x1024 32bpp",
@@ -252,6 +252,14 @@ TEST(MainWindow, AboutBoxShowsTheVersionAndClosesOnEscOrAClick)
     QString versionShown;
     script.then([&](QDialog& d) {
         versionShown = d.findChild<QLabel*>(QStringLiteral("lbNapis_Wersja"))->text();
+        // The names read apart from their label in the font in use.
+        const QLabel* authors = d.findChild<QLabel*>(QStringLiteral("lbNapis_Autor"));
+        const int blank = authors->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+        for (const char* name : {"lbNapis_QZ", "lbNapis_XJ"}) {
+            const QLabel* names = d.findChild<QLabel*>(QString::fromLatin1(name));
+            EXPECT_GE(names->x(), authors->x() + authors->fontMetrics().horizontalAdvance(authors->text()) + blank) << name;
+            EXPECT_LE(names->geometry().right(), names->parentWidget()->width()) << name;
+        }
         QTest::keyClick(&d, Qt::Key_A);
         QTest::keyClick(&d, Qt::Key_Return);
         EXPECT_TRUE(d.isVisible()) << "closed by a key other than Esc";

@@ -248,17 +248,17 @@ TEST(Processor, ClockIsTimeStampTicksPerReferenceSecond)
         std::vector<quint32> sleeps;
     } cases[] = {
         {"2.4 GHz over 50 ms", 50, true, 1000000000ull, {1000000, 51000000}, {5000000000ull, 5120000000ull},
-         "2400.0 MHz", {50}},
-        {"slow reference counter", 50, true, 3579545ull, {1000, 1000 + 178977}, {0, 120000000}, "2400.0 MHz", {50}},
-        {"1 ms", 1, true, 1000000000ull, {}, {}, "0.0 MHz", {}},
-        {"0 ms", 0, true, 1000000000ull, {}, {}, "0.0 MHz", {}},
-        {"negative time", -50, true, 1000000000ull, {}, {}, "0.0 MHz", {}},
-        {"no time-stamp counter", 50, false, 1000000000ull, {}, {}, "0.0 MHz", {}},
-        {"no reference counter", 50, true, std::nullopt, {}, {}, "0.0 MHz", {}},
-        {"reference frequency 0", 50, true, 0ull, {}, {}, "0.0 MHz", {}},
-        {"reference stands still", 50, true, 1000000000ull, {7000, 7000}, {0, 120000000}, "0.0 MHz", {50}},
-        {"reference runs backwards", 50, true, 1000000000ull, {9000, 7000}, {0, 120000000}, "0.0 MHz", {50}},
-        {"time-stamp counter runs backwards", 50, true, 1000000000ull, {0, 50000000}, {120000000, 5}, "0.0 MHz", {50}},
+         "2400,0 MHz", {50}},
+        {"slow reference counter", 50, true, 3579545ull, {1000, 1000 + 178977}, {0, 120000000}, "2400,0 MHz", {50}},
+        {"1 ms", 1, true, 1000000000ull, {}, {}, "0,0 MHz", {}},
+        {"0 ms", 0, true, 1000000000ull, {}, {}, "0,0 MHz", {}},
+        {"negative time", -50, true, 1000000000ull, {}, {}, "0,0 MHz", {}},
+        {"no time-stamp counter", 50, false, 1000000000ull, {}, {}, "0,0 MHz", {}},
+        {"no reference counter", 50, true, std::nullopt, {}, {}, "0,0 MHz", {}},
+        {"reference frequency 0", 50, true, 0ull, {}, {}, "0,0 MHz", {}},
+        {"reference stands still", 50, true, 1000000000ull, {7000, 7000}, {0, 120000000}, "0,0 MHz", {50}},
+        {"reference runs backwards", 50, true, 1000000000ull, {9000, 7000}, {0, 120000000}, "0,0 MHz", {50}},
+        {"time-stamp counter runs backwards", 50, true, 1000000000ull, {0, 50000000}, {120000000, 5}, "0,0 MHz", {50}},
     };
     env::setUserLocale(QLocale(QLocale::Polish, QLocale::Poland));
     for (const Case& c : cases) {

@@ -80,14 +80,15 @@ TEST(DiagnosticReport, SmallTreeGivesTheExactFramedText)
     });
     EXPECT_EQ(text, expected);
     for (const QString& l : text.split(QLatin1Char('\n'))) {
-        if (l.startsWith(QLatin1String("***")) && !l.contains(QLatin1String("utworzony"))) {
+        if (l.startsWith(QLatin1String("***"))) {
             EXPECT_EQ(l.size(), 72) << l.toStdString();
         }
     }
 }
 
 // Line 3 gives the date in the user's short format and the time as the user's clock
-// shows it, with no time zone after it.
+// shows it, with no time zone after it, and ends in the box's last column whatever their
+// lengths.
 TEST(DiagnosticReport, CreationLineHasTheUsersDateAndTimeWithoutAZone)
 {
     struct Case {
@@ -99,10 +100,10 @@ TEST(DiagnosticReport, CreationLineHasTheUsersDateAndTimeWithoutAZone)
         {"Polish", kPolish, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)),
          "***         utworzony wersją 26.1.1.0 dnia 5.03.2024 14:07:09        ***"},
         {"English (United States)", kEnglishUs, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)),
-         "***         utworzony wersją 26.1.1.0 dnia 3/5/24 2:07:09 PM        ***"},
+         "***         utworzony wersją 26.1.1.0 dnia 3/5/24 2:07:09 PM         ***"},
         {"Polish, in a zone far from UTC", kPolish,
          QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59), QTimeZone("Pacific/Kiritimati")),
-         "***         utworzony wersją 26.1.1.0 dnia 31.12.2024 23:59:59        ***"},
+         "***         utworzony wersją 26.1.1.0 dnia 31.12.2024 23:59:59       ***"},
     };
     InfoTreeModel tree;
     fillSmallTree(tree);
@@ -110,6 +111,7 @@ TEST(DiagnosticReport, CreationLineHasTheUsersDateAndTimeWithoutAZone)
         const QStringList text = BuildReportText(tree, QStringLiteral("26.1.1.0"), c.when, c.locale).split(QLatin1Char('\n'));
         ASSERT_GT(text.size(), 3) << c.name;
         EXPECT_EQ(text.at(2), QString::fromUtf8(c.line)) << c.name;
+        EXPECT_EQ(text.at(2).size(), 72) << c.name;
     }
 }
 

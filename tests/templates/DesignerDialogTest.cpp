@@ -6,16 +6,23 @@
 
 #include "certificate/CertificateFile.h"
 #include "core/QN_Main.h"
+#include "platform/print/PdfPreview.h"
 #include "platform/web/FakePageHost.h"
+#include "printing/QN_Wydruk.h"
 #include "templates/QX_UstawieniaFormularzy.h"
 #include "templates/LayoutSets.h"
+#include "templates/QX_Obraz.h"
 #include "templates/QX_Wlasciwosci.h"
 #include "templates/StyleText.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -88,6 +95,13 @@ protected:
         nextPage_ = browserPage(doc, layout, page);
         if (host_)
             host_->setPageElements(nextPage_);
+    }
+
+    static void writePicture(const QString& path)
+    {
+        QImage picture(21, 29, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        ASSERT_TRUE(picture.save(path, "JPG"));
     }
 
     TUstawieniaFormularzyFORM& designer()
@@ -289,6 +303,85 @@ TEST_F(DesignerDialogTest, NewSizeReachesTheLayoutAndThePage)
     EXPECT_EQ(doc.Page(0).child(2).child(0).child(0).attribute(QStringLiteral("s")), QStringLiteral("14|1"));
 }
 
+// "Właściwości" → OK changes only what the user changed there. The height set on the
+// page (Shift+Down: 6 → 7 mm) stays unless the size changed; a style shown mixed (grey)
+// and left alone stays each field's own, and a style the user set or cleared changes on
+// every selected field. Field 1 has no style, field 3 is bold and underlined.
+TEST_F(DesignerDialogTest, PropertiesKeepWhatTheUserDidNotChange)
+{
+    using Change = std::function<void(TWlasciwosciFORM&)>;
+    struct Row {
+        const char* name;
+        QStringList selected;
+        Change change;
+        // LAYF h of field 1, at of fields 1 and 3 afterwards (a stored "UB" that the page
+        // still says is kept as it was written)
+        QString h1, at1, at3;
+    };
+    const Change nothing = [](TWlasciwosciFORM&) {};
+    const Row rows[] = {
+        {"one field, nothing changed", {QStringLiteral("itemv1")}, nothing, QStringLiteral("7"), {}, QStringLiteral("UB")},
+        {"one field, bold only", {QStringLiteral("itemv1")}, [](TWlasciwosciFORM& p) { p.BoldCB->click(); },
+         QStringLiteral("7"), QStringLiteral("B"), QStringLiteral("UB")},
+        {"one field, a new size", {QStringLiteral("itemv1")},
+         [](TWlasciwosciFORM& p) { p.RozmiarE->setText(QStringLiteral("14")); },
+         QStringLiteral("4.23"), {}, QStringLiteral("UB")}, // one line of the new size (50 px)
+        {"two fields, mixed styles untouched", {QStringLiteral("itemv1"), QStringLiteral("itemv3")}, nothing,
+         QStringLiteral("7"), {}, QStringLiteral("UB")},
+        {"two fields, italic ticked", {QStringLiteral("itemv1"), QStringLiteral("itemv3")},
+         [](TWlasciwosciFORM& p) { p.ItalicCB->click(); }, QStringLiteral("7"), QStringLiteral("I"),
+         QStringLiteral("BIU")},
+        {"two fields, mixed bold set", {QStringLiteral("itemv1"), QStringLiteral("itemv3")},
+         [](TWlasciwosciFORM& p) { p.BoldCB->click(); }, QStringLiteral("7"), QStringLiteral("B"),
+         QStringLiteral("UB")},
+        {"two fields, mixed underline cleared", {QStringLiteral("itemv1"), QStringLiteral("itemv3")},
+         [](TWlasciwosciFORM& p) {
+             p.UnderlineCB->click();
+             p.UnderlineCB->click();
+         },
+         QStringLiteral("7"), {}, QStringLiteral("B")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TCrtvFORM* w = window();
+        CertificateDocument& doc = w->Document();
+        willShow(doc, 0, 0);
+        bool grey = false;
+        script.then([&](QDialog& d) {
+            // Shift+Down on field 1: the page's script makes it 1 mm higher.
+            PageElement taller = host_->pageElement(QStringLiteral("itemv1"));
+            restyle(taller, QStringLiteral("height"), QStringLiteral("7mm"));
+            restyle(taller, QStringLiteral("clip"), QStringLiteral("rect(0mm, 100mm, 7mm, 0mm)"));
+            taller.attributes[QStringLiteral("he")] = QStringLiteral("7");
+            host_->pageSetsElement(taller);
+            for (const QString& id : row.selected) {
+                PageElement e = host_->pageElement(id);
+                e.attributes[QStringLiteral("selected")] = QStringLiteral("true");
+                host_->pageSetsElement(e);
+            }
+            script.then([&](QDialog& p) {
+                auto& props = static_cast<TWlasciwosciFORM&>(p);
+                grey = props.BoldCB->checkState() == Qt::PartiallyChecked;
+                row.change(props);
+                clickButton(p, "OkBB");
+            });
+            host_->pageContextMenu(row.selected.first(), QPoint(10, 10));
+            QTest::qWait(1);
+            d.close();
+        });
+        designer().EditTemplateLayouts(*w);
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(grey, row.selected.size() > 1);
+        const xml::XmlNode layf1 = doc.Page(0).child(2).child(0).child(0);
+        const xml::XmlNode layf3 = doc.Page(0).child(2).child(2).child(0);
+        EXPECT_EQ(layf1.attribute(QStringLiteral("h")), row.h1);
+        EXPECT_EQ(layf1.attribute(QStringLiteral("at")), row.at1);
+        EXPECT_EQ(layf3.attribute(QStringLiteral("at")), row.at3);
+        // The baseline stays where it was.
+        EXPECT_EQ(layf1.attribute(QStringLiteral("t")), QStringLiteral("50.00"));
+    }
+}
+
 TEST_F(DesignerDialogTest, DeletingAFreeTextKeepsThePupilsValuesBound)
 {
     TCrtvFORM* w = window(3);
@@ -429,7 +522,7 @@ TEST_F(DesignerDialogTest, BackgroundOfAPrintingHouseLayout)
         EXPECT_EQ(f.FShownLayout, 2);
         EXPECT_TRUE(f.ModyfikujObrazSB->isEnabled());
         const QString picture = dir_.filePath(QStringLiteral("skan.jpg"));
-        DesignerTest::writeFile(picture);
+        writePicture(picture);
         script.then([&](QDialog& b) {
             EXPECT_EQ(b.findChild<QLineEdit*>(QStringLiteral("PlikE"))->text(), QString());
             EXPECT_EQ(b.findChild<QLineEdit*>(QStringLiteral("SzerokoscE"))->text(), QStringLiteral("210"));
@@ -445,6 +538,47 @@ TEST_F(DesignerDialogTest, BackgroundOfAPrintingHouseLayout)
     designer().EditTemplateLayouts(*w);
     EXPECT_TRUE(w->FModified());
     EXPECT_EQ(doc.Page(1).child(1).child(0).attribute(QStringLiteral("content")), dir_.filePath(QStringLiteral("skan.jpg")));
+}
+
+// A file that is no picture chosen as the background is refused with a message, the
+// dialog stays open, and once it is left the background is the one there was.
+TEST_F(DesignerDialogTest, ABackgroundThatIsNoPictureIsRefusedAndTheOldOneStays)
+{
+    TCrtvFORM* w = window();
+    CertificateDocument& doc = w->Document();
+    const QString scan = dir_.filePath(QStringLiteral("skan.jpg"));
+    writePicture(scan);
+    templates::SetBackground(doc, 2, 1, scan, QStringLiteral("200"), QStringLiteral("280"));
+    w->SetModified(false);
+    const QByteArray before = doc.dom().toBytes();
+    const QString text = dir_.filePath(QStringLiteral("opis.jpg"));
+    DesignerTest::writeFile(text); // "picture" in letters: no picture
+    willShow(doc, 0, 0);
+    bool stayedOpen = false;
+    script.then([&](QDialog& d) {
+        auto& f = static_cast<TUstawieniaFormularzyFORM&>(d);
+        willShow(doc, 2, 1);
+        f.Str[1]->click();
+        f.DrukiLB->setCurrentRow(2);
+        script.then([&](QDialog& b) {
+            auto* file = b.findChild<QLineEdit*>(QStringLiteral("PlikE"));
+            EXPECT_EQ(file->text(), scan);
+            file->setText(text);
+            clickButton(b, "OkBB");
+            stayedOpen = b.result() != QDialog::Accepted;
+            EXPECT_EQ(messages.texts(), QStringList{kNotAPicture});
+            clickButton(b, "AnulujBB");
+        });
+        clickButton(d, "ModyfikujObrazSB");
+        EXPECT_TRUE(host_->loadedPage().contains(QStringLiteral("skan.jpg")));
+        EXPECT_FALSE(host_->loadedPage().contains(QStringLiteral("opis.jpg")));
+        d.close();
+    });
+    designer().EditTemplateLayouts(*w);
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(doc.dom().toBytes(), before);
+    EXPECT_FALSE(w->FModified());
 }
 
 TEST_F(DesignerDialogTest, TemplateWithoutBaseLayoutsOffersNoSets)
@@ -562,4 +696,99 @@ TEST_F(DesignerDialogTest, WhileOpenItIsModalAndNeitherItsWindowNorTheMainWindow
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetDocumentWindowFactory({});
     SetMainLink(&main_);
+}
+
+// "Drukuj" through the real modal runner: the test print's preview comes up in front of
+// the (modal) designer and takes the user's input, its zoom buttons and zoom box alike;
+// closing it gives the designer back. Clicks and keys go through the window system, as
+// a user's do, so a window that the designer blocks would not get them.
+TEST_F(DesignerDialogTest, TestPrintPreviewIsInFrontOfTheDesignerAndTakesInput)
+{
+    ui::installModalRunner(nullptr);
+    TCrtvFORM* w = window();
+    willShow(w->Document(), 0, 0);
+
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), QStringLiteral("imię i nazwisko"));
+    }
+    TWydrukFORM printWindow;
+    auto printHost = std::make_unique<FakePageHost>();
+    printHost->setPdf(pdf);
+    printWindow.SetHost(std::move(printHost));
+    int prints = 0;
+    SetDesignerTestPrint([&](const QString& html, const web::PageOptions& options) {
+        ++prints;
+        ShowTestPrint(printWindow, html, options);
+    });
+
+    const auto click = [](QWidget* target) {
+        QWidget* top = target->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
+    };
+    struct Seen {
+        bool previewModal = false, previewActive = false, previewOnTop = false, designerModalAgain = false;
+        int zoomAfterButton = 0, zoomAfterBox = 0;
+    } seen;
+    int ticks = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    // One step a tick; presses "Zapisz" at the end, or once too many ticks have passed, so
+    // a failure cannot leave the test waiting.
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (!designer().isVisible())
+            return;
+        print::PreviewWindow* preview = printWindow.Preview();
+        if (++ticks > 50) {
+            if (preview)
+                preview->close();
+            designer().Ok2BB->click();
+            return;
+        }
+        if (prints == 0) {
+            click(designer().DrukujB);
+            return;
+        }
+        if (preview && preview->isVisible() && seen.zoomAfterButton == 0) {
+            seen.previewModal = QApplication::activeModalWidget() == preview;
+            seen.previewActive = QApplication::activeWindow() == preview;
+            // Where both windows lie, the preview is the one seen.
+            const QRect both = designer().geometry() & preview->geometry();
+            seen.previewOnTop = !both.isEmpty() && QApplication::topLevelAt(both.center()) == preview;
+            click(preview->zoomInButton());
+            seen.zoomAfterButton = preview->pageView()->zoom();
+            click(preview->zoomBox());
+            QTest::keyClick(preview->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+            for (const char c : {'2', '5', '0'})
+                QTest::keyClick(preview->windowHandle(), c);
+            QTest::keyClick(preview->windowHandle(), Qt::Key_Return);
+            seen.zoomAfterBox = preview->pageView()->zoom();
+            preview->close();
+            return;
+        }
+        if (preview && !preview->isVisible()) {
+            seen.designerModalAgain = QApplication::activeModalWidget() == &designer();
+            click(designer().Ok2BB);
+        }
+    });
+    driver.start();
+    designer().EditTemplateLayouts(*w);
+    driver.stop();
+
+    EXPECT_EQ(prints, 1);
+    ASSERT_NE(printWindow.Preview(), nullptr);
+    EXPECT_TRUE(seen.previewModal);
+    EXPECT_TRUE(seen.previewActive);
+    EXPECT_TRUE(seen.previewOnTop);
+    EXPECT_EQ(seen.zoomAfterButton, 110);
+    EXPECT_EQ(seen.zoomAfterBox, 250);
+    EXPECT_TRUE(seen.designerModalAgain);
+    EXPECT_LE(ticks, 50) << "the designer did not take the click on \"Zapisz\"";
+    EXPECT_FALSE(designer().isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }

@@ -7,10 +7,12 @@
 #include "templates/QX_Wlasciwosci.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <string>
 
@@ -67,7 +69,7 @@ TEST_F(FieldPropertiesTest, ShowsSharedValuesAndGraysMixedOnes)
         clickButton(dialog, "OkBB");
     });
     ASSERT_EQ(dialog.EditFieldProperties(v, false, perPupil, false), 1);
-    // Untouched mixed values stay unknown: each field keeps its font, bold goes.
+    // Untouched mixed values stay unknown: each field keeps its own font and bold.
     EXPECT_FALSE(v.knownFont);
     EXPECT_FALSE(v.knownBold);
     EXPECT_FALSE(v.bold);
@@ -224,6 +226,13 @@ TEST(FontList, OffersTheNamesTemplatesUse)
     const QStringList names = AvailableFontNames({});
     for (const char* name : {"Arial", "Times New Roman", "Courier New"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    // Families installed from several foundries ("C059 [URW]", "C059 [UKWN]") are offered
+    // once, by their family name alone.
+    for (const QString& name : names)
+        EXPECT_FALSE(name.contains(QLatin1String(" ["))) << name.toStdString();
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    for (const QString& family : QFontDatabase::families())
+        EXPECT_TRUE(names.contains(family.section(QLatin1String(" ["), 0, 0))) << family.toStdString();
 }
 
 TEST(FieldTypes, CommonAndPerPupilPairs)
@@ -275,7 +284,7 @@ TEST(ApplyProperties, KeepsTheBaselineAndFollowsTheSize)
     EXPECT_EQ(r.style.value(QStringLiteral("font-family")), QStringLiteral("\"Times New Roman\""));
     EXPECT_EQ(r.style.value(QStringLiteral("font-size")), QStringLiteral("12pt"));
     EXPECT_EQ(r.style.value(QStringLiteral("letter-spacing")), QStringLiteral("-0px"));
-    EXPECT_FALSE(r.style.has(QStringLiteral("font-weight"))); // mixed: removed
+    EXPECT_EQ(r.style.value(QStringLiteral("font-weight")), QStringLiteral("bold")); // left mixed: kept
     EXPECT_EQ(r.style.value(QStringLiteral("font-style")), QStringLiteral("italic"));
     EXPECT_FALSE(r.style.has(QStringLiteral("text-indent")));
     // Height: one line of 12 pt (60 px); top: up by the ascents' difference (48 - 40 px).
@@ -295,5 +304,16 @@ TEST(ApplyProperties, KeepsTheBaselineAndFollowsTheSize)
     // Measured at 12 points: 60 px = 5.08 mm; margin -(5 - 5.08) / 2.
     EXPECT_EQ(r.style.value(QStringLiteral("margin-top")), QStringLiteral("0.04mm"));
     EXPECT_EQ(r.style.value(QStringLiteral("height")), QStringLiteral("6mm"));
+
+    // The size as it was ("10" is the element's "10pt" with no condensation): the height
+    // the user gave the field stays, only the baseline is kept for the new style.
+    v = arialTen();
+    v.bold = false;
+    r = templates::ApplyProperties(element, v);
+    EXPECT_FALSE(r.style.has(QStringLiteral("font-weight")));
+    EXPECT_EQ(r.style.value(QStringLiteral("height")), QStringLiteral("6mm"));
+    EXPECT_FALSE(r.style.has(QStringLiteral("clip")));
+    EXPECT_TRUE(r.he.isEmpty());
+    EXPECT_EQ(r.wy, QStringLiteral("46.61"));
     measure::installTextMeasurer(nullptr);
 }

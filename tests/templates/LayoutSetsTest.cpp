@@ -9,11 +9,14 @@
 #include "templates/LayoutSets.h"
 #include "templates/QX_UstawieniaFormularzy.h"
 
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <string>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <functional>
 
 using namespace designerfixture;
@@ -377,6 +380,71 @@ TEST(BackgroundDialog, ChecksTheSizesForOkAndRemove)
         EXPECT_EQ(dialog.EditBackground(path, width, height), row.result);
         EXPECT_EQ(messages.texts(), row.message.isEmpty() ? QStringList() : QStringList{row.message});
         EXPECT_EQ(path, row.result == 1 ? QStringLiteral("/b.jpg") : QStringLiteral("/a.jpg"));
+    }
+}
+
+// A file chosen as the background that the page could not show as a picture is refused
+// on OK with the dialog left open, and the caller's path stays; pictures, and a file
+// that is not there (the page leaves it out), pass, and "Usuń tło" needs no picture.
+TEST(BackgroundDialog, RefusesAFileThatIsNoPicture)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto picture = [&](const char* name, const char* format) {
+        QImage image(20, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(image.save(path, format)) << name;
+        return path;
+    };
+    const auto bytes = [&](const char* name, const QByteArray& content) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    };
+    struct Row {
+        const char* name;
+        QString file;
+        const char* button;
+        int result;
+    };
+    const Row rows[] = {
+        {"JPEG", picture("skan.jpg", "JPG"), "OkBB", 1},
+        {"PNG", picture("skan.png", "PNG"), "OkBB", 1},
+        {"BMP without its extension", picture("skan", "BMP"), "OkBB", 1},
+        {"not there", dir.filePath(QStringLiteral("brak.jpg")), "OkBB", 1},
+        {"text named .jpg", bytes("opis.jpg", "to nie jest obraz"), "OkBB", 2},
+        {"empty .bmp", bytes("pusty.bmp", {}), "OkBB", 2},
+        {"JPEG named .txt", [&] {
+             const QString jpeg = picture("skan2.jpg", "JPG");
+             const QString txt = dir.filePath(QStringLiteral("skan.txt"));
+             EXPECT_TRUE(QFile::copy(jpeg, txt));
+             return txt;
+         }(), "OkBB", 2},
+        {"XPM", picture("skan.xpm", "XPM"), "OkBB", 2},
+        {"text named .jpg, background removed", dir.filePath(QStringLiteral("opis.jpg")), "UsunB", 5},
+    };
+    TObrazFORM dialog;
+    ModalScript script;
+    MessageRecorder messages;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        messages.clear();
+        QString path = QStringLiteral("/a.jpg"), width = QStringLiteral("210"), height = QStringLiteral("297");
+        bool stayedOpen = false;
+        script.then([&](QDialog& d) {
+            dialog.PlikE->setText(row.file);
+            clickButton(d, row.button);
+            stayedOpen = d.result() != QDialog::Accepted;
+            if (stayedOpen)
+                clickButton(d, "AnulujBB");
+        });
+        EXPECT_EQ(dialog.EditBackground(path, width, height), row.result);
+        EXPECT_EQ(stayedOpen, row.result == 2);
+        EXPECT_EQ(messages.texts(), row.result == 2 ? QStringList{kNotAPicture} : QStringList());
+        EXPECT_EQ(path, row.result == 1 ? row.file : QStringLiteral("/a.jpg"));
     }
 }
 

@@ -50,24 +50,6 @@ bool isPupilWide(int type)
     return type == 10 || type == 12 || type == 13 || type == 14 || type == 15 || type == 70;
 }
 
-// The page's text as stored markup text: the characters that would be markup escaped,
-// the no-break blanks the page shows for bound short words written back as "&nbsp;".
-QString escapeFieldText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case 0x00A0: out += QLatin1String("&nbsp;"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // Sets a flag for the time of a scope, and clears it on every way out.
 class FlagScope {
 public:
@@ -373,12 +355,13 @@ void PageViewPane::SyncPersonSelection()
 
 void PageViewPane::Crtv1LBClick(int tag)
 {
+    // The pupil clicked is taken before the commit: a committed name or PESEL refills the
+    // lists, which then show the pupil of the page until he is moved from.
+    const PageTab* t = tab(tag);
+    const int row = t ? t->list->currentRow() : -1;
     CommitEditedField(true);
-    if (const PageTab* t = tab(tag)) {
-        const int row = t->list->currentRow();
-        if (row >= 0)
-            window_.SelectPupil(row);
-    }
+    if (row >= 0)
+        window_.SelectPupil(row);
     SyncPersonSelection();
 }
 
@@ -665,7 +648,7 @@ QString PageViewPane::ReadFieldAsHtml(int b, int k)
         return {};
     // Each carriage return becomes the line break of the page and of print; the line
     // feed after it stays, so a stored line break is "<br/>" and LF, as the format has it.
-    QString result = escapeFieldText(web::toCrLf(host->innerText(id)));
+    QString result = web::escapeText(web::toCrLf(host->innerText(id)));
     result.replace(QLatin1String("\r\n"), QLatin1String("<br/>\n"));
     result = pages::BindShortWords(result, AppState().shortWords.items);
     host->setElementHtml(id, web::reduceToOwnMarkup(result));

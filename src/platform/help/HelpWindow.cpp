@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBrowser>
@@ -20,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace help {
 namespace {
@@ -230,6 +233,14 @@ void HelpWindow::loadContents()
         }
     }
     m_contents->expandAll();
+    // The contents pane widens to its longest entry, within reason; an entry still too
+    // long is read whole in its hint.
+    m_contents->header()->setStretchLastSection(false);
+    m_contents->resizeColumnToContents(0);
+    const int needed = m_contents->columnWidth(0) + 2 * m_contents->frameWidth()
+                       + m_contents->verticalScrollBar()->sizeHint().width();
+    m_contents->header()->setStretchLastSection(true);
+    m_contents->setMinimumWidth(std::clamp(needed, 200, 420));
 }
 
 void HelpWindow::selectInContents(const QString& page)

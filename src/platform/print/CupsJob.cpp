@@ -91,9 +91,28 @@ CupsJobResult SendPdfToCups(const QByteArray& pdf, const CupsJobRequest& request
     cups_option_t* options = nullptr;
     count = cupsAddOption("print-scaling", "none", count, &options);
     count = cupsAddOption(CUPS_COPIES, QByteArray::number(qMax(1, request.copies)).constData(), count, &options);
-    if (request.fromPage > 0 && request.toPage >= request.fromPage) {
-        const QByteArray range = QByteArray::number(request.fromPage) + '-' + QByteArray::number(request.toPage);
-        count = cupsAddOption("page-ranges", range.constData(), count, &options);
+    count = cupsAddOption("multiple-document-handling",
+                          request.collate ? "separate-documents-collated-copies"
+                                          : "separate-documents-uncollated-copies",
+                          count, &options);
+    // Only when asked: a printer that stacks its sheets face up has the reverse order
+    // as its own setting already.
+    if (request.reverse)
+        count = cupsAddOption("page-delivery", "reverse-order", count, &options);
+    if (request.pageSet != PageSet::All)
+        count = cupsAddOption("page-set", request.pageSet == PageSet::Odd ? "odd" : "even", count, &options);
+    switch (request.sides) {
+    case Sides::PrinterDefault:
+        break;
+    case Sides::OneSided:
+        count = cupsAddOption(CUPS_SIDES, CUPS_SIDES_ONE_SIDED, count, &options);
+        break;
+    case Sides::LongEdge:
+        count = cupsAddOption(CUPS_SIDES, CUPS_SIDES_TWO_SIDED_PORTRAIT, count, &options);
+        break;
+    case Sides::ShortEdge:
+        count = cupsAddOption(CUPS_SIDES, CUPS_SIDES_TWO_SIDED_LANDSCAPE, count, &options);
+        break;
     }
     const QByteArray media = MediaName(request.paper).toUtf8();
     if (!media.isEmpty())

@@ -9,12 +9,22 @@
 
 namespace print {
 
+// Which pages of the document print: all of them, or the odd or the even ones alone.
+enum class PageSet { All, Odd, Even };
+// Printing on one side of the paper or on both (turned on its long or short edge);
+// PrinterDefault: as the queue is set up.
+enum class Sides { PrinterDefault, OneSided, LongEdge, ShortEdge };
+
+// The document is the pages to print: no page range goes with it, since a raw queue
+// applies none and a filtering queue would cut the chosen pages again.
 struct CupsJobRequest {
     QString printer;   // the queue's name; empty: the default destination
     QString title;     // the job's name
     int copies = 1;
-    int fromPage = 0;  // a page range (1-based); 0: every page
-    int toPage = 0;
+    bool collate = true;   // with copies: each copy whole before the next
+    bool reverse = false;  // the last page first
+    PageSet pageSet = PageSet::All; // counted from the document's first page
+    Sides sides = Sides::PrinterDefault;
     // The paper the sheets are made for: a filtering queue would otherwise fit them to its
     // default paper (an A3 booklet side rotated onto A4 and cut off). Invalid: not named.
     QPageSize paper;

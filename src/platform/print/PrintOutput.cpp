@@ -6,6 +6,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,6 +20,74 @@ PrinterChooser& chooser()
 {
     static PrinterChooser c;
     return c;
+}
+
+// Runs its work each time the object it watches is shown.
+class WhenShown : public QObject {
+public:
+    WhenShown(std::function<void()> work, QObject* parent)
+        : QObject(parent)
+        , work_(std::move(work))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            work_();
+        return false;
+    }
+
+private:
+    std::function<void()> work_;
+};
+
+// The parts of the printer dialog whose choices a job of ours cannot carry out are not
+// offered: its printer properties (paper, orientation and margins are the sheets' own,
+// and several pages on a sheet would shrink the certificates off their forms), the free
+// list of pages and, for a file, which holds the document once as the engine made it,
+// the copies, their order and the colour.
+void offerOnlyWhatTheJobDoes(QPrintDialog& dialog)
+{
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, false);
+    for (const char* name : {"pagesRadioButton", "pagesLineEdit"})
+        if (QWidget* w = dialog.findChild<QWidget*>(QLatin1String(name)))
+            w->hide();
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* fileName = dialog.findChild<QWidget*>(QStringLiteral("filename"));
+    if (!printers || !fileName)
+        return;
+    const auto forOutput = [&dialog, fileName] {
+        // The dialog lets the file name be typed only when the output is a file.
+        const bool toFile = fileName->isEnabled();
+        for (const char* name : {"copies", "collate", "reverse"})
+            if (QWidget* w = dialog.findChild<QWidget*>(QLatin1String(name)))
+                w->setEnabled(!toFile);
+        // The dialog itself enables the page set again for a printer.
+        if (QWidget* set = dialog.findChild<QWidget*>(QStringLiteral("pageSetCombo")); set && toFile)
+            set->setEnabled(false);
+        if (QWidget* colour = dialog.findChild<QWidget*>(QStringLiteral("colorMode")))
+            colour->hide();
+    };
+    // After the dialog's own handler, which shows and enables its controls anew; and once
+    // it is shown, when it has added its file entry (the output at once where there is
+    // no printer).
+    QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog, forOutput);
+    dialog.installEventFilter(new WhenShown(forOutput, &dialog));
+}
+
+Sides sidesOf(QPrinter::DuplexMode duplex)
+{
+    switch (duplex) {
+    case QPrinter::DuplexNone:
+        return Sides::OneSided;
+    case QPrinter::DuplexLongSide:
+        return Sides::LongEdge;
+    case QPrinter::DuplexShortSide:
+        return Sides::ShortEdge;
+    case QPrinter::DuplexAuto:
+        break;
+    }
+    return Sides::PrinterDefault;
 }
 
 std::optional<PrinterChoice> realChooser(QWidget* parent, int pages, const QPageLayout& sheet)
@@ -41,13 +111,23 @@ std::optional<PrinterChoice> realChooser(QWidget* parent, int pages, const QPage
     dialog.setMinMax(1, qMax(pages, 9999));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    offerOnlyWhatTheJobDoes(dialog);
     if (ui::runModal(dialog) != QDialog::Accepted)
         return std::nullopt;
     PrinterChoice choice;
     choice.printer = printer.printerName();
     choice.copies = printer.copyCount();
+    choice.collate = printer.collateCopies();
+    choice.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    choice.sides = sidesOf(printer.duplex());
+    // The page set is no property of QPrinter: it is read from the dialog's list (all,
+    // odd, even), which the dialog disables where it does not apply.
+    if (auto* set = dialog.findChild<QComboBox*>(QStringLiteral("pageSetCombo")); set && set->isEnabled())
+        choice.pageSet = set->currentIndex() == 1 ? PageSet::Odd : set->currentIndex() == 2 ? PageSet::Even
+                                                                                            : PageSet::All;
     if (printer.printRange() == QPrinter::PageRange) {
         choice.fromPage = printer.fromPage();
         choice.toPage = printer.toPage();
@@ -80,40 +160,53 @@ bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& 
     if (!choice)
         return false;
 
-    CupsJobRequest request;
-    request.printer = choice->printer;
-    request.title = title;
-    request.copies = choice->copies;
+    int from = 1;
+    int to = pages;
     if (choice->fromPage > 0 || choice->toPage > 0) {
         const RangeCheck range = CheckPageRange(choice->fromPage, choice->toPage, pages);
         if (!range.alert.isEmpty())
             ui::showMessage(parent, range.print ? ui::Icon::Warning : ui::Icon::Error, range.alert);
         if (!range.print)
             return false;
-        if (range.from > 1 || range.to < pages) {
-            request.fromPage = range.from;
-            request.toPage = range.to;
-        }
+        from = range.from;
+        to = range.to;
     }
+    // The chosen pages alone, as the preview showed them: a raw queue applies no range,
+    // and a file holds what was chosen.
+    const bool part = from > 1 || to < pages;
+    // No value: the user cancelled making them.
+    const auto chosenPages = [&]() -> std::optional<QByteArray> {
+        return !part ? pdf : subset ? subset(from, to) : QByteArray();
+    };
 
     if (!choice->outputFile.isEmpty()) {
-        // A file gets the chosen pages, as the preview showed them.
-        QByteArray bytes = pdf;
-        if (request.fromPage > 0) {
-            bytes = subset ? subset(request.fromPage, request.toPage) : QByteArray();
-            if (bytes.isEmpty()) {
-                ui::showMessage(parent, ui::Icon::Error,
-                                QStringLiteral("Nie udało się przygotować wybranych stron do zapisania w pliku."));
-                return false;
-            }
+        const std::optional<QByteArray> bytes = chosenPages();
+        if (!bytes)
+            return false; // cancelled by the user: nothing to tell
+        if (bytes->isEmpty()) {
+            ui::showMessage(parent, ui::Icon::Error,
+                            QStringLiteral("Nie udało się przygotować wybranych stron do zapisania w pliku."));
+            return false;
         }
-        if (!files::writeWhole(choice->outputFile, bytes)) {
+        if (!files::writeWhole(choice->outputFile, *bytes)) {
             ui::showMessage(parent, ui::Icon::Error,
                             QStringLiteral("Nie można zapisać wydruku do pliku:\r\n%1").arg(choice->outputFile));
             return false;
         }
         return true;
     }
+    CupsJobRequest request;
+    request.printer = choice->printer;
+    request.title = title;
+    request.copies = choice->copies;
+    request.collate = choice->collate;
+    request.reverse = choice->reverse;
+    request.sides = choice->sides;
+    // The queue counts odd and even from the first page it gets: when that is an even
+    // page of the document, the document's odd pages are its even ones.
+    request.pageSet = choice->pageSet;
+    if (from % 2 == 0 && request.pageSet != PageSet::All)
+        request.pageSet = request.pageSet == PageSet::Odd ? PageSet::Even : PageSet::Odd;
     // The sheets go on the paper they are made for: a printer without it would cut them,
     // so that is said before anything is sent.
     request.paper = sheet.pageSize();
@@ -124,7 +217,14 @@ bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& 
                             .arg(request.printer, request.paper.name()));
         return false;
     }
-    const CupsJobResult sent = SendPdfToCups(pdf, request);
+    const std::optional<QByteArray> bytes = chosenPages();
+    if (!bytes)
+        return false; // cancelled by the user: nothing to tell
+    if (bytes->isEmpty()) {
+        ui::showMessage(parent, ui::Icon::Error, QStringLiteral("Nie udało się przygotować wybranych stron do druku."));
+        return false;
+    }
+    const CupsJobResult sent = SendPdfToCups(*bytes, request);
     if (!sent.ok) {
         ui::showMessage(parent, ui::Icon::Error, sent.error);
         return false;

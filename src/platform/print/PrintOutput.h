@@ -1,8 +1,11 @@
 #pragma once
-// Where a finished PDF goes: the printer dialog chooses the printer, the copies and the
-// page range (or a file), the range is checked against the document, and the PDF goes to
-// the CUPS queue as it is, on the paper of its sheets, or the chosen pages are written to
-// the file.
+// Where a finished PDF goes: the printer dialog chooses the printer, the copies and their
+// order, the page range and the odd or even pages, or a file; the range is checked against
+// the document, and its pages alone go to the CUPS queue as they are, on the paper of
+// their sheets, or are written to the file. The dialog offers nothing that the job would
+// not carry out.
+#include "platform/print/CupsJob.h"
+
 #include <QByteArray>
 #include <QPageLayout>
 #include <QPageSize>
@@ -22,6 +25,10 @@ inline QPageLayout A4Sheet()
 struct PrinterChoice {
     QString printer;    // the CUPS queue
     int copies = 1;
+    bool collate = true;  // with copies: each copy whole before the next
+    bool reverse = false; // the last page first
+    PageSet pageSet = PageSet::All; // counted from the document's first page
+    Sides sides = Sides::PrinterDefault;
     int fromPage = 0;   // the range the user chose (1-based); 0: every page
     int toPage = 0;
     QString outputFile; // "print to file": the file the PDF is written to
@@ -37,14 +44,15 @@ std::optional<PrinterChoice> ChoosePrinter(QWidget* parent, int pages,
                                            const QPageLayout& sheet = A4Sheet());
 
 // The PDF of pages from to to alone (1-based), laid out as the whole one was; empty when
-// it cannot be made.
-using PageSubset = std::function<QByteArray(int from, int to)>;
+// it cannot be made, nullopt when the user gave it up while it was made ("Anuluj"), which
+// is no failure and is not told.
+using PageSubset = std::function<std::optional<QByteArray>(int from, int to)>;
 
 // Prints pdf (pages pages of the paper of sheet) with the job name title: asks for the
 // printer, checks the range (its alerts shown as message boxes) and that the printer has
-// the paper, then sends or writes. A file gets the chosen pages alone, made by subset.
-// True only when the queue accepted the job or the file was written; every failure is
-// shown with its reason.
+// the paper, then sends or writes. A printer and a file get the chosen pages alone, made
+// by subset. True only when the queue accepted the job or the file was written; every
+// failure is shown with its reason.
 bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& title,
               const QPageLayout& sheet = A4Sheet(), const PageSubset& subset = {});
 

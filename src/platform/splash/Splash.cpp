@@ -108,7 +108,8 @@ void ShowStartupSplash(int milliseconds, const std::function<void()>& whileShown
     window.setWindowIcon(ProgramIcon());
     window.show();
     QEventLoop wait;
-    QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
+    // A coarse timer may end the splash up to 5 % early or late; it is shown for its time.
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &wait, &QEventLoop::quit);
     // Queued behind the window's first events, so that the splash is drawn first.
     if (whileShown)
         QTimer::singleShot(0, &wait, whileShown);

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace ui {
 namespace {
@@ -15,6 +18,22 @@ QString initialPath(const FileDialogRequest& r)
     return QDir(r.directory).filePath(r.fileName);
 }
 
+// The detail list's size, type and date columns are as wide as what they show (in Polish
+// the type and the date are wider than Qt's default widths), each time a folder is read.
+void fitDetailColumns(QFileDialog& d)
+{
+    // Qt's own dialog (it speaks the program's words); its widgets exist from here on.
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    auto* model = d.findChild<QFileSystemModel*>();
+    auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!model || !view)
+        return;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+        for (int c = 1; c < view->header()->count(); ++c)
+            view->resizeColumnToContents(c);
+    });
+}
+
 class RealFileDialogs final : public FileDialogService {
 public:
     QString openFile(QWidget* parent, const FileDialogRequest& r) override
@@ -23,6 +42,7 @@ public:
         d.setAcceptMode(QFileDialog::AcceptOpen);
         d.setFileMode(QFileDialog::ExistingFile);
         d.setDefaultSuffix(r.defaultSuffix);
+        fitDetailColumns(d);
         if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
             return QString();
         return d.selectedFiles().first();
@@ -34,6 +54,7 @@ public:
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setFileMode(QFileDialog::AnyFile);
         d.setDefaultSuffix(r.defaultSuffix);
+        fitDetailColumns(d);
         if (!r.confirmOverwrite)
             d.setOption(QFileDialog::DontConfirmOverwrite);
         if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())

@@ -16,8 +16,9 @@ bool installPolishTranslations(QCoreApplication& app)
         installed = QCoreApplication::installTranslator(translator);
     else
         delete translator;
-    // The texts Qt's translation lacks (parts of the print dialog). Installed after Qt's
-    // own, so it is asked first; it holds nothing Qt's translation has.
+    // The texts Qt's translation lacks (parts of the print dialog), and the program's own
+    // words where Qt's differ from them ("Zapisz", not "Zachowaj"). Installed after Qt's
+    // own, so it is asked first.
     auto* own = new QTranslator(&app);
     if (own->load(QStringLiteral(":/translations/certivo_qt_pl.qm")))
         QCoreApplication::installTranslator(own);

@@ -1,12 +1,18 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<!-- Polish texts of Qt's print dialog that Qt's own Polish translation lacks. -->
+<!-- Polish texts of Qt's print dialog that Qt's own Polish translation lacks, and the
+     program's own words where Qt's translation words a thing otherwise ("Zapisz" for
+     saving, "Pionowa" and "Pozioma" for the orientation, "Sortuj kopie"). -->
 <TS version="2.1" language="pl_PL">
 <context>
     <name>QPrintSettingsOutput</name>
     <message>
         <source>Pages</source>
         <translation>Strony</translation>
+    </message>
+    <message>
+        <source>Collate</source>
+        <translation>Sortuj kopie</translation>
     </message>
     <message>
         <source>Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.</source>
@@ -99,6 +105,65 @@
     <message>
         <source>Password:</source>
         <translation>Hasło:</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>Save As</source>
+        <translation>Zapisz jako</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Zapisz</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>Save All</source>
+        <translation>Zapisz wszystko</translation>
+    </message>
+</context>
+<context>
+    <name>QGnomeTheme</name>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Zapisz</translation>
+    </message>
+</context>
+<context>
+    <name>QPageSetupWidget</name>
+    <message>
+        <source>Portrait</source>
+        <translation>Pionowa</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Pozioma</translation>
+    </message>
+    <message>
+        <source>Reverse portrait</source>
+        <translation>Odwrócona pionowa</translation>
+    </message>
+    <message>
+        <source>Reverse landscape</source>
+        <translation>Odwrócona pozioma</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPreviewDialog</name>
+    <message>
+        <source>Portrait</source>
+        <translation>Pionowa</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Pozioma</translation>
     </message>
 </context>
 </TS>

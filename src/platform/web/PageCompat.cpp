@@ -3,6 +3,7 @@
 #include "platform/web/PageScheme.h"
 
 #include <QRegularExpression>
+#include <QTextDocument>
 
 namespace web {
 
@@ -264,9 +265,28 @@ QString addWholeSheetRule(const QString& page)
     return out;
 }
 
+namespace {
+
+// Whether a numeric character reference ("&#261;", "&#x105;") names a character an XML
+// document can hold; a named one is taken as it stands.
+bool namesXmlCharacter(const QString& reference)
+{
+    if (reference.size() < 4 || reference.at(1) != u'#')
+        return true;
+    const bool hex = reference.at(2) == u'x' || reference.at(2) == u'X';
+    bool ok = false;
+    const uint c = QStringView(reference).mid(hex ? 3 : 2, reference.size() - (hex ? 4 : 3)).toUInt(&ok, hex ? 16 : 10);
+    return ok
+        && (c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+            || (c >= 0x10000 && c <= 0x10FFFF));
+}
+
+} // namespace
+
 QString reduceToOwnMarkup(const QString& markup)
 {
-    static const Re ownTag(QStringLiteral(R"(<\s*/?\s*(?:p|br)\s*/?\s*>)"), Re::CaseInsensitiveOption);
+    // No blank right after "<" or "</": HTML reads "< p>" as text and "</ p>" as a comment.
+    static const Re ownTag(QStringLiteral(R"(</?(?:p|br)\s*/?\s*>)"), Re::CaseInsensitiveOption);
     static const Re reference(QStringLiteral(R"(&(?:[A-Za-z][A-Za-z0-9]{0,31}|#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6});)"));
 
     QString out;
@@ -286,7 +306,7 @@ QString reduceToOwnMarkup(const QString& markup)
             out += QLatin1String("&gt;");
         } else if (c == u'&') {
             const auto m = reference.match(markup, i, Re::NormalMatch, Re::AnchorAtOffsetMatchOption);
-            if (m.hasMatch()) {
+            if (m.hasMatch() && namesXmlCharacter(m.captured())) {
                 out += m.captured();
                 i = m.capturedEnd();
                 continue;
@@ -298,6 +318,58 @@ QString reduceToOwnMarkup(const QString& markup)
         ++i;
     }
     return out;
+}
+
+QString escapeText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case 0x00A0: out += QLatin1String("&nbsp;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString textAsMarkup(const QString& text)
+{
+    const QStringList lines = toLf(text).split(u'\n');
+    QStringList marked;
+    marked.reserve(lines.size());
+    for (const QString& line : lines) {
+        // Blanks that HTML keeps as they are stay plain, so that lines still wrap there.
+        QString kept;
+        kept.reserve(line.size());
+        for (qsizetype i = 0; i < line.size();) {
+            if (line.at(i) != u' ') {
+                kept += line.at(i);
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < line.size() && line.at(end) == u' ')
+                ++end;
+            const bool collapses = end - i > 1 || i == 0 || end == line.size();
+            kept += QString(end - i, collapses ? QChar(0x00A0) : QChar(u' '));
+            i = end;
+        }
+        marked << escapeText(kept);
+    }
+    return marked.join(QLatin1String("<br/>\n"));
+}
+
+QString markupAsText(const QString& markup)
+{
+    if (markup.isEmpty())
+        return {};
+    QTextDocument page;
+    page.setHtml(reduceToOwnMarkup(markup));
+    return page.toPlainText();
 }
 
 QString toLf(const QString& text)

@@ -30,7 +30,26 @@ QString adaptCss(const QString& css);
 // A stored field value reduced to the markup the program writes itself: the paragraph
 // and line-break tags (<p>, </p>, <br>, <br/>, in any letter case, without attributes)
 // and character references stay as written; every other "<", ">" and "&" becomes text.
+// So are a "<" or "</" followed by a blank, which opens no tag in HTML, and a reference
+// to a character that no document of the program can hold (&#0;, a surrogate, U+FFFE):
+// the program writes neither.
 QString reduceToOwnMarkup(const QString& markup);
+
+// Text as the markup that shows it: "&", "<" and ">" escaped, no-break blanks (a short
+// word bound to the next) as "&nbsp;".
+QString escapeText(const QString& text);
+
+// Text from outside (an exchange file) as the markup a multi-line field stores for it, so
+// that the page shows exactly that text: escaped as by escapeText(), each line end (LF,
+// CR LF or CR) a "<br/>" and LF as the page stores a typed one, and the blanks HTML would
+// collapse (in a run of two or more, at the start or end of the text or of a line) as
+// "&nbsp;". markupAsText() gives the text back, its line ends as LF.
+QString textAsMarkup(const QString& text);
+
+// Stored markup as the plain text the page shows: reduced to the program's own markup
+// first, references decoded, paragraphs and line breaks as LF, no-break blanks as
+// plain blanks.
+QString markupAsText(const QString& markup);
 
 // Line ends as the stored values have them (CR LF), and as the page takes them (LF).
 QString toCrLf(const QString& text);

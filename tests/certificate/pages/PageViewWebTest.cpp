@@ -3,6 +3,7 @@
 // document holds afterwards.
 #include "../WindowFixture.h"
 
+#include "certificate/CertificateFile.h"
 #include "certificate/pages/PageMarkup.h"
 #include "certificate/pages/PageView.h"
 #include "platform/web/WebPageHost.h"
@@ -18,6 +19,7 @@
 #include <optional>
 
 using namespace fixtures;
+using testing_support::FileDialogScript;
 using testing_support::MessageRecorder;
 
 namespace {
@@ -44,11 +46,12 @@ protected:
 
     // One page of fields: 0 name (10), 1 certificate number (17), 2 remarks in several
     // lines (1, line height set), 3 full birth date (73), 4 another text (1); each field
-    // on a line of its own; 5 a text far down, so that the page scrolls.
-    TCrtvFORM* openPage(const QList<int>& hidden = {})
+    // on a line of its own; 5 a text far down, so that the page scrolls. Other codes may
+    // take their places.
+    TCrtvFORM* openPage(const QList<int>& hidden = {}, const QList<int>& codes = {10, 17, 1, 73, 1, 1})
     {
         TemplateShape shape;
-        shape.pages = {{10, 17, 1, 73, 1, 1}};
+        shape.pages = {codes};
         TCrtvFORM* w = windowWithPupils(shape, {person("Ala Nowak", "1"), person("Ola Lis", "2")});
         const xml::XmlNode variable = w->Document().Page(0).child(2);
         for (int k = 0; k < variable.childCount(); ++k)
@@ -333,4 +336,80 @@ TEST_F(PageViewWeb, HiddenFieldKeepsTheNumbersOfTheFollowingOnes)
     ASSERT_TRUE(waitStored(w, 0, 4, QStringLiteral("z")));
     EXPECT_EQ(stored(w, 0, 3), QString());
     EXPECT_EQ(stored(w, 0, 1), QString());
+}
+
+// A committed name or PESEL refills the side lists while the pupil shown is still the
+// current one; the pupil clicked in the list right after is the one shown and
+// highlighted, and what is typed on his page is his, in the document and in the file.
+TEST_F(PageViewWeb, PupilClickedAfterANameOrPeselChangeIsShownAndGetsWhatIsTyped)
+{
+    // 0 name, 1 PESEL, 3 birth place in the locative.
+    TCrtvFORM* w = openPage({}, {10, 70, 1, 14, 1, 1});
+    const MessageRecorder messages;
+    QListWidget* list = PageViewsOf(*w)->PersonList(1);
+    ASSERT_EQ(list->count(), 2);
+    QStringList names{QStringLiteral("Ala Nowak"), QStringLiteral("Ola Lis")};
+    QStringList pesels{QString(), QString()};
+    QStringList places{QString(), QString()};
+    struct Step {
+        const char* what;
+        int from;  // the pupil shown
+        int k;     // the field changed on his page
+        QString typed;
+        int to;    // the pupil clicked in the side list
+        QString place; // typed on his page
+    };
+    const Step steps[] = {
+        {"a new name", 0, 0, QStringLiteral("Alicja Nowak"), 1, QStringLiteral("Gdańsku")},
+        {"a PESEL", 1, 1, QStringLiteral("44051401359"), 0, QStringLiteral("Krakowie")},
+        {"another name", 0, 0, QStringLiteral("Alicja Maria Nowak"), 1, QStringLiteral("Opolu")},
+        {"another PESEL", 1, 1, QStringLiteral("02070803628"), 0, QStringLiteral("Toruniu")},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_EQ(w->FCurrentPerson, s.from);
+        enter(s.k);
+        selectAll();
+        type(s.typed);
+        (s.k == 0 ? names : pesels)[s.from] = s.typed;
+
+        // A real click on the other pupil: the page's field loses the focus to the list.
+        const QPoint at = list->visualItemRect(list->item(s.to)).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host_->isComplete(); }, kWaitMs));
+        EXPECT_EQ(w->Document().PersonValue(s.from, PersonDesc), names[s.from]);
+        EXPECT_EQ(w->Document().PersonValue(s.from, PersonPesel), pesels[s.from]);
+        EXPECT_EQ(list->item(s.from)->text(), names[s.from]);
+        ASSERT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(s.to)});
+        EXPECT_EQ(list->currentRow(), s.to);
+        EXPECT_EQ(w->SelectedPupil(), s.to);
+        ASSERT_EQ(w->FCurrentPerson, s.to);
+        EXPECT_EQ(host_->innerText("itemv1"), names[s.to]);
+        EXPECT_EQ(host_->innerText("itemv2"), pesels[s.to]);
+
+        enter(3);
+        selectAll();
+        type(s.place);
+        places[s.to] = s.place;
+        enter(4);
+        ASSERT_TRUE(waitStored(w, s.to, 3, s.place));
+        EXPECT_EQ(stored(w, s.from, 3), places[s.from]);
+    }
+
+    w->ShowTab(TCrtvFORM::OsobyTab);
+    FileDialogScript dialogs;
+    dialogs.answer(path(QStringLiteral("klasa.crtv")));
+    ASSERT_TRUE(w->SaveDocument());
+    CertificateDocument reread;
+    ASSERT_EQ(LoadCertificateFile(reread, path(QStringLiteral("klasa.crtv"))).outcome, OpenOutcome::Opened);
+    for (int pupil = 0; pupil < 2; ++pupil) {
+        SCOPED_TRACE(pupil);
+        EXPECT_EQ(reread.PersonValue(pupil, PersonDesc), names[pupil]);
+        EXPECT_EQ(reread.GetFieldValue(pupil, 10), names[pupil]);
+        EXPECT_EQ(reread.PersonValue(pupil, PersonPesel), pesels[pupil]);
+        EXPECT_EQ(reread.GetFieldValue(pupil, 70), pesels[pupil]);
+        EXPECT_EQ(reread.GetFieldValue(pupil, 14), places[pupil]);
+    }
+    EXPECT_TRUE(messages.shown().empty());
 }

@@ -21,6 +21,7 @@
 #include <functional>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
+#include <libxml/xpath.h>
 
 namespace export_test {
 
@@ -70,6 +71,26 @@ inline QString independentSchemaCheck(const QByteArray& bytes)
     if (pc)
         xmlSchemaFreeParserCtxt(pc);
     return problem;
+}
+
+// The values of one attribute over the nodes an XPath finds, read by libxml2 alone.
+inline QStringList xpathValues(const QByteArray& file, const char* path)
+{
+    QStringList values;
+    xmlDocPtr doc = xmlReadMemory(file.constData(), int(file.size()), "export.sou", nullptr, XML_PARSE_NONET);
+    if (!doc)
+        return {QStringLiteral("not well-formed")};
+    xmlXPathContextPtr context = xmlXPathNewContext(doc);
+    xmlXPathObjectPtr found = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(path), context);
+    for (int i = 0; found && found->nodesetval && i < found->nodesetval->nodeNr; ++i) {
+        xmlChar* text = xmlNodeGetContent(found->nodesetval->nodeTab[i]);
+        values << QString::fromUtf8(reinterpret_cast<const char*>(text));
+        xmlFree(text);
+    }
+    xmlXPathFreeObject(found);
+    xmlXPathFreeContext(context);
+    xmlFreeDoc(doc);
+    return values;
 }
 
 inline QByteArray readAll(const QString& path)

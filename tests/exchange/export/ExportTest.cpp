@@ -15,8 +15,6 @@
 #include "platform/env/Environment.h"
 #include "support/SmallDisk.h"
 
-#include <libxml/xpath.h>
-
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -461,30 +459,6 @@ TEST_F(CompleteTest, CertificateNumberThatIsNoWholeNumberKeepsTheFilesNumber)
             << numbers[i];
 }
 
-namespace {
-
-// The values of one attribute over the nodes an XPath finds, read by libxml2 alone.
-QStringList xpathValues(const QByteArray& file, const char* path)
-{
-    QStringList values;
-    xmlDocPtr doc = xmlReadMemory(file.constData(), int(file.size()), "export.sou", nullptr, XML_PARSE_NONET);
-    if (!doc)
-        return {QStringLiteral("not well-formed")};
-    xmlXPathContextPtr context = xmlXPathNewContext(doc);
-    xmlXPathObjectPtr found = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(path), context);
-    for (int i = 0; found && found->nodesetval && i < found->nodesetval->nodeNr; ++i) {
-        xmlChar* text = xmlNodeGetContent(found->nodesetval->nodeTab[i]);
-        values << QString::fromUtf8(reinterpret_cast<const char*>(text));
-        xmlFree(text);
-    }
-    xmlXPathFreeObject(found);
-    xmlXPathFreeContext(context);
-    xmlFreeDoc(doc);
-    return values;
-}
-
-} // namespace
-
 TEST_F(ExportTest, MarkupOfDescriptiveGradesAndAchievementsReachesTheFileAsPlainText)
 {
     // Stored as the page stores what was typed: escaped, a line break as "<br/>" and a
@@ -501,6 +475,29 @@ TEST_F(ExportTest, MarkupOfDescriptiveGradesAndAchievementsReachesTheFileAsPlain
               (QStringList{QStringLiteral("Tom & Jerry <b> \"wzorowo\"\ndruga linia"),
                            QStringLiteral("czyta <płynnie> & \"ładnie\"\nliczy")}));
     EXPECT_EQ(xpathValues(bytes, "//OSIAGNIECIE/@opis"), QStringList{QStringLiteral("I miejsce & \"złoto\" <3>\nw gminie")});
+}
+
+// A one-line field stores what was typed as it stands, so a descriptive grade may hold a
+// bare "<" and "&": they are characters of the text, and the text after them reaches the
+// file as well. So does a "<" followed by a blank, which HTML reads as text, and a
+// reference to a character no file can hold.
+TEST_F(ExportTest, BareMarkupCharactersOfAStoredDescriptiveGradeReachTheFileAsText)
+{
+    const QString texts[] = {
+        QStringLiteral("ocena < 3, lecz <wzorowe> zachowanie & kultura"),
+        QStringLiteral("a<b c & d; 1 < p> 2 </ br> 3 <"),
+        QStringLiteral("koniec &#0; tekstu &#xFFFE; i dalej"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        TCrtvFORM* w = window({Pupil{}});
+        w->SetFieldValue(0, 90, text);
+        w->SetFieldValue(0, 91, QStringLiteral("<p>") + text + QStringLiteral("</p>"));
+        ASSERT_TRUE(ExportSou(*w, target(), false)) << messages.texts().join(QStringLiteral(" | ")).toStdString();
+        const QByteArray bytes = readAll(target());
+        EXPECT_EQ(independentSchemaCheck(bytes), QString());
+        EXPECT_EQ(xpathValues(bytes, "//OCENA[@sposob_klas='ocena opisowa']/@nazwa_oceny"), (QStringList{text, text}));
+    }
 }
 
 TEST_F(ExportTest, SourceTimeIsTheClockTimeWithoutAZone)

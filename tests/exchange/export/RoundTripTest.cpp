@@ -2,6 +2,7 @@
 // the pupils come back with the same data. And the reverse: an imported file exports
 // into a valid file with the same grades.
 #include "ExportFixture.h"
+#include "../ImportFixture.h"
 
 #include "core/QN_Uzytkowe.h"
 #include "exchange/QN_Import.h"
@@ -96,6 +97,58 @@ TEST_F(ExportTest, AnImportedFileExportsValidWithTheSameGrades)
         }
         EXPECT_GE(grades->Count(), graded);
     }
+}
+
+// The texts the import writes into fields and the export reads back from them, one row
+// per kind of field: each value, with "&", "<", ">", a quote, a line break and doubled
+// blanks, leaves the program as it came in.
+TEST_F(ExportTest, TextsOfEveryFieldTypeTheExchangeSharesComeBackAsTheyWent)
+{
+    const QString specials = QStringLiteral(" & <b> \"x\" > 1\ndruga  linia");
+    const struct {
+        const char* kind;
+        const char* path; // where the export writes it
+    } rows[] = {
+        {"numer szkoły (26)", "//SZKOLA/@numer"},
+        {"nazwa projektu (96)", "//ITEM[@key='ProjektEdukacyjnyNazwa']/@value"},
+        {"rok projektu (95)", "//ITEM[@key='ProjektEdukacyjnyRok']/@value"},
+        {"ocena opisowa zachowania (90)", "//OCENA[@ktg_zaj='zachowanie' and @sposob_klas='ocena opisowa']/@nazwa_oceny"},
+        {"ocena opisowa zajęć obowiązkowych (91)",
+         "//OCENA[@ktg_zaj='przedmiot ogólnokształcący' and @sposob_klas='ocena opisowa']/@nazwa_oceny"},
+        {"osiągnięcie (92)", "//OSIAGNIECIE/@opis"},
+    };
+    auto original = [&](int row) {
+        // The import ends an achievement with a full stop when it has none.
+        return QString::fromUtf8(rows[row].kind) + specials + (row == 5 ? QStringLiteral(".") : QString());
+    };
+
+    import_test::Pupil p;
+    p.numer = original(0);
+    p.items = {{QStringLiteral("ProjektEdukacyjnyNazwa"), original(1)}, {QStringLiteral("ProjektEdukacyjnyRok"), original(2)}};
+    p.grades = {import_test::descriptive(QStringLiteral("zachowanie"), QStringLiteral("zachowanie"), original(3)),
+                import_test::descriptive(QStringLiteral("Ocena opisowa z zajęć obowiązkowych"),
+                                         QStringLiteral("przedmiot ogólnokształcący"), original(4))};
+    p.achievements = {original(5)};
+    const QString file = path(QStringLiteral("wejscie.sou"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.write(import_test::souText({p})) > 0 && f.flush());
+    f.close();
+    // The file holds the values as they are meant.
+    for (int row = 0; row < 6; ++row)
+        ASSERT_EQ(xpathValues(readAll(file), rows[row].path), QStringList{original(row)}) << rows[row].kind;
+
+    TCrtvFORM* w = newWindow();
+    ASSERT_TRUE(w->NewFromTemplate(packTemplate(import_test::certificateShape(), QStringLiteral("t.szablon")), false, {}));
+    ImportSou(*w, file);
+    ASSERT_EQ(w->Document().PupilCount(), 1) << messages.texts().join(QStringLiteral(" | ")).toStdString();
+    messages.clear();
+    ASSERT_TRUE(ExportSou(*w, target(), false)) << messages.texts().join(QStringLiteral(" | ")).toStdString();
+
+    const QByteArray bytes = readAll(target());
+    EXPECT_EQ(independentSchemaCheck(bytes), QString());
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(xpathValues(bytes, rows[row].path), QStringList{original(row)}) << rows[row].kind;
 }
 
 } // namespace

@@ -264,6 +264,13 @@ TEST(HelpWindow, LinksBackForwardAndContentsStayInTheHelp)
     help::HelpWindow& window = help::helpWindow();
     window.showPage(start);
     ASSERT_EQ(window.currentPage(), start);
+    // Every entry of the contents is read whole in the pane.
+    QCoreApplication::processEvents();
+    for (QTreeWidgetItemIterator it(window.contents()); *it; ++it) {
+        const QRect place = window.contents()->visualItemRect(*it);
+        const int right = place.left() + window.contents()->fontMetrics().horizontalAdvance((*it)->text(0));
+        EXPECT_LE(right, window.contents()->viewport()->width()) << (*it)->text(0).toStdString();
+    }
 
     window.followLink(QUrl(QStringLiteral("Oceny_z_zajec/wpisywanie_ocen.htm")));
     EXPECT_EQ(window.currentPage(), grades);

@@ -1,6 +1,7 @@
 // Printing a PDF through a real CUPS scheduler of the test's own.
 #include "platform/print/CupsJob.h"
 #include "platform/print/PrintOutput.h"
+#include "support/PdfInMemory.h"
 #include "support/PrivateCups.h"
 #include "support/UiDoubles.h"
 
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPdfWriter>
 #include <QRadioButton>
@@ -19,7 +21,9 @@
 
 namespace {
 
-QByteArray twoPages(const QPageLayout& sheet = print::A4Sheet())
+// Pages first to last of a document whose page k says "Strona k", as the print window
+// makes them (the whole document, or the pages of a range alone).
+QByteArray pagesPdf(int first, int last, const QPageLayout& sheet = print::A4Sheet())
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -27,21 +31,25 @@ QByteArray twoPages(const QPageLayout& sheet = print::A4Sheet())
     QPdfWriter writer(&buffer);
     writer.setPageLayout(sheet);
     QPainter painter(&writer);
-    painter.drawText(100, 100, QStringLiteral("Strona 1"));
-    writer.newPage();
-    painter.drawText(100, 100, QStringLiteral("Strona 2"));
+    for (int k = first; k <= last; ++k) {
+        if (k > first)
+            writer.newPage();
+        painter.drawText(100, 100, QStringLiteral("Strona %1").arg(k));
+    }
     painter.end();
     return bytes;
+}
+
+QByteArray twoPages(const QPageLayout& sheet = print::A4Sheet())
+{
+    return pagesPdf(1, 2, sheet);
 }
 
 // The size of every page of a PDF in whole points, with the text of each page.
 QStringList pagesAndTexts(const QByteArray& pdf)
 {
-    QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument doc;
-    doc.load(&buffer);
+    testing_support::PdfInMemory opened(pdf);
+    QPdfDocument& doc = opened.doc;
     QStringList out;
     for (int i = 0; i < doc.pageCount(); ++i) {
         const QSizeF s = doc.pagePointSize(i);
@@ -51,6 +59,15 @@ QStringList pagesAndTexts(const QByteArray& pdf)
                    .arg(doc.getAllText(i).text().simplified());
     }
     return out;
+}
+
+// The text of every page.
+QStringList textsOf(const QByteArray& pdf)
+{
+    QStringList texts;
+    for (const QString& page : pagesAndTexts(pdf))
+        texts << page.section(QLatin1Char(' '), 1);
+    return texts;
 }
 
 int pagesOf(const QByteArray& pdf)
@@ -130,39 +147,115 @@ TEST_F(CupsJobTest, RefusalsAreReportedWithTheirReason)
     EXPECT_EQ(messages.shown().front().icon, ui::Icon::Error);
 }
 
-// What reaches the queue is what the printer dialog chose: the copies, the page range,
-// no scaling, and the paper of the sheets.
+// What reaches the queue is what the printer dialog chose: the copies and their order,
+// the odd or even pages, the sides, no scaling and the paper of the sheets; a page range
+// never, since the document is the chosen pages alone.
 TEST_F(CupsJobTest, TheJobCarriesTheDialogsChoicesAndThePaper)
 {
     ASSERT_FALSE(cups.addFileQueue(QStringLiteral("biuro"), testing_support::PrivateCups::Kind::Office).isEmpty())
         << cups.problem().toStdString();
+    using print::PageSet;
+    using print::Sides;
     const struct {
         const char* name;
         int copies, from, to;
+        bool collate, reverse;
+        PageSet pageSet;
+        Sides sides;
         bool a3;
         const char* copiesSent;
-        const char* rangeSent; // "": none
+        const char* handling;
+        const char* delivery; // "": none
+        const char* pageSetSent;
+        const char* sidesSent;
         const char* media;
     } cases[] = {
-        {"three copies of page 2", 3, 2, 2, false, "3", "2-2", "iso_a4_210x297mm"},
-        {"one copy of all", 1, 0, 0, false, "1", "", "iso_a4_210x297mm"},
-        {"A3 sides 1 to 2 of 3 pages", 2, 1, 2, true, "2", "1-2", "iso_a3_297x420mm"},
+        {"three copies of page 2", 3, 2, 2, true, false, PageSet::All, Sides::PrinterDefault, false, "3",
+         "separate-documents-collated-copies", "", "", "", "iso_a4_210x297mm"},
+        {"one copy of all", 1, 0, 0, true, false, PageSet::All, Sides::PrinterDefault, false, "1",
+         "separate-documents-collated-copies", "", "", "", "iso_a4_210x297mm"},
+        {"A3 sides 1 to 2 of 3 pages", 2, 1, 2, true, false, PageSet::All, Sides::PrinterDefault, true, "2",
+         "separate-documents-collated-copies", "", "", "", "iso_a3_297x420mm"},
+        {"reversed, not collated, odd pages, one-sided", 2, 0, 0, false, true, PageSet::Odd, Sides::OneSided,
+         false, "2", "separate-documents-uncollated-copies", "reverse-order", "odd", "one-sided",
+         "iso_a4_210x297mm"},
+        {"even pages, both sides on the long edge", 1, 0, 0, true, false, PageSet::Even, Sides::LongEdge, false,
+         "1", "separate-documents-collated-copies", "", "even", "two-sided-long-edge", "iso_a4_210x297mm"},
+        // The queue counts from the first page it gets, here the document's second.
+        {"odd pages of pages 2 to 3", 1, 2, 3, true, false, PageSet::Odd, Sides::ShortEdge, false, "1",
+         "separate-documents-collated-copies", "", "even", "two-sided-short-edge", "iso_a4_210x297mm"},
+        {"even pages of pages 3 to 3", 1, 3, 3, true, false, PageSet::Even, Sides::PrinterDefault, false, "1",
+         "separate-documents-collated-copies", "", "even", "", "iso_a4_210x297mm"},
     };
     testing_support::MessageRecorder messages;
     int jobId = 0;
     for (const auto& c : cases) {
-        print::installPrinterChooser(answer(QStringLiteral("biuro"), c.copies, c.from, c.to));
-        const QByteArray pdf = twoPages(c.a3 ? a3Landscape() : print::A4Sheet());
-        const int pages = c.a3 ? 3 : 2; // more pages than the range, so that it is sent
-        ASSERT_TRUE(print::PrintPdf(nullptr, pdf, pages, QStringLiteral("Świadectwa Zentira"),
-                                    c.a3 ? a3Landscape() : print::A4Sheet()))
+        print::installPrinterChooser([&c](QWidget*, int) {
+            print::PrinterChoice choice;
+            choice.printer = QStringLiteral("biuro");
+            choice.copies = c.copies;
+            choice.fromPage = c.from;
+            choice.toPage = c.to;
+            choice.collate = c.collate;
+            choice.reverse = c.reverse;
+            choice.pageSet = c.pageSet;
+            choice.sides = c.sides;
+            return std::optional<print::PrinterChoice>(choice);
+        });
+        const QPageLayout sheet = c.a3 ? a3Landscape() : print::A4Sheet();
+        const int pages = 3; // more pages than the range
+        ASSERT_TRUE(print::PrintPdf(nullptr, pagesPdf(1, pages, sheet), pages, QStringLiteral("Świadectwa Zentira"),
+                                    sheet, [&](int from, int to) { return pagesPdf(from, to, sheet); }))
             << c.name << messages.texts().join(QLatin1Char('|')).toStdString();
         ++jobId; // the scheduler is the test's own: its jobs are numbered from 1
         const QMap<QString, QString> job = cups.jobAttributes(jobId);
         EXPECT_EQ(job.value(QStringLiteral("copies")), QString::fromLatin1(c.copiesSent)) << c.name;
+        EXPECT_EQ(job.value(QStringLiteral("multiple-document-handling")), QString::fromLatin1(c.handling))
+            << c.name;
+        EXPECT_EQ(job.value(QStringLiteral("page-delivery")), QString::fromLatin1(c.delivery)) << c.name;
+        EXPECT_EQ(job.value(QStringLiteral("page-set")), QString::fromLatin1(c.pageSetSent)) << c.name;
+        EXPECT_EQ(job.value(QStringLiteral("sides")), QString::fromLatin1(c.sidesSent)) << c.name;
         EXPECT_EQ(job.value(QStringLiteral("print-scaling")), QStringLiteral("none")) << c.name;
-        EXPECT_EQ(job.value(QStringLiteral("page-ranges")), QString::fromLatin1(c.rangeSent)) << c.name;
+        EXPECT_FALSE(job.contains(QStringLiteral("page-ranges"))) << c.name;
         EXPECT_EQ(job.value(QStringLiteral("media")), QString::fromLatin1(c.media)) << c.name;
+    }
+    print::installPrinterChooser({});
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A page range prints those pages alone, on every kind of queue: a raw queue applies no
+// range of its own, and a filtering one does not cut the chosen pages again. Pages 2 to 3
+// of 8, two copies, as a class's secretary asked for them.
+TEST_F(CupsJobTest, APageRangePrintsThoseSheetsAloneOnEveryQueue)
+{
+    using Kind = testing_support::PrivateCups::Kind;
+    const struct {
+        const char* queue;
+        Kind kind;
+    } queues[] = {{"surowa", Kind::Raw}, {"biuro", Kind::Office}};
+    testing_support::MessageRecorder messages;
+    int jobId = 0;
+    for (const auto& q : queues) {
+        const QString out = cups.addFileQueue(QString::fromLatin1(q.queue), q.kind);
+        ASSERT_FALSE(out.isEmpty()) << cups.problem().toStdString();
+        print::installPrinterChooser(answer(QString::fromLatin1(q.queue), 2, 2, 3));
+        int madeFrom = 0, madeTo = 0;
+        ASSERT_TRUE(print::PrintPdf(nullptr, pagesPdf(1, 8), 8, QStringLiteral("Świadectwa Zentira"),
+                                    print::A4Sheet(), [&](int from, int to) {
+                                        madeFrom = from;
+                                        madeTo = to;
+                                        return pagesPdf(from, to);
+                                    }))
+            << q.queue << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(madeFrom, 2) << q.queue;
+        EXPECT_EQ(madeTo, 3) << q.queue;
+        ASSERT_TRUE(cups.waitForJob(++jobId)) << q.queue << cups.log().toStdString();
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << q.queue;
+        const QByteArray received = f.readAll();
+        EXPECT_FALSE(cups.jobAttributes(jobId).contains(QStringLiteral("page-ranges"))) << q.queue;
+        EXPECT_EQ(cups.jobAttributes(jobId).value(QStringLiteral("copies")), QStringLiteral("2")) << q.queue;
+        EXPECT_EQ(textsOf(received), (QStringList{QStringLiteral("Strona 2"), QStringLiteral("Strona 3")})) << q.queue;
     }
     print::installPrinterChooser({});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
@@ -250,6 +343,85 @@ TEST_F(CupsJobTest, ThePrinterDialogOpensOnTheSheetsPaperAndPassesItsChoicesOn)
     EXPECT_TRUE(choice->outputFile.isEmpty());
 }
 
+// What the real printer dialog offers is what the job carries out: "Odwróć" ticked,
+// "Parami" unticked and "Nieparzyste strony" reach the job as the scheduler keeps it, and
+// the office queue prints accordingly. What no job of ours would do is not offered: the
+// printer properties (paper, pages per sheet), the free list of pages and, for a file,
+// copies, their order and colour.
+TEST_F(CupsJobTest, ThePrinterDialogOffersOnlyWhatTheJobCarriesOut)
+{
+    const QString out = cups.addFileQueue(QStringLiteral("biuro"), testing_support::PrivateCups::Kind::Office);
+    ASSERT_FALSE(out.isEmpty()) << cups.problem().toStdString();
+    ASSERT_TRUE(cups.makeDefault(QStringLiteral("biuro")));
+    testing_support::MessageRecorder messages;
+    testing_support::ModalScript dialogs;
+    dialogs.then([](QDialog& d) {
+        const auto hidden = [&d](const char* name) {
+            QWidget* w = d.findChild<QWidget*>(QLatin1String(name));
+            EXPECT_TRUE(w) << name;
+            return w && w->isHidden();
+        };
+        const auto enabled = [&d](const char* name) {
+            QWidget* w = d.findChild<QWidget*>(QLatin1String(name));
+            return w && w->isEnabled();
+        };
+        EXPECT_TRUE(hidden("properties"));
+        EXPECT_TRUE(hidden("pagesRadioButton"));
+        EXPECT_TRUE(hidden("pagesLineEdit"));
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_TRUE(printers);
+        ASSERT_EQ(printers->currentText(), QStringLiteral("biuro"));
+        // A file gets the document once, as it is.
+        printers->setCurrentIndex(printers->count() - 1);
+        for (const char* name : {"copies", "collate", "reverse", "pageSetCombo"})
+            EXPECT_FALSE(enabled(name)) << name;
+        EXPECT_TRUE(hidden("colorMode"));
+        printers->setCurrentIndex(printers->findText(QStringLiteral("biuro")));
+        for (const char* name : {"copies", "collate", "reverse", "pageSetCombo"})
+            EXPECT_TRUE(enabled(name)) << name;
+        EXPECT_TRUE(hidden("colorMode"));
+
+        d.findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(2);
+        d.findChild<QCheckBox*>(QStringLiteral("collate"))->setChecked(false);
+        d.findChild<QCheckBox*>(QStringLiteral("reverse"))->setChecked(true);
+        auto* pageSet = d.findChild<QComboBox*>(QStringLiteral("pageSetCombo"));
+        ASSERT_TRUE(pageSet);
+        ASSERT_EQ(pageSet->count(), 3);
+        pageSet->setCurrentIndex(1); // odd pages
+        d.accept();
+    });
+    ASSERT_TRUE(print::PrintPdf(nullptr, pagesPdf(1, 4), 4, QStringLiteral("Świadectwa Zentira")))
+        << messages.texts().join(QLatin1Char('|')).toStdString();
+    const QMap<QString, QString> job = cups.jobAttributes(1);
+    EXPECT_EQ(job.value(QStringLiteral("copies")), QStringLiteral("2"));
+    EXPECT_EQ(job.value(QStringLiteral("multiple-document-handling")),
+              QStringLiteral("separate-documents-uncollated-copies"));
+    EXPECT_EQ(job.value(QStringLiteral("page-delivery")), QStringLiteral("reverse-order"));
+    EXPECT_EQ(job.value(QStringLiteral("page-set")), QStringLiteral("odd"));
+    ASSERT_TRUE(cups.waitForJob(1)) << cups.log().toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(textsOf(f.readAll()), (QStringList{QStringLiteral("Strona 3"), QStringLiteral("Strona 1")}));
+}
+
+// Without any printer the dialog opens on a file: its copies are not offered from the start.
+TEST_F(CupsJobTest, WithoutAPrinterTheDialogOpensOnAFileWithoutCopies)
+{
+    testing_support::ModalScript dialogs;
+    dialogs.then([](QDialog& d) {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_TRUE(printers);
+        EXPECT_EQ(printers->count(), 1);
+        for (const char* name : {"copies", "collate", "reverse", "pageSetCombo"}) {
+            QWidget* w = d.findChild<QWidget*>(QLatin1String(name));
+            ASSERT_TRUE(w) << name;
+            EXPECT_FALSE(w->isEnabled()) << name;
+        }
+        d.reject();
+    });
+    EXPECT_FALSE(print::ChoosePrinter(nullptr, 4).has_value());
+}
+
 TEST(PrintOutput, RangeAlertsComeBeforeAnythingIsSentAndFilesGetThePdfWhole)
 {
     testing_support::MessageRecorder messages;
@@ -290,6 +462,50 @@ TEST(PrintOutput, RangeAlertsComeBeforeAnythingIsSentAndFilesGetThePdfWhole)
     });
     EXPECT_FALSE(print::PrintPdf(nullptr, pdf, 2, QStringLiteral("x")));
     EXPECT_EQ(messages.count(ui::Icon::Error), 1);
+    print::installPrinterChooser({});
+}
+
+// A file of chosen pages gets what the page subset made; a subset the user gave up says
+// nothing and writes nothing, one that could not be made is told.
+TEST(PrintOutput, AFileOfChosenPagesGetsTheSubsetAndACancelIsNotTold)
+{
+    testing_support::MessageRecorder messages;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("strony.pdf"));
+    const QByteArray subsetPdf = twoPages(a3Landscape());
+    const struct {
+        const char* name;
+        std::optional<QByteArray> made;
+        bool printed;
+        const char* message;
+    } cases[] = {
+        {"made", subsetPdf, true, ""},
+        {"cancelled", std::nullopt, false, ""},
+        {"failed", QByteArray(), false, "Nie udało się przygotować wybranych stron do zapisania w pliku."},
+    };
+    print::installPrinterChooser([&](QWidget*, int) {
+        print::PrinterChoice choice;
+        choice.fromPage = 2;
+        choice.toPage = 3;
+        choice.outputFile = file;
+        return std::optional<print::PrinterChoice>(choice);
+    });
+    for (const auto& c : cases) {
+        QFile::remove(file);
+        messages.clear();
+        QList<QPair<int, int>> asked;
+        const auto subset = [&](int from, int to) {
+            asked << qMakePair(from, to);
+            return c.made;
+        };
+        EXPECT_EQ(print::PrintPdf(nullptr, twoPages(), 3, QStringLiteral("x"), print::A4Sheet(), subset), c.printed)
+            << c.name;
+        EXPECT_EQ(asked, (QList<QPair<int, int>>{{2, 3}})) << c.name;
+        EXPECT_EQ(messages.texts().join(QLatin1Char('|')), QString::fromUtf8(c.message)) << c.name;
+        QFile f(file);
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), c.printed ? subsetPdf : QByteArray())
+            << c.name;
+    }
     print::installPrinterChooser({});
 }
 

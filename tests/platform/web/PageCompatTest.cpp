@@ -76,9 +76,59 @@ TEST(PageCompat, StoredValuesAreReducedToTheProgramsOwnMarkup)
         {"<p onclick=\"x()\">a</p>", "&lt;p onclick=\"x()\"&gt;a</p>"},
         {"<script>x</script>", "&lt;script&gt;x&lt;/script&gt;"},
         {"1 < 2 > 0 & Ś&nbsp", "1 &lt; 2 &gt; 0 &amp; Ś&amp;nbsp"},
+        // a blank after "<" or "</" opens no tag in HTML: text, as the page shows it
+        {"1 < p> 2 < br/> 3 </ p> 4 < /p> 5 <p >6</p >", "1 &lt; p&gt; 2 &lt; br/&gt; 3 &lt;/ p&gt; 4 &lt; /p&gt; 5 <p >6</p >"},
+        // references to what no document of the program holds are text; others stay
+        {"&#0;&#x0;&#1;&#xD800;&#xDFFF;&#xFFFE;&#65535;&#x110000;&#1114112;",
+         "&amp;#0;&amp;#x0;&amp;#1;&amp;#xD800;&amp;#xDFFF;&amp;#xFFFE;&amp;#65535;&amp;#x110000;&amp;#1114112;"},
+        {"&#9;&#10;&#13;&#32;&#xD7FF;&#xE000;&#xFFFD;&#x10000;&#x10FFFF;&#1114111;&Lt;",
+         "&#9;&#10;&#13;&#32;&#xD7FF;&#xE000;&#xFFFD;&#x10000;&#x10FFFF;&#1114111;&Lt;"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(reduceToOwnMarkup(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
+}
+
+// Texts from outside are stored as the markup that shows them, and read back unchanged.
+TEST(PageCompat, TextAsMarkupShowsTheTextAndReadsBackAsIt)
+{
+    const Case cases[] = {
+        {"Tom & Jerry <b> \"wzorowo\" > 'x'", "Tom &amp; Jerry &lt;b&gt; \"wzorowo\" &gt; 'x'"},
+        {"pierwsza\ndruga\r\ntrzecia\rczwarta", "pierwsza<br/>\ndruga<br/>\ntrzecia<br/>\nczwarta"},
+        {"dwa  odstępy,   trzy", "dwa&nbsp;&nbsp;odstępy,&nbsp;&nbsp;&nbsp;trzy"},
+        {" na brzegach ", "&nbsp;na brzegach&nbsp;"},
+        {"koniec \n początek", "koniec&nbsp;<br/>\n&nbsp;początek"},
+        {"a\n\nb\n", "a<br/>\n<br/>\nb<br/>\n"},
+        {"   ", "&nbsp;&nbsp;&nbsp;"},
+        {"&amp; &#0; <p> <br/>", "&amp;amp; &amp;#0; &lt;p&gt; &lt;br/&gt;"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.input);
+        EXPECT_EQ(textAsMarkup(text), QString::fromUtf8(c.expected)) << c.input;
+        EXPECT_EQ(markupAsText(textAsMarkup(text)), toLf(text)) << c.input;
+    }
+}
+
+// What a descriptive text stored by the page or an older file reads as: the text the page
+// shows. Characters of markup the program does not write stay text, and so does what
+// follows them.
+TEST(PageCompat, StoredMarkupReadsAsTheTextThePageShows)
+{
+    const Case cases[] = {
+        // as a one-line field stores what was typed
+        {"ocena < 3 i <wzorowe> & \"x\"", "ocena < 3 i <wzorowe> & \"x\""},
+        {"a<b c", "a<b c"},
+        {"1 < p> 2 </ br> 3 <", "1 < p> 2 </ br> 3 <"},
+        {"koniec &#0; tekstu &#xD800;", "koniec &#0; tekstu &#xD800;"},
+        // as a multi-line field stores it
+        {"<p>Tom &amp; Jerry &lt;b&gt;<br/>\ndruga&nbsp;&nbsp;linia</p>", "Tom & Jerry <b>\ndruga  linia"},
+        {"<p>I&nbsp;miejsce &#261;</p>", "I miejsce ą"},
+        // older files: several paragraphs, tags of any case
+        {"<P>raz</P><p>dwa<BR>trzy</p>", "raz\ndwa\ntrzy"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(markupAsText(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
 }
 
 TEST(PageCompat, LineEndsAndPictureAddresses)

@@ -261,6 +261,29 @@ TEST_F(WebPage, WritesReachThePageInOrder)
     EXPECT_EQ(evaluate("document.body.getAttribute('changed')"), QStringLiteral(""));
 }
 
+// Stored values as the page gets them, in the real engine: the page shows the very text
+// markupAsText() reads from them, which the exchange files get; and a text from such a
+// file, stored by textAsMarkup(), is shown as it stands in the file.
+TEST_F(WebPage, StoredMarkupShowsTheTextItIsReadAs)
+{
+    loadFields();
+    const QString fromFile = QStringLiteral("Tom & Jerry <b> \"x\" > 1\n  druga  linia \nkoniec");
+    const QString stored[] = {
+        textAsMarkup(fromFile),
+        QStringLiteral("ocena < 3 i <wzorowe> & 1 < p> 2 </ br> 3 <"),
+        QStringLiteral("koniec &#0; tekstu &#xFFFE; &#261;"),
+        QStringLiteral("<p>I&nbsp;miejsce &amp; &lt;złoto&gt;<br/>\nw gminie</p>"),
+    };
+    for (const QString& value : stored) {
+        host().setElementHtml("itemv4", reduceToOwnMarkup(value), "field");
+        ASSERT_TRUE(host().flush());
+        QString shown = toLf(evaluate("itemv4.innerText").toString());
+        shown.replace(QChar(0x00A0), u' ');
+        EXPECT_EQ(shown, markupAsText(value)) << value.toStdString();
+    }
+    EXPECT_EQ(markupAsText(stored[0]), fromFile);
+}
+
 TEST_F(WebPage, ScrollPositionIsSetAndReported)
 {
     loadFields();

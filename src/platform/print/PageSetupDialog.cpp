@@ -1,0 +1,104 @@
+#include "platform/print/PageSetupDialog.h"
+
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace print {
+
+namespace {
+
+QDoubleSpinBox* marginBox(QWidget* parent, const char* name)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    // One decimal, as the settings keep a margin.
+    box->setDecimals(1);
+    box->setRange(0, PageSetupDialog::MaxMarginMm);
+    box->setSingleStep(1);
+    box->setSuffix(QStringLiteral(" mm"));
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+} // namespace
+
+PageSetupDialog::PageSetupDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("UstawieniaStronyFORM"));
+    setWindowTitle(QStringLiteral("Ustawienia strony"));
+    auto* group = new QGroupBox(QStringLiteral("Marginesy (A4, pionowo)"), this);
+    // Made in the order they stand on screen, the order Tab walks them.
+    LewySE = marginBox(group, "LewySE");
+    PrawySE = marginBox(group, "PrawySE");
+    GornySE = marginBox(group, "GornySE");
+    DolnySE = marginBox(group, "DolnySE");
+    auto* grid = new QGridLayout(group);
+    const struct {
+        const char* text;
+        QDoubleSpinBox* box;
+        int row, column;
+    } sides[] = {{"&Lewy:", LewySE, 0, 0}, {"&Prawy:", PrawySE, 0, 2}, {"&Górny:", GornySE, 1, 0},
+                 {"&Dolny:", DolnySE, 1, 2}};
+    for (const auto& side : sides) {
+        auto* label = new QLabel(QString::fromUtf8(side.text), group);
+        label->setBuddy(side.box);
+        grid->addWidget(label, side.row, side.column);
+        grid->addWidget(side.box, side.row, side.column + 1);
+    }
+
+    ui::makeOkCancel(this, OkBB, AnulujBB);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(OkBB);
+    buttons->addWidget(AnulujBB);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(group);
+    all->addLayout(buttons);
+
+    connect(OkBB, &QPushButton::clicked, this, &QDialog::accept);
+    connect(AnulujBB, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PageSetupDialog::setMargins(const QMarginsF& margins)
+{
+    given_ = margins;
+    const qreal values[4] = {margins.left(), margins.top(), margins.right(), margins.bottom()};
+    QDoubleSpinBox* const boxes[4] = {LewySE, GornySE, PrawySE, DolnySE};
+    for (int i = 0; i < 4; ++i) {
+        boxes[i]->setValue(values[i]);
+        shown_[i] = boxes[i]->value();
+    }
+    LewySE->setFocus();
+    LewySE->selectAll();
+}
+
+QMarginsF PageSetupDialog::margins() const
+{
+    const qreal given[4] = {given_.left(), given_.top(), given_.right(), given_.bottom()};
+    const QDoubleSpinBox* const boxes[4] = {LewySE, GornySE, PrawySE, DolnySE};
+    qreal out[4];
+    for (int i = 0; i < 4; ++i)
+        out[i] = boxes[i]->value() == shown_[i] ? given[i] : boxes[i]->value();
+    return QMarginsF(out[0], out[1], out[2], out[3]);
+}
+
+bool RunPageSetup(QWidget* parent, QMarginsF& margins)
+{
+    PageSetupDialog dialog(parent);
+    dialog.setMargins(margins);
+    if (ui::runModal(dialog) != QDialog::Accepted)
+        return false;
+    margins = dialog.margins();
+    return true;
+}
+
+} // namespace print
