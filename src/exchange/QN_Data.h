@@ -20,7 +20,8 @@ public:
     explicit TDataFORM(QWidget* parent = nullptr);
 
     // Shows the calendar at the screen point (moved in where it would reach past the
-    // screen's edge) with the date of the text (today for an empty or invalid one). True with the chosen date as "YYYY-MM-DD"; false, the text
+    // screen's edge) with the date of the text (today for an empty or invalid one), the
+    // keyboard on its days. True with the chosen date as "YYYY-MM-DD"; false, the text
     // unchanged, when cancelled.
     bool PickDate(QString& text, int left, int top);
 
