@@ -256,13 +256,13 @@ void TCrtvFORM::buildControls()
     DrukiPM = new QMenu(this);
     DrukiPM->setObjectName(QStringLiteral("DrukiPM"));
 
-    NarzedziaMM = new QMenu(QStringLiteral("Narzędzia"), this);
+    NarzedziaMM = new QMenu(QStringLiteral("&Narzędzia"), this);
     NarzedziaMM->setObjectName(QStringLiteral("NarzedziaMM"));
-    Waciwociformularza1 = NarzedziaMM->addAction(QStringLiteral("Właściwości szablonu ..."));
+    Waciwociformularza1 = NarzedziaMM->addAction(QStringLiteral("&Właściwości szablonu ..."));
     Waciwociformularza1->setObjectName(QStringLiteral("Waciwociformularza1"));
-    Sownikmiejscowoci1 = NarzedziaMM->addAction(QStringLiteral("Słownik miejscowości ..."));
+    Sownikmiejscowoci1 = NarzedziaMM->addAction(QStringLiteral("&Słownik miejscowości ..."));
     Sownikmiejscowoci1->setObjectName(QStringLiteral("Sownikmiejscowoci1"));
-    DodajPESELMI = NarzedziaMM->addAction(QStringLiteral("Dodaj numer PESEL"));
+    DodajPESELMI = NarzedziaMM->addAction(QStringLiteral("Dodaj numer &PESEL"));
     DodajPESELMI->setObjectName(QStringLiteral("DodajPESELMI"));
     DodajPESELMI->setCheckable(true);
 
@@ -622,8 +622,7 @@ void TCrtvFORM::FormActivate()
 {
     updateCommandStates();
     if (MainWindowLink* link = MainLink())
-        link->SetPasswordCommand(offers(Command::Protect),
-                                 FProtected ? QStringLiteral("Zmień hasło ...") : QStringLiteral("Zabezpiecz hasłem ..."));
+        link->SetPasswordCommand(offers(Command::Protect), PasswordCommandCaption(FProtected));
     UpdateStatusText();
 }
 

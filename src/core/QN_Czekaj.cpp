@@ -1,5 +1,7 @@
 #include "core/QN_Czekaj.h"
 
+#include "platform/ui/WindowPlacement.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -7,7 +9,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
-#include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -94,12 +95,7 @@ TCzekajFORM::~TCzekajFORM()
 
 void TCzekajFORM::centreOnScreen()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect r(QPoint(), size());
-    r.moveCenter(screen->availableGeometry().center());
-    move(r.topLeft());
+    ui::centreWindow(*this);
 }
 
 void TCzekajFORM::setWaitCursor()

@@ -1,5 +1,6 @@
 #include "core/QN_Main.h"
 
+#include "core/CommandLine.h"
 #include "core/EnvironmentChecks.h"
 #include "core/FolderSet.h"
 #include "core/HelpTopics.h"
@@ -40,7 +41,7 @@ TMainFORM* g_mainForm = nullptr;
 
 const QString kProgramTitle = QStringLiteral("Świadectwa Zentira");
 const QString kOpeningFile = QStringLiteral("Otwieranie pliku ...");
-const QString kProtectCaption = QStringLiteral("Zabezpiecz hasłem ...");
+const QString kProtectCaption = QStringLiteral("Zabezpiecz &hasłem ...");
 const QString kWebSection = QStringLiteral("Internet");
 
 // The client area: a background over the whole area and the program's picture in its
@@ -201,28 +202,28 @@ void TMainFORM::createActions()
     OtworzMI->setToolTip(QStringLiteral("Otwórz istniejący plik świadectw"));
     connect(OtworzMI, &QAction::triggered, this, &TMainFORM::OtworzMIClick);
 
-    ZapiszMI = makeAction(this, "ZapiszMI", QStringLiteral("Zapisz"));
+    ZapiszMI = makeAction(this, "ZapiszMI", QStringLiteral("&Zapisz"));
     ZapiszMI->setShortcut(QKeySequence::Save);
     ZapiszMI->setIcon(themeIcon(this, "document-save", QStyle::SP_DialogSaveButton));
     ZapiszMI->setIconText(QStringLiteral("Zapisz"));
     ZapiszMI->setToolTip(QStringLiteral("Zapisz aktualny plik"));
     connect(ZapiszMI, &QAction::triggered, this, &TMainFORM::ZapiszMIClick);
 
-    ZapiszJakoMI = makeAction(this, "ZapiszJakoMI", QStringLiteral("Zapisz jako ..."));
+    ZapiszJakoMI = makeAction(this, "ZapiszJakoMI", QStringLiteral("Zapisz &jako ..."));
     connect(ZapiszJakoMI, &QAction::triggered, this, &TMainFORM::ZapiszJakoMIClick);
 
     HasloMI = makeAction(this, "HasloMI", kProtectCaption);
     connect(HasloMI, &QAction::triggered, this, &TMainFORM::HasloMIClick);
 
-    ZamknijMI = makeAction(this, "ZamknijMI", QStringLiteral("Zamknij"));
+    ZamknijMI = makeAction(this, "ZamknijMI", QStringLiteral("Za&mknij"));
     connect(ZamknijMI, &QAction::triggered, this, &TMainFORM::ZamknijMIClick);
 
-    ImportMI = makeAction(this, "ImportMI", QStringLiteral("Importuj"));
+    ImportMI = makeAction(this, "ImportMI", QStringLiteral("&Importuj"));
     ImportMI->setIcon(themeIcon(this, "document-import", QStyle::SP_ArrowDown));
     ImportMI->setToolTip(QStringLiteral("Importuj plik SOU"));
     connect(ImportMI, &QAction::triggered, this, &TMainFORM::ImportSBClick);
 
-    EksportMI = makeAction(this, "EksportMI", QStringLiteral("Eksportuj"));
+    EksportMI = makeAction(this, "EksportMI", QStringLiteral("&Eksportuj"));
     EksportMI->setIcon(themeIcon(this, "document-export", QStyle::SP_ArrowUp));
     EksportMI->setToolTip(QStringLiteral("Eksportuj plik SOU"));
     connect(EksportMI, &QAction::triggered, this, &TMainFORM::WymianaExSBClick);
@@ -237,11 +238,11 @@ void TMainFORM::createActions()
     OstatnioOtwarteMI = makeAction(this, "OstatnioOtwarteMI", QString());
     OstatnioOtwarteMI->setSeparator(true);
 
-    Zakocz1 = makeAction(this, "Zakocz1", QStringLiteral("&Zakończ"));
+    Zakocz1 = makeAction(this, "Zakocz1", QStringLiteral("Za&kończ"));
     Zakocz1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(Zakocz1, &QAction::triggered, this, &TMainFORM::Zakocz1Click);
 
-    PoleceniaMenuMI = makeAction(this, "PoleceniaMenuMI", QStringLiteral("Przyciski standardowe"));
+    PoleceniaMenuMI = makeAction(this, "PoleceniaMenuMI", QStringLiteral("&Przyciski standardowe"));
     PoleceniaMenuMI->setCheckable(true);
     PoleceniaMenuMI->setChecked(true);
     // The handler toggles the mark itself, as the command always did.
@@ -250,7 +251,7 @@ void TMainFORM::createActions()
         PoleceniaMenuMIClick();
     });
 
-    EtykietyTekstoweMI = makeAction(this, "EtykietyTekstoweMI", QStringLiteral("Etykiety tekstowe"));
+    EtykietyTekstoweMI = makeAction(this, "EtykietyTekstoweMI", QStringLiteral("&Etykiety tekstowe"));
     EtykietyTekstoweMI->setCheckable(true);
     EtykietyTekstoweMI->setChecked(true);
     EtykietyTekstoweMI->setVisible(false);
@@ -259,31 +260,31 @@ void TMainFORM::createActions()
         EtykietyTekstoweMIClick();
     });
 
-    Domylnyszablon1 = makeAction(this, "Domylnyszablon1", QStringLiteral("Domyślny szablon ..."));
+    Domylnyszablon1 = makeAction(this, "Domylnyszablon1", QStringLiteral("&Domyślny szablon ..."));
     connect(Domylnyszablon1, &QAction::triggered, this, &TMainFORM::Domylnyszablon1Click);
 
     Listaswpoktrychwierszeniebdamane1 = makeAction(
         this, "Listaswpoktrychwierszeniebdamane1",
-        QStringLiteral("Lista wyrazów, których program nie umieści na końcu wiersza ..."));
+        QStringLiteral("&Lista wyrazów, których program nie umieści na końcu wiersza ..."));
     connect(Listaswpoktrychwierszeniebdamane1, &QAction::triggered, this,
             &TMainFORM::Listaswpoktrychwierszeniebdamane1Click);
 
-    Kaskada2 = makeAction(this, "Kaskada2", QStringLiteral("Kaskada"));
+    Kaskada2 = makeAction(this, "Kaskada2", QStringLiteral("&Kaskada"));
     connect(Kaskada2, &QAction::triggered, this, &TMainFORM::Kaskada2Click);
 
-    Sownikmiejscowoci1 = makeAction(this, "Sownikmiejscowoci1", QStringLiteral("Słownik miejscowości ..."));
+    Sownikmiejscowoci1 = makeAction(this, "Sownikmiejscowoci1", QStringLiteral("&Słownik miejscowości ..."));
     connect(Sownikmiejscowoci1, &QAction::triggered, this, &TMainFORM::Sownikmiejscowoci1Click);
 
-    Tematypomocy1 = makeAction(this, "Tematypomocy1", QStringLiteral("Tematy pomocy"));
+    Tematypomocy1 = makeAction(this, "Tematypomocy1", QStringLiteral("&Tematy pomocy"));
     Tematypomocy1->setShortcut(QKeySequence(Qt::Key_F1));
     connect(Tematypomocy1, &QAction::triggered, this, &TMainFORM::Tematypomocy1Click);
 
-    Aktualizacjaprogramu1 = makeAction(this, "Aktualizacjaprogramu1", QStringLiteral("Aktualizacja programu"));
+    Aktualizacjaprogramu1 = makeAction(this, "Aktualizacjaprogramu1", QStringLiteral("&Aktualizacja programu"));
     connect(Aktualizacjaprogramu1, &QAction::triggered, this, &TMainFORM::Aktualizacjaprogramu1Click);
-    Porady1 = makeAction(this, "Porady1", QStringLiteral("Porady"));
+    Porady1 = makeAction(this, "Porady1", QStringLiteral("&Porady"));
     connect(Porady1, &QAction::triggered, this, &TMainFORM::Porady1Click);
 
-    Oprogramie1 = makeAction(this, "Oprogramie1", QStringLiteral("O programie"));
+    Oprogramie1 = makeAction(this, "Oprogramie1", QStringLiteral("&O programie"));
     connect(Oprogramie1, &QAction::triggered, this, &TMainFORM::Oprogramie1Click);
 }
 
@@ -305,21 +306,21 @@ void TMainFORM::createMenus()
 
     WidokMenu = bar->addMenu(QStringLiteral("&Widok"));
     WidokMenu->setObjectName(QStringLiteral("WidokMenu"));
-    PasekNarzedziMenu = WidokMenu->addMenu(QStringLiteral("Pasek narzędzi"));
+    PasekNarzedziMenu = WidokMenu->addMenu(QStringLiteral("&Pasek narzędzi"));
     PasekNarzedziMenu->setObjectName(QStringLiteral("PasekNarzedziMenu"));
     PasekNarzedziMenu->addActions({PoleceniaMenuMI, EtykietyTekstoweMI});
     WidokMenu->addActions({Domylnyszablon1, Listaswpoktrychwierszeniebdamane1});
     WidokMenu->addSeparator();
     WidokMenu->addAction(Kaskada2);
 
-    NarzedziaMenu = bar->addMenu(QStringLiteral("Narzędzia"));
+    NarzedziaMenu = bar->addMenu(QStringLiteral("&Narzędzia"));
     NarzedziaMenu->setObjectName(QStringLiteral("NarzedziaMenu"));
     NarzedziaMenu->addAction(Sownikmiejscowoci1);
 
-    PomocMenu = bar->addMenu(QStringLiteral("&Pomoc"));
+    PomocMenu = bar->addMenu(QStringLiteral("Pomo&c"));
     PomocMenu->setObjectName(QStringLiteral("PomocMenu"));
     PomocMenu->addAction(Tematypomocy1);
-    PomocWInternecieMenu = PomocMenu->addMenu(QStringLiteral("Pomoc w Internecie"));
+    PomocWInternecieMenu = PomocMenu->addMenu(QStringLiteral("&Pomoc w Internecie"));
     PomocWInternecieMenu->setObjectName(QStringLiteral("PomocWInternecieMenu"));
     PomocWInternecieMenu->addActions({Aktualizacjaprogramu1, Porady1});
     PomocMenu->addSeparator();
@@ -791,6 +792,13 @@ void TMainFORM::OpenRecentFile(int index)
     const QString path = recent.at(index);
     if (!IsCertificateFilePath(path) || showOpenDocument(path))
         return;
+    // A file moved or deleted since is not a damaged file: say so, and drop it.
+    if (!QFileInfo(path).isFile()) {
+        ui::showMessage(this, ui::Icon::Information, MissingFileMessage(path));
+        recent.removeIf([&](const QString& entry) { return entry == path; });
+        RebuildRecentFilesMenu();
+        return;
+    }
     ShowWait(kOpeningFile);
     DocumentWindow* document = newDocumentWindow();
     if (!document)

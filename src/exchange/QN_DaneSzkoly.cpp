@@ -4,6 +4,7 @@
 #include "exchange/WheelSpinEdit.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/TabOrder.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -128,6 +129,17 @@ TDaneSzkolyFORM::TDaneSzkolyFORM(bool withChoice, QWidget* parent)
     layout->addWidget(OddzialRG);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Tab goes down the fields as they stand, then to the buttons, whatever the order the
+    // controls were made in.
+    QList<QWidget*> order;
+    if (withChoice)
+        order << WSOURB << NazwaCB << InnaRB;
+    order << NazwaE << SkrotE << NumerE << TypCB << UprawnieniaCB << KtgUczniowCB << KlasaSE << OddzialE;
+    if (!withChoice)
+        order << ProfilE;
+    order << RokSzkOE << OkBB << AnulujBB;
+    ui::setTabOrder(order);
 
     connect(OkBB, &QPushButton::clicked, this, [this] { OkBBClick(); });
     connect(AnulujBB, &QPushButton::clicked, this, &TDaneSzkolyFORM::reject);

@@ -3,6 +3,7 @@
 #include "core/QN_Uzytkowe.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCalendarWidget>
 #include <QDate>
@@ -59,7 +60,8 @@ TDataFORM::TDataFORM(QWidget* parent)
 
 bool TDataFORM::PickDate(QString& text, int left, int top)
 {
-    move(left, top);
+    adjustSize();
+    ui::placeWindow(*this, QPoint(left, top));
     QDate shown = QDate::currentDate();
     if (text != kEmptyDateText && text != QLatin1String("0000-00-00")) {
         int y = 0, m = 0, d = 0;
@@ -68,7 +70,8 @@ bool TDataFORM::PickDate(QString& text, int left, int top)
             shown = QDate(y, m, d);
     }
     Kalendarz->setSelectedDate(shown);
-    OkBB->setFocus();
+    // The days take the keys at once: the arrows move the day, Enter takes it.
+    Kalendarz->setFocus();
     if (ui::runModal(*this) != QDialog::Accepted)
         return false;
     const QDate chosen = Kalendarz->selectedDate();
@@ -87,4 +90,16 @@ TDataFORM& DataFORM()
 bool PickDate(QString& text, int left, int top)
 {
     return DataFORM().PickDate(text, left, top);
+}
+
+bool PickDateFor(QLineEdit* dateEdit)
+{
+    const QPoint at = dateEdit->mapToGlobal(QPoint(5, dateEdit->height()));
+    QString text = DateEditText(dateEdit);
+    if (!IsValidIsoDate(text))
+        text = QStringLiteral("0000-00-00");
+    if (!PickDate(text, at.x(), at.y()))
+        return false;
+    dateEdit->setText(text);
+    return true;
 }

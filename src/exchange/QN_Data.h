@@ -19,8 +19,9 @@ class TDataFORM : public QDialog {
 public:
     explicit TDataFORM(QWidget* parent = nullptr);
 
-    // Shows the calendar at the screen point with the date of the text (today for an
-    // empty or invalid one). True with the chosen date as "YYYY-MM-DD"; false, the text
+    // Shows the calendar at the screen point (moved in where it would reach past the
+    // screen's edge) with the date of the text (today for an empty or invalid one), the
+    // keyboard on its days. True with the chosen date as "YYYY-MM-DD"; false, the text
     // unchanged, when cancelled.
     bool PickDate(QString& text, int left, int top);
 
@@ -31,3 +32,7 @@ public:
 
 TDataFORM& DataFORM();
 bool PickDate(QString& text, int left, int top);
+// The calendar button of a date field: the calendar just below the field, 5 pixels in
+// from its left edge (kept on the screen), showing the field's date or today; the date
+// chosen goes into the field. False when the calendar was cancelled.
+bool PickDateFor(QLineEdit* dateEdit);

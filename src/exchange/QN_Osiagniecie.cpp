@@ -6,6 +6,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFormLayout>
@@ -31,6 +32,8 @@ TOsiagniecieFORM::TOsiagniecieFORM(QWidget* parent)
     OpisM = new QPlainTextEdit(this);
     OpisM->setObjectName(QStringLiteral("OpisM"));
     OpisM->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes on to the date, as in every other field; a description needs no tabs.
+    OpisM->setTabChangesFocus(true);
     DataE = NewDateEdit(this, QStringLiteral("DataE"));
     SpeedButton6 = new QToolButton(this);
     SpeedButton6->setObjectName(QStringLiteral("SpeedButton6"));
@@ -54,18 +57,17 @@ TOsiagniecieFORM::TOsiagniecieFORM(QWidget* parent)
     layout->addLayout(buttons);
     resize(460, 280);
     connect(SpeedButton6, &QToolButton::clicked, this, &TOsiagniecieFORM::SpeedButton6Click);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old == DataE && now && now->window() == this && now != OkBB && now != AnulujBB && isVisible())
+            DataEExit();
+    });
     connect(OkBB, &QPushButton::clicked, this, &TOsiagniecieFORM::OkBBClick);
     connect(AnulujBB, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TOsiagniecieFORM::SpeedButton6Click()
 {
-    const QPoint at = DataE->mapToGlobal(QPoint(5, DataE->height()));
-    QString text = DateEditText(DataE);
-    if (!IsValidIsoDate(text))
-        text = QStringLiteral("0000-00-00");
-    if (PickDate(text, at.x(), at.y()))
-        DataE->setText(text);
+    PickDateFor(DataE);
 }
 
 void TOsiagniecieFORM::OkBBClick()
@@ -75,12 +77,17 @@ void TOsiagniecieFORM::OkBBClick()
         RodzajCB->setFocus();
         return;
     }
-    if (!IsValidIsoDate(DateEditText(DataE))) {
-        ui::showMessage(this, ui::Icon::Error, QStringLiteral("Nieprawidłowa data!"));
-        DataE->setFocus();
-        return;
-    }
-    accept();
+    if (DataEExit())
+        accept();
+}
+
+bool TOsiagniecieFORM::DataEExit()
+{
+    if (IsValidIsoDate(DateEditText(DataE)))
+        return true;
+    ui::showMessage(this, ui::Icon::Error, QStringLiteral("Nieprawidłowa data!"));
+    DataE->setFocus();
+    return false;
 }
 
 bool TOsiagniecieFORM::EditAchievement(QString& kind, QString& description, QString& date)

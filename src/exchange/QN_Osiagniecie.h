@@ -17,6 +17,11 @@ public:
     // A confirmed kind joins the kind list for the rest of the run.
     bool EditAchievement(QString& kind, QString& description, QString& date);
     void SpeedButton6Click();
+    // The date check, run when the focus leaves the date field for another control of the
+    // dialog but the two buttons (OK runs it itself, cancel needs no date) and by OK: an
+    // impossible date is refused with "Nieprawidłowa data!" and the field gets the focus
+    // back. False when refused.
+    bool DataEExit();
 
     QComboBox* RodzajCB = nullptr;
     QPlainTextEdit* OpisM = nullptr;

@@ -7,12 +7,10 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,16 +44,7 @@ TUstawDateFORM::TUstawDateFORM(QWidget* parent)
 
 void TUstawDateFORM::SpeedButton41Click()
 {
-    QPoint at = DataE->mapToGlobal(QPoint(5, DataE->height()));
-    TDataFORM& calendar = DataFORM();
-    calendar.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && at.x() + calendar.width() > screen->geometry().width())
-        at.setX(screen->geometry().width() - calendar.width());
-    QString text = DateEditText(DataE);
-    if (!IsValidIsoDate(text))
-        text = QStringLiteral("0000-00-00");
-    if (calendar.PickDate(text, at.x(), at.y()))
-        DataE->setText(text);
+    PickDateFor(DataE);
 }
 
 void TUstawDateFORM::OkBBClick()

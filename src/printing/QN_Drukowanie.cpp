@@ -5,6 +5,7 @@
 #include "certificate/QN_Crtv.h"
 #include "core/QN_Uzytkowe.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/TabOrder.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -208,6 +209,8 @@ TDrukowanieFORM::TDrukowanieFORM(QWidget* parent)
     connect(OkBB, &QPushButton::clicked, this, [this] { done(ResultPrint); });
     connect(AnulujBB, &QPushButton::clicked, this, [this] { done(ResultCancel); });
     connect(PodpowiedzBB, &QPushButton::clicked, this, [this] { PodpowiedzBBClick(); });
+    // The help button stands left of the other two: Tab reaches it first.
+    ui::setTabOrder({DuplikatyCB, PodpowiedzBB, OkBB, AnulujBB});
     A4RBClick();
     StronyPosortowaneCBClick();
     resize(640, 480);

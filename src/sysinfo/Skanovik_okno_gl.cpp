@@ -5,6 +5,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/WindowPlacement.h"
 #include "sysinfo/DiagnosticReport.h"
 #include "sysinfo/GathererHelpers.h"
 #include "sysinfo/InfoTree.h"
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeView>
@@ -54,7 +54,7 @@ TZOkno_gl::TZOkno_gl(QWidget* parent)
     menuOperacje->addAction(menuZakoncz);
     menuInformacje = menuBar()->addMenu(QStringLiteral("&Informacje"));
     menuInformacje->setObjectName(QStringLiteral("menuInformacje"));
-    menuOprogramie = makeAction("menuOprogramie", QStringLiteral("O programie"), QIcon(), &TZOkno_gl::menuOprogramieClick);
+    menuOprogramie = makeAction("menuOprogramie", QStringLiteral("&O programie"), QIcon(), &TZOkno_gl::menuOprogramieClick);
     menuInformacje->addAction(menuOprogramie);
 
     Przyciski = addToolBar(QStringLiteral("Przyciski"));
@@ -101,8 +101,7 @@ TZOkno_gl::TZOkno_gl(QWidget* parent)
     statusBar()->addWidget(statusPanel1);
 
     setFixedSize(592, 355 + menuBar()->sizeHint().height());
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    ui::centreWindow(*this);
 
     FormCreate();
 }

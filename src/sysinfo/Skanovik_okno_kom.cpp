@@ -1,9 +1,10 @@
 #include "sysinfo/Skanovik_okno_kom.h"
 
+#include "platform/ui/WindowPlacement.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QScreen>
 
 TZOkno_Kom::TZOkno_Kom(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -27,8 +28,7 @@ TZOkno_Kom::TZOkno_Kom(QWidget* owner)
     bold.setBold(true);
     lbNapis_Komunikat->setFont(bold);
 
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    ui::centreWindow(*this);
 }
 
 void TZOkno_Kom::showAndPaint()

@@ -14,6 +14,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/TabOrder.h"
 #include "platform/ui/WholeTexts.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/web/WebPageHost.h"
 #include "platform/xml/XmlDocument.h"
 #include "printing/QN_Wydruk.h"
@@ -260,7 +261,7 @@ void TUstawieniaFormularzyFORM::EditTemplateLayouts(TCrtvFORM& window)
         const QRect area = screen->availableGeometry();
         if (!isVisible())
             resize(qBound(minimumWidth(), area.width() * 9 / 10, 1400), qBound(minimumHeight(), area.height() * 9 / 10, 1000));
-        move(area.center() - rect().center());
+        ui::centreWindow(*this, screen);
     }
     show();
     ensureHost();

@@ -3,13 +3,16 @@
 #include "certificate/PersonalData.h"
 #include "certificate/QN_DaneOs.h"
 #include "core/WordLists.h"
+#include "support/TabWalk.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace fixtures;
@@ -289,6 +292,64 @@ TEST_F(PersonalDataDialog, EditingMovesThroughThePupilsStoringEach)
     EXPECT_EQ(script.ran().last(), QStringLiteral("DaneOsoboweFORM"));
     EXPECT_EQ(doc.PersonValue(1, PersonNr), QStringLiteral("22"));
     EXPECT_TRUE(doc.IsModified());
+}
+
+// Typed as a user types a form: a value, Tab, the next value, Tab... Each lands in the
+// field that stands next on screen, and Tab goes through every control in reading order,
+// the fields top to bottom and then the buttons, before it comes round again.
+TEST_F(PersonalDataDialog, TypingWithTabFillsTheFieldsInTheOrderTheyStand)
+{
+    TemplateShape shape;
+    shape.pages = {{10, 11, 12, 13, 14, 15, 16, 17, 61, 70}};
+    TCrtvFORM* w = windowWithPupils(shape, {person(QStringLiteral("Adam Adamski"), QStringLiteral("1"), "M"),
+                                            person(QStringLiteral("Beata Bąk"), QStringLiteral("2"))});
+    CertificateDocument& doc = w->Document();
+    RegisterPersonalDataDialog();
+    MessageRecorder messages;
+    ModalScript script;
+    // What the user types before each Tab, from the first field on.
+    const char* const typed[] = {"Anna Maria Nowak", "K", "5 marca", "2011", "Wrocławiu", "dolnośląskie", "7",
+                                 "12/2024", "44051401359", " " /* ticks the annotation */, "rodzice", "szkoła",
+                                 "brak"};
+    QString walked, readingOrder;
+    w->SelectPupil(0);
+    script.then([&](QDialog& d) {
+        TDaneOsoboweFORM& f = form(d);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_EQ(QApplication::focusWidget(), f.ImionaINazwiskoE);
+        for (const char* keys : typed) {
+            QWidget* field = QApplication::focusWidget();
+            if (auto* edit = qobject_cast<QLineEdit*>(field))
+                edit->selectAll();
+            else if (auto* box = qobject_cast<QComboBox*>(field); box && box->isEditable())
+                box->lineEdit()->selectAll();
+            testing_support::typeText(field, QString::fromUtf8(keys));
+            QTest::keyClick(field, Qt::Key_Tab);
+        }
+        walked = testing_support::controlNames(testing_support::tabWalk(d, f.ImionaINazwiskoE));
+        readingOrder = testing_support::controlNames(testing_support::readingOrder(testing_support::tabStops(d), d));
+        f.OkBB->click();
+    });
+    EXPECT_TRUE(DaneOsoboweFORM().EditDocumentPerson(*w));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(doc.PersonValue(0, PersonDesc), QStringLiteral("Anna Maria Nowak"));
+    EXPECT_EQ(doc.PersonValue(0, PersonSex), QStringLiteral("K"));
+    EXPECT_EQ(doc.GetFieldValue(0, 12), QStringLiteral("5 marca"));
+    EXPECT_EQ(doc.GetFieldValue(0, 13), QStringLiteral("2011"));
+    EXPECT_EQ(doc.GetFieldValue(0, 14), QStringLiteral("e Wrocławiu"));
+    EXPECT_EQ(doc.GetFieldValue(0, 15), QStringLiteral("dolnośląskie"));
+    EXPECT_EQ(doc.PersonValue(0, PersonNr), QStringLiteral("7"));
+    EXPECT_EQ(doc.GetFieldValue(0, 17), QStringLiteral("12/2024"));
+    EXPECT_EQ(doc.PersonValue(0, PersonPesel), QStringLiteral("44051401359"));
+    EXPECT_TRUE(doc.GetFieldValue(0, 61).startsWith(QStringLiteral("Uczennica realizowała")));
+    EXPECT_EQ(doc.PersonValue(0, PersonZr), QStringLiteral("rodzice"));
+    EXPECT_EQ(doc.PersonValue(0, PersonOd), QStringLiteral("szkoła"));
+    EXPECT_EQ(doc.PersonValue(0, PersonSp), QStringLiteral("brak"));
+    EXPECT_EQ(walked, readingOrder);
+    EXPECT_EQ(walked, QStringLiteral("ImionaINazwiskoE, PlecCB, DMUrodzeniaE, RUrodzeniaE, UrodzonyCB, WojewodztwoCB, "
+                                     "NrDzE, NrSwE, PESELE, ProgIndywCB, ZrodloCB, OdbiorcyCB, SprzeciwCB, NastepnyBB, "
+                                     "OstatniBB, OkBB, AnulujBB"));
 }
 
 TEST_F(PersonalDataDialog, TheRecentListsCanBeCleared)

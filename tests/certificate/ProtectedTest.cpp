@@ -123,7 +123,7 @@ TEST_F(ProtectedWindowTest, AProtectedFileOpensWithItsPasswordAndIsSavedProtecte
     EXPECT_EQ(w->FRecoveryEmail, QStringLiteral("szkola@example.pl"));
     EXPECT_EQ(w->FKeyCode, unlockCodeOf("tajne"));
     EXPECT_TRUE(main_.passwordEnabled);
-    EXPECT_EQ(main_.passwordCaption, QStringLiteral("Zmień hasło ..."));
+    EXPECT_EQ(main_.passwordCaption, QStringLiteral("Zmień &hasło ..."));
     EXPECT_TRUE(w->offers(DocumentWindow::Command::Protect));
 
     w->SetFieldValue(0, 20, QStringLiteral("2024/2025"));

@@ -4,6 +4,9 @@
 #include "certificate/PersonalData.h"
 #include "platform/env/Environment.h"
 #include "platform/files/WholeFile.h"
+#include "core/QN_Main.h"
+#include "core/ShellHooks.h"
+#include "support/AccessKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
@@ -79,7 +83,7 @@ TEST_F(WindowTest, CreationSwitchesTheDocumentCommandsOn)
     EXPECT_EQ(w->activeTabIndex(), 0);
     EXPECT_EQ(w->FFileName, QString());
     EXPECT_FALSE(w->FModified());
-    EXPECT_EQ(w->toolsMenu()->title(), QStringLiteral("Narzędzia"));
+    EXPECT_EQ(w->toolsMenu()->title(), QStringLiteral("&Narzędzia"));
     // Commands whose units are not installed yet are not offered.
     for (auto c : {DocumentWindow::Command::Protect, DocumentWindow::Command::Print, DocumentWindow::Command::Import,
                    DocumentWindow::Command::Export})
@@ -88,7 +92,45 @@ TEST_F(WindowTest, CreationSwitchesTheDocumentCommandsOn)
     EXPECT_FALSE(w->Waciwociformularza1->isEnabled());
     w->FormActivate();
     EXPECT_FALSE(main_.passwordEnabled);
-    EXPECT_EQ(main_.passwordCaption, QStringLiteral("Zabezpiecz hasłem ..."));
+    EXPECT_EQ(main_.passwordCaption, QStringLiteral("Zabezpiecz &hasłem ..."));
+}
+
+// Alt and a letter opens one menu, and a letter in an open menu runs one item: every menu
+// of the main window and every item in it has a key of its own, with no certificate
+// window and with one (whose "Narzędzia" takes the place of the main one), with the
+// recent files listed and the password command in both its captions.
+TEST_F(WindowTest, EveryMenuAndEveryItemOfTheMainWindowHasAKeyOfItsOwn)
+{
+    TemplateShape shape;
+    shape.pages = {{10}};
+    const QString templatePath = packTemplate(shape, QStringLiteral("t.szablon"));
+    SetMainLink(nullptr);
+    RegisterCertificateWindows();
+    Hooks().chooseTemplate = [templatePath](QWidget*, QString& t, bool) {
+        t = templatePath;
+        return true;
+    };
+    auto* main = new TMainFORM;
+    main->show();
+    for (const char* name : {"a", "b", "c", "d"})
+        main->AddRecentFile(path(QStringLiteral("%1.crtv").arg(QLatin1String(name))));
+    const auto faults = [main] { return testing_support::accessKeyFaults(main->menuBar()->actions(), QStringLiteral("menu bar")); };
+    EXPECT_EQ(faults(), QStringList());
+
+    main->NowySBClick();
+    ASSERT_NE(main->activeDocument(), nullptr);
+    EXPECT_FALSE(main->NarzedziaMenu->menuAction()->isVisible()) << "the window's own tools menu stands there";
+    EXPECT_EQ(faults(), QStringList());
+    for (bool isProtected : {false, true}) {
+        main->SetPasswordCommand(true, PasswordCommandCaption(isProtected));
+        EXPECT_EQ(faults(), QStringList()) << main->HasloMI->text().toStdString();
+    }
+
+    delete main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Hooks().chooseTemplate = nullptr;
+    SetDocumentWindowFactory({});
+    SetMainLink(&main_);
 }
 
 TEST_F(WindowTest, PageTabsFollowTheTemplatesPages)

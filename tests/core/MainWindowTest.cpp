@@ -147,10 +147,10 @@ TEST(MainWindow, CommandsGoToTheActiveWindowAndStayOffWhileNotOffered)
 
     // The window switches the password command off and renames it.
     second.offered << int(DocumentWindow::Command::Protect);
-    w.SetPasswordCommand(true, QStringLiteral("Zmień hasło ..."));
+    w.SetPasswordCommand(true, QStringLiteral("Zmień &hasło ..."));
     EXPECT_TRUE(w.HasloMI->isEnabled());
-    EXPECT_EQ(w.HasloMI->text(), QStringLiteral("Zmień hasło ..."));
-    w.SetPasswordCommand(false, QStringLiteral("Zabezpiecz hasłem ..."));
+    EXPECT_EQ(w.HasloMI->text(), QStringLiteral("Zmień &hasło ..."));
+    w.SetPasswordCommand(false, QStringLiteral("Zabezpiecz &hasłem ..."));
     EXPECT_FALSE(w.HasloMI->isEnabled());
 }
 
@@ -244,30 +244,55 @@ TEST(MainWindow, RecentFileThatNoLongerOpensLeavesTheList)
 {
     StateScope state;
     FakeDocumentFactory factory;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString a = dir.filePath(QStringLiteral("a.crtv"));
+    const QString notes = dir.filePath(QStringLiteral("notatki.txt"));
+    const QString moved = dir.filePath(QStringLiteral("3b przeniesiona.crtv"));
+    const QString b = dir.filePath(QStringLiteral("b.crtv"));
+    ASSERT_TRUE(writeFile(a, "x"));
+    ASSERT_TRUE(writeFile(b, "y"));
+    MessageRecorder messages;
     TMainFORM w;
     w.show();
-    AppState().settings.RecentFiles = {"/dok/a.crtv", "/dok/notatki.txt", "/dok/b.crtv"};
+    AppState().settings.RecentFiles = {a, notes, moved, b};
     w.RebuildRecentFilesMenu();
 
     w.OpenRecentFile(1); // not a certificate file: nothing happens, it stays
     EXPECT_TRUE(factory.made.isEmpty());
-    EXPECT_EQ(AppState().settings.RecentFiles.size(), 3);
+    EXPECT_EQ(AppState().settings.RecentFiles.size(), 4);
+    EXPECT_TRUE(messages.shown().empty());
 
+    // A file moved or deleted since: not opened as a damaged file, but named as not found,
+    // and it leaves the list.
+    recentSection(w).at(2)->trigger(); // "&3. 3b przeniesiona.crtv"
+    QApplication::processEvents();
+    EXPECT_TRUE(factory.made.isEmpty());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown().front().text, QStringLiteral("Nie odnaleziono pliku:\n") + moved);
+    EXPECT_EQ(messages.shown().front().icon, ui::Icon::Information);
+    EXPECT_EQ(AppState().settings.RecentFiles, QStringList({a, notes, b}));
+    EXPECT_EQ(recentSection(w).size(), 4); // three items and their separator
+
+    // A file that is there but does not open: the window says why (not recorded here), is
+    // freed, and the file leaves the list.
+    messages.clear();
     factory.nextSucceeds = false;
     recentSection(w).at(2)->trigger(); // "&3. b.crtv"
     QApplication::processEvents();
     ASSERT_EQ(factory.made.size(), 1);
     EXPECT_TRUE(factory.made.first().isNull()); // the window was freed
     EXPECT_TRUE(w.Obszar->subWindowList().isEmpty());
-    EXPECT_EQ(AppState().settings.RecentFiles, QStringList({"/dok/a.crtv", "/dok/notatki.txt"}));
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(AppState().settings.RecentFiles, QStringList({a, notes}));
     EXPECT_EQ(recentSection(w).size(), 3);
 
     factory.nextSucceeds = true;
     w.OpenRecentFile(0); // a.crtv opens and is put first (it already is)
     ASSERT_EQ(factory.made.size(), 2);
-    EXPECT_EQ(factory.made.at(1)->calls, QStringList({"open /dok/a.crtv"}));
+    EXPECT_EQ(factory.made.at(1)->calls, QStringList({"open " + a}));
     EXPECT_EQ(w.Obszar->subWindowList().size(), 1);
-    EXPECT_EQ(AppState().settings.RecentFiles.first(), QStringLiteral("/dok/a.crtv"));
+    EXPECT_EQ(AppState().settings.RecentFiles.first(), a);
 }
 
 TEST(MainWindow, OpenCommand)
@@ -430,7 +455,7 @@ TEST(MainWindow, CascadeWithoutWindowsDoesNothingAndRestoresTheFirstOne)
     // The view menu ends with the cascade: the program has no other window arrangement.
     ASSERT_FALSE(w.WidokMenu->actions().isEmpty());
     EXPECT_EQ(w.WidokMenu->actions().last(), w.Kaskada2);
-    EXPECT_EQ(w.Kaskada2->text(), QStringLiteral("Kaskada"));
+    EXPECT_EQ(w.Kaskada2->text(), QStringLiteral("&Kaskada"));
     w.Kaskada2Click(); // nothing to do, nothing fails
     w.NowySBClick();
     w.NowySBClick();

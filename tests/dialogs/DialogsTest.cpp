@@ -29,24 +29,33 @@
 #include "exchange/QN_WyborOddzialu.h"
 #include "printing/QN_Drukowanie.h"
 #include "printing/QX_TypWydruku5.h"
+#include "templates/QX_UstawieniaFormularzy.h"
 #include "templates/QX_Wlasciwosci.h"
 #include "platform/print/PageSetupDialog.h"
 #include "platform/splash/Splash.h"
 #include "sysinfo/Skanovik_okno_info.h"
 #include "sysinfo/Skanovik_okno_kom.h"
+#include "exchange/QN_DaneSzkolyWybor.h"
+#include "exchange/QN_Data.h"
+#include "support/TabWalk.h"
+#include "support/UiDoubles.h"
 
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFontMetrics>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QFontMetrics>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+using testing_support::controlNames;
+using testing_support::readingOrder;
+using testing_support::tabStops;
+using testing_support::tabWalk;
 
 namespace {
 
@@ -56,75 +65,6 @@ struct DialogCase {
     std::function<QDialog*()> make; // the dialog, owned by the test unless shared
     bool shared = false;            // a single instance of the program: not deleted
 };
-
-// Controls Tab stops at, in the order of the focus chain.
-QList<QWidget*> tabChain(QDialog& dialog)
-{
-    QList<QWidget*> chain;
-    QWidget* w = &dialog;
-    for (int guard = 0; guard < 1000; ++guard) {
-        w = w->nextInFocusChain();
-        if (!w || w == &dialog)
-            break;
-        if (w->window() != &dialog || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
-            continue;
-        // The editor inside a combo or spin box is the box's own.
-        if (w->focusProxy() || qobject_cast<QComboBox*>(w->parentWidget())
-            || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
-            continue;
-        if (!chain.contains(w))
-            chain << w;
-    }
-    return chain;
-}
-
-QRect placeOf(QWidget* w, QDialog& dialog)
-{
-    return QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size());
-}
-
-// The same controls in reading order: rows of controls that share their vertical
-// middle, top to bottom, and left to right within a row.
-QList<QWidget*> readingOrder(QList<QWidget*> controls, QDialog& dialog)
-{
-    std::stable_sort(controls.begin(), controls.end(), [&](QWidget* a, QWidget* b) {
-        return placeOf(a, dialog).top() < placeOf(b, dialog).top();
-    });
-    QList<QList<QWidget*>> rows;
-    QRect rowBox;
-    for (QWidget* w : controls) {
-        const QRect r = placeOf(w, dialog);
-        if (rows.isEmpty() || r.center().y() > rowBox.bottom()) {
-            rows.append(QList<QWidget*>());
-            rowBox = r;
-        }
-        rows.last() << w;
-    }
-    QList<QWidget*> ordered;
-    for (QList<QWidget*>& row : rows) {
-        std::stable_sort(row.begin(), row.end(), [&](QWidget* a, QWidget* b) {
-            return placeOf(a, dialog).left() < placeOf(b, dialog).left();
-        });
-        ordered << row;
-    }
-    return ordered;
-}
-
-QString names(const QList<QWidget*>& controls)
-{
-    QStringList out;
-    for (QWidget* w : controls) {
-        QString name = w->objectName();
-        if (name.isEmpty()) {
-            if (auto* b = qobject_cast<QAbstractButton*>(w))
-                name = QStringLiteral("\"%1\"").arg(b->text());
-            else
-                name = QString::fromLatin1(w->metaObject()->className());
-        }
-        out << name;
-    }
-    return out.join(QStringLiteral(", "));
-}
 
 std::vector<DialogCase> cases()
 {
@@ -168,7 +108,12 @@ std::vector<DialogCase> captionCases()
     const std::vector<DialogCase> more = {
         {"export kind", "Typ eksportu", [] { return new TTypEksportuFORM; }},
         {"place form", "Podaj odpowiednią formę ...", [] { return new TMiejscownikFORM; }},
-        {"achievement", "Osiągnięcie", [] { return new TOsiagniecieFORM; }},
+        {"achievement", "Osiągnięcie",
+         [] {
+             auto* d = new TOsiagniecieFORM;
+             d->DataE->setText(QStringLiteral("2024-06-21")); // a date that lets Tab leave its field
+             return d;
+         }},
         {"council date", "Data rady pedagogicznej", [] { return new TUstawDateFORM; }},
         {"school and class", "Wybór szkoły i oddziału", [] { return new TSzkolaIOddzialFORM; }},
         {"subject names", "Uzgadnianie nazw zajęć", [] { return new TUzgadnianieZajecFORM; }},
@@ -180,6 +125,33 @@ std::vector<DialogCase> captionCases()
         {"achievements", "Osiągnięcia", [] { return new TListaOsiagniecFORM; }},
         {"place forms", "Uzupełnij odpowiednie formy", [] { return new TMswnikiFORM; }},
         {"name splitting", "Wyodrębnianie imion i nazwisk", [] { return new TWyodrebnianieFORM; }},
+    };
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+// Every dialog: the ones above, the school choice of an existing SOU file and the calendar.
+std::vector<DialogCase> tabCases()
+{
+    std::vector<DialogCase> all = captionCases();
+    const std::vector<DialogCase> more = {
+        // As completing a file shows it: with schools in the file, one of them chosen...
+        {"school data from the file", "Dane szkoły i oddziału",
+         [] {
+             auto* d = new TDaneSzkolyWyborFORM;
+             d->UseSchoolFromFile();
+             return d;
+         }},
+        // ... and without: another school, every field open.
+        {"another school", "Dane szkoły i oddziału",
+         [] {
+             auto* d = new TDaneSzkolyWyborFORM;
+             d->WSOURB->setEnabled(false);
+             d->UseOtherSchool();
+             return d;
+         }},
+        {"calendar", "", [] { return new TDataFORM; }},
+        {"template designer", "Właściwości szablonu", [] { return new TUstawieniaFormularzyFORM; }},
     };
     all.insert(all.end(), more.begin(), more.end());
     return all;
@@ -211,24 +183,13 @@ TEST_P(EveryDialog, CaptionIsExactlyItsOwn)
     EXPECT_EQ(dialog->windowTitle(), GetParam().caption);
 }
 
-TEST_P(EveryDialog, TabFollowsTheControlsOnScreen)
-{
-    const CaseDialog dialog = makeDialog(GetParam());
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    const QList<QWidget*> chain = tabChain(*dialog);
-    const QList<QWidget*> expected = readingOrder(chain, *dialog);
-    EXPECT_EQ(names(chain), names(expected));
-    dialog->hide();
-}
-
 // The date the data was entered and the user who entered them are shown, not typed.
 TEST(PersonalDataDialog, TabPassesTheFieldsThatOnlyShowAValue)
 {
     TDaneOsoboweFORM dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    const QList<QWidget*> chain = tabChain(dialog);
+    const QList<QWidget*> chain = tabWalk(dialog);
     EXPECT_FALSE(chain.contains(dialog.DataWprowadzeniaE));
     EXPECT_FALSE(chain.contains(dialog.UzytkownikE));
     EXPECT_TRUE(chain.contains(dialog.PESELE));
@@ -266,3 +227,19 @@ TEST_P(EveryCaption, FitsTheWindowsWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, EveryCaption, ::testing::ValuesIn(captionCases()), caseName);
+
+// Tab pressed again and again walks every control of the dialog once, in the order they
+// stand on screen: fields top to bottom and left to right, then the buttons.
+class EveryDialogsTab : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(EveryDialogsTab, WalksTheControlsInReadingOrder)
+{
+    testing_support::MessageRecorder messages; // a check on leaving a field would show here
+    const CaseDialog dialog = makeDialog(GetParam());
+    const QList<QWidget*> walked = tabWalk(*dialog); // none for a box without controls
+    EXPECT_EQ(controlNames(walked), controlNames(readingOrder(tabStops(*dialog), *dialog)));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    dialog->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EveryDialogsTab, ::testing::ValuesIn(tabCases()), caseName);

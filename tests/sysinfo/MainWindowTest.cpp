@@ -1,5 +1,6 @@
 #include "SystemDoubles.h"
 #include "platform/env/Environment.h"
+#include "support/AccessKeys.h"
 #include "support/UiDoubles.h"
 #include "sysinfo/DiagnosticReport.h"
 #include "sysinfo/GathererHelpers.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -314,6 +316,14 @@ TEST(MainWindow, MenuItemsAndToolButtonsReachTheirCommands)
     EXPECT_EQ(window.przyKoniec->toolTip(), QStringLiteral("Zakończ pracę"));
     EXPECT_EQ(window.przyOdswiez->toolTip(), QStringLiteral("Odśwież informacje"));
     EXPECT_EQ(window.przyDoPliku->toolTip(), QStringLiteral("Zapisz informacje do pliku"));
+}
+
+// Alt and a letter opens one menu, and a letter in an open menu runs one item.
+TEST(MainWindow, EveryMenuAndEveryItemHasAKeyOfItsOwn)
+{
+    WindowFixture f;
+    TZOkno_gl window;
+    EXPECT_EQ(testing_support::accessKeyFaults(window.menuBar()->actions(), QStringLiteral("menu bar")), QStringList());
 }
 
 TEST(MainWindow, QuitEndsTheMessageLoopWithCodeZero)

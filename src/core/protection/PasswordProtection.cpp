@@ -43,7 +43,7 @@ void EnablePasswordProtection(ProtectableWindow& window)
 
 QString PasswordCommandCaption(bool isProtected)
 {
-    return isProtected ? QStringLiteral("Zmień hasło ...") : QStringLiteral("Zabezpiecz hasłem ...");
+    return isProtected ? QStringLiteral("Zmień &hasło ...") : QStringLiteral("Zabezpiecz &hasłem ...");
 }
 
 void UpdatePasswordCommand(bool isProtected)

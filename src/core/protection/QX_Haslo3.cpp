@@ -1,9 +1,11 @@
 #include "core/protection/QX_Haslo3.h"
 
+#include "core/FolderSet.h"
 #include "core/QN_Czekaj.h"
 #include "core/protection/PasswordDialogs.h"
 #include "core/protection/recoveryservice.h"
 #include "platform/codepage/Cp1250.h"
+#include "platform/crypto/RecoverySettings.h"
 #include "platform/ui/Caption.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
@@ -73,6 +75,14 @@ void THaslo3Form::WyslijClick()
     if (email.isEmpty()) {
         ui::showMessage(this, ui::Icon::Information,
                         QStringLiteral("Należy podać e-mail, na który przesłany zostanie kod odblokowujący!"));
+        return;
+    }
+    if (crypto::recoverySettings().serviceUrl.isEmpty()) {
+        // Only the shared settings file can set it (a user's own file is not read for it).
+        const FolderSet& folders = Folders();
+        const bool shared = folders.CommonDataFolder != folders.UserDataFolder;
+        ui::showMessage(this, ui::Icon::Warning,
+                        RecoveryServiceNotSetMessage(shared ? folders.CommonDataFolder : QString()));
         return;
     }
     // The wait window goes when the program next waits for the user (the box below).

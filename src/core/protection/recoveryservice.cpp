@@ -1,5 +1,6 @@
 #include "core/protection/recoveryservice.h"
 
+#include "core/ProgramSettings.h"
 #include "platform/crypto/RecoverySettings.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,16 @@ soap::CallResult RecoveryServiceSoap::DecryptAndSendHashOfThePassword(const QStr
     options.whileWaiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     return soap::Call(endpointUrl_, RecoverySoapAction(namespace_),
                       RecoveryRequestEnvelope(namespace_, FileName, UserEmail, Signature), options);
+}
+
+QString RecoveryServiceNotSetMessage(const QString& commonDataFolder)
+{
+    QString text = QStringLiteral("Nie ustawiono adresu usługi odzyskiwania haseł, więc nie można wysłać prośby o kod "
+                                  "odblokowujący.\nAdres ustawia administrator komputera w sekcji [Odzyskiwanie] pliku "
+                                  "Ustawienia.ini we wspólnym folderze danych programu");
+    if (commonDataFolder.isEmpty())
+        return text + QLatin1Char('.');
+    return text + QStringLiteral(":\n") + commonDataFolder + kSettingsFileName;
 }
 
 RecoveryServiceSoap GetRecoveryServiceSoap()

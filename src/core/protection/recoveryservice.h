@@ -41,6 +41,11 @@ private:
     QString namespace_;
 };
 
+// The message for a request that cannot go out because no administrator has set the
+// service's address: who sets it and where, the shared settings file of
+// commonDataFolder (the folder alone is left out when there is none).
+QString RecoveryServiceNotSetMessage(const QString& commonDataFolder);
+
 // A proxy for the endpoint and namespace of the recovery settings in use
 // (crypto::recoverySettings()); made for each request.
 RecoveryServiceSoap GetRecoveryServiceSoap();

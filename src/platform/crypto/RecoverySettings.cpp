@@ -16,10 +16,9 @@ constexpr char kDefaultPublicKey[] =
     "PxyLsJCr8QZf5LFNrAFa/pa8Ej3Hs/OS";
 
 // The recovery service is set up with each deployment (section Odzyskiwanie of the
-// settings file). The default host lies in a reserved domain that never resolves, so
-// an unconfigured program cannot send an address or a file name to a stranger: the
-// request then fails with the usual connection message.
-constexpr char kDefaultServiceUrl[] = "https://odzyskiwanie.certivo.invalid/hasla/recoveryservice.asmx";
+// settings file): the program ships without its address, so an unconfigured program
+// sends no address or file name anywhere and says that the address is not set.
+constexpr char kDefaultServiceUrl[] = "";
 constexpr char kDefaultServiceNamespace[] = "https://odzyskiwanie.certivo.invalid/PasswordRecovery";
 
 RecoverySettings& current()

@@ -14,7 +14,8 @@ namespace crypto {
 struct RecoverySettings {
     // `RecoveryPublicKey`: base64 of the service's 276-byte RSA public-key blob.
     QString publicKey;
-    // `RecoveryServiceUrl`: the endpoint of the recovery service.
+    // `RecoveryServiceUrl`: the endpoint of the recovery service; empty until an
+    // administrator sets it.
     QString serviceUrl;
     // `RecoveryServiceNamespace`: the namespace URI of the service interface.
     QString serviceNamespace;

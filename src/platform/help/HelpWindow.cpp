@@ -2,6 +2,7 @@
 
 #include "platform/help/Help.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,6 +124,16 @@ void HelpWindow::showPage(const QString& pagePath)
         pageShown(url);
     else
         m_browser->setSource(url, QTextDocument::HtmlResource);
+    if (!isVisible()) {
+        // On the screen of the window it is asked from, whole: at first in its middle,
+        // later where the user left it, moved in where that is past the screen's edge.
+        QScreen* screen = ui::screenFor(modal && modal != this ? modal : nullptr);
+        if (placed_)
+            ui::placeWindow(*this, pos());
+        else
+            ui::centreWindow(*this, screen);
+        placed_ = true;
+    }
     if (isMinimized())
         showNormal();
     else

@@ -48,6 +48,7 @@ private:
     QAction* m_forward = nullptr;
     QAction* m_home = nullptr;
     QString m_contentsFolder;
+    bool placed_ = false; // put on a screen once: later openings keep the user's place
 };
 
 // The one help window of the program, made on first use and deleted with the application.

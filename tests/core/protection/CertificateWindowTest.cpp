@@ -118,7 +118,7 @@ TEST_F(ProtectedWindow, ProtectSaveAsReopenWithTheNewPasswordAndChangeIt)
         TCrtvFORM& w = window();
         ASSERT_TRUE(w.OpenDocument(plain));
         EXPECT_TRUE(w.offers(DocumentWindow::Command::Protect));
-        EXPECT_EQ(link_.caption, QStringLiteral("Zabezpiecz hasłem ..."));
+        EXPECT_EQ(link_.caption, QStringLiteral("Zabezpiecz &hasłem ..."));
         MessageRecorder messages;
         messages.answer(ui::Yes);
         ModalScript script;
@@ -134,7 +134,7 @@ TEST_F(ProtectedWindow, ProtectSaveAsReopenWithTheNewPasswordAndChangeIt)
         EXPECT_EQ(messages.texts().at(1), QStringLiteral("Zabezpieczenie pliku hasłem zostało włączone."));
         EXPECT_TRUE(w.FProtected);
         EXPECT_EQ(w.FKeyCode, firstKey);
-        EXPECT_EQ(link_.caption, QStringLiteral("Zmień hasło ..."));
+        EXPECT_EQ(link_.caption, QStringLiteral("Zmień &hasło ..."));
         EXPECT_EQ(w.FFileName, target);
         EXPECT_FALSE(w.FModified());
         EXPECT_EQ(DetectContainerKind(target), ContainerProtected);
@@ -157,7 +157,7 @@ TEST_F(ProtectedWindow, ProtectSaveAsReopenWithTheNewPasswordAndChangeIt)
         EXPECT_TRUE(w.FProtected);
         EXPECT_EQ(w.FRecoveryEmail, QStringLiteral("szkola@example.pl"));
         EXPECT_EQ(w.FKeyCode, firstKey);
-        EXPECT_EQ(link_.caption, QStringLiteral("Zmień hasło ..."));
+        EXPECT_EQ(link_.caption, QStringLiteral("Zmień &hasło ..."));
     }
 
     // Changing the password: no question, the stored address preset, no save.

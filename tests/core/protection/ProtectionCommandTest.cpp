@@ -133,7 +133,7 @@ TEST_F(ProtectionCommand, ProtectsOrChangesThePasswordOnlyWhenTheUserGoesThrough
             EXPECT_TRUE(window.modified);
             EXPECT_EQ(window.keyCode, newCode) << "the trimmed password's key";
             EXPECT_EQ(window.email, QStringLiteral("nowy@szkola.pl"));
-            EXPECT_EQ(link.caption, QStringLiteral("Zmień hasło ..."));
+            EXPECT_EQ(link.caption, QStringLiteral("Zmień &hasło ..."));
             EXPECT_TRUE(link.commandEnabled);
         } else {
             EXPECT_EQ(window.protectedFlag, before.protectedFlag);
@@ -149,9 +149,9 @@ TEST_F(ProtectionCommand, CommandCaptionFollowsTheWindowAndTheCryptoModule)
 {
     FakeLink link;
     UpdatePasswordCommand(false);
-    EXPECT_EQ(link.caption, QStringLiteral("Zabezpiecz hasłem ..."));
+    EXPECT_EQ(link.caption, QStringLiteral("Zabezpiecz &hasłem ..."));
     EXPECT_EQ(link.commandEnabled, crypto::CryptAvailable());
     EXPECT_TRUE(link.commandEnabled);
     UpdatePasswordCommand(true);
-    EXPECT_EQ(link.caption, QStringLiteral("Zmień hasło ..."));
+    EXPECT_EQ(link.caption, QStringLiteral("Zmień &hasło ..."));
 }

@@ -1,4 +1,5 @@
 #include "ProtectionSupport.h"
+#include "core/FolderSet.h"
 #include "core/QN_Czekaj.h"
 #include "core/protection/QX_Haslo3.h"
 #include "core/protection/recoveryservice.h"
@@ -164,4 +165,48 @@ TEST_F(RecoveryRequest, NoRequestReachesAServiceWithoutAnAddressOrAService)
         EXPECT_EQ(messages.texts(), QStringList({row.message}));
         EXPECT_TRUE(service.requests().isEmpty());
     }
+}
+
+// A program whose administrator has not set the service's address sends nothing: the box
+// says so, who sets the address and in which file, and the dialog stays open.
+TEST_F(RecoveryRequest, WithoutTheServicesAddressTheBoxSaysWhoSetsIt)
+{
+    ASSERT_TRUE(crypto::recoverySettings().serviceUrl.isEmpty()) << "the program ships without it";
+    const FolderSet kept = Folders();
+    const QString sentence = QStringLiteral(
+        "Nie ustawiono adresu usługi odzyskiwania haseł, więc nie można wysłać prośby o kod odblokowujący.\n"
+        "Adres ustawia administrator komputera w sekcji [Odzyskiwanie] pliku Ustawienia.ini we wspólnym folderze "
+        "danych programu");
+    const struct {
+        const char* what;
+        QString common, user; // the shared data folder and the user's own
+        QString message;
+    } rows[] = {
+        {"a shared data folder", QStringLiteral("/usr/local/share/BRASKO/Świadectwa Zentira/"),
+         QStringLiteral("/home/ala/.local/share/BRASKO/Świadectwa Zentira/"),
+         sentence + QStringLiteral(":\n/usr/local/share/BRASKO/Świadectwa Zentira/Ustawienia.ini")},
+        {"none but the user's own", QStringLiteral("/home/ala/.local/share/BRASKO/Świadectwa Zentira/"),
+         QStringLiteral("/home/ala/.local/share/BRASKO/Świadectwa Zentira/"), sentence + QLatin1Char('.')},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FolderSet folders;
+        folders.CommonDataFolder = row.common;
+        folders.UserDataFolder = row.user;
+        SetFolders(folders);
+        MessageRecorder messages;
+        bool open = false, waiting = true;
+        EXPECT_FALSE(runRecovery(QStringLiteral("a@b.pl"), QStringLiteral("/x.crtv"), QByteArray(4, 'x'),
+                                 [&](THaslo3Form& d) {
+                                     CloseWait(); // left by an earlier request
+                                     clickButton(d, "WyslijB");
+                                     open = d.isVisible() && d.result() != QDialog::Accepted;
+                                     waiting = CzekajFORM().isVisible();
+                                 }));
+        EXPECT_EQ(messages.texts(), QStringList{row.message});
+        EXPECT_EQ(messages.count(ui::Icon::Warning), 1);
+        EXPECT_TRUE(open);
+        EXPECT_FALSE(waiting) << "no connection is tried";
+    }
+    SetFolders(kept);
 }

@@ -11,8 +11,11 @@
 #include "exchange/QN_Walidacja.h"
 #include "exchange/QN_Wyodrebnianie.h"
 #include "exchange/WheelSpinEdit.h"
+#include "support/TabWalk.h"
 #include "support/UiDoubles.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -24,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTest>
@@ -224,6 +228,41 @@ TEST(SchoolData, TypedPrefixesAreNotCompletedIntoItems)
     });
     EXPECT_FALSE(EditSchoolData(name, shortName, number, type, rights, category, level, branch, year, profile));
     EXPECT_EQ(messages.texts().first(), QStringLiteral("Nieprawidłowo określono uprawnienia szkoły!"));
+}
+
+// Typed as a user types a form: a value, Tab, the next value, Tab... Each lands in the
+// field that stands next on screen, so the profile and the school year come back, and
+// Tab goes through every control in reading order before it comes round again.
+TEST(SchoolData, TypingWithTabFillsTheFieldsInTheOrderTheyStand)
+{
+    MessageRecorder messages;
+    ModalScript modal;
+    QString name, shortName, number, type, rights, category, level, branch, year, profile;
+    const QStringList typed = {"Szkoła Podstawowa nr 5", "SP5", "5", "podstawowa", "publiczna", "dzieci/młodzież",
+                               "3", "b", "matematyczny", "2024"};
+    QString walked, readingOrder;
+    modal.then([&](QDialog& d) {
+        auto& f = static_cast<TDaneSzkolyFORM&>(d);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_EQ(QApplication::focusWidget(), f.NazwaE);
+        for (const QString& value : typed) {
+            QWidget* field = QApplication::focusWidget();
+            testing_support::typeText(field, value);
+            QTest::keyClick(field, Qt::Key_Tab);
+        }
+        const QList<QWidget*> walk = testing_support::tabWalk(d, f.NazwaE);
+        walked = testing_support::controlNames(walk);
+        readingOrder = testing_support::controlNames(
+            testing_support::readingOrder(testing_support::tabStops(d), d));
+        f.OkBB->click();
+    });
+    ASSERT_TRUE(EditSchoolData(name, shortName, number, type, rights, category, level, branch, year, profile));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(QStringList({name, shortName, number, type, rights, category, level, branch, profile, year}), typed);
+    EXPECT_EQ(walked, readingOrder);
+    EXPECT_EQ(walked, QStringLiteral("NazwaE, SkrotE, NumerE, TypCB, UprawnieniaCB, KtgUczniowCB, KlasaSE, OddzialE, "
+                                     "ProfilE, RokSzkOE, OkBB, AnulujBB"));
 }
 
 QByteArray schoolPupil(const QByteArray& school)
@@ -431,6 +470,78 @@ TEST(Achievements, CopyChecksAndConfirmingAnEmptyList)
     EXPECT_EQ(OsiagniecieFORM().RodzajCB->count(), 1) << "the kind joined the list once";
 }
 
+// An impossible date is refused when the date field is left, with the message OK gives,
+// and the field keeps the focus; going to OK or to cancel leaves the check to them, so the
+// message comes once, and not at all on cancelling.
+TEST(Achievements, AnImpossibleDateIsRefusedOnLeavingItsField)
+{
+    MessageRecorder messages;
+    ModalScript modal;
+    const QString refused = QStringLiteral("Nieprawidłowa data!");
+    QString kind = QStringLiteral("Konkurs"), description = QStringLiteral("I miejsce"),
+            date = QStringLiteral("2026-02-30");
+    modal.then([&](QDialog& d) {
+        auto& a = static_cast<TOsiagniecieFORM&>(d);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        a.DataE->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(a.DataE->hasFocus());
+        EXPECT_TRUE(messages.shown().empty()) << "coming into the field checks nothing";
+
+        QTest::keyClick(a.DataE, Qt::Key_Tab); // on to the calendar button
+        EXPECT_EQ(messages.texts(), QStringList{refused});
+        EXPECT_TRUE(a.DataE->hasFocus());
+        QTest::keyClick(a.DataE, Qt::Key_Backtab); // back to the description
+        EXPECT_EQ(messages.count(refused), 2);
+        EXPECT_TRUE(a.DataE->hasFocus());
+        QTest::mouseClick(a.OpisM->viewport(), Qt::LeftButton); // a click elsewhere
+        EXPECT_EQ(messages.count(refused), 3);
+        EXPECT_TRUE(a.DataE->hasFocus());
+        EXPECT_TRUE(d.isVisible());
+
+        QTest::mouseClick(a.OkBB, Qt::LeftButton); // OK says it itself, once
+        EXPECT_EQ(messages.count(refused), 4);
+        EXPECT_TRUE(d.isVisible());
+
+        a.DataE->setFocus();
+        a.DataE->setText(QStringLiteral("2026-02-28"));
+        QTest::keyClick(a.DataE, Qt::Key_Tab);
+        EXPECT_EQ(messages.count(refused), 4) << "a real date passes";
+        EXPECT_TRUE(a.SpeedButton6->hasFocus());
+
+        a.DataE->setFocus();
+        a.DataE->setText(QStringLiteral("2026-13-01"));
+        QTest::mouseClick(a.AnulujBB, Qt::LeftButton); // cancelling needs no date
+        EXPECT_EQ(messages.count(refused), 4);
+    });
+    EXPECT_FALSE(EditAchievement(kind, description, date));
+    EXPECT_EQ(date, QStringLiteral("2026-02-30")) << "cancelled: nothing written back";
+}
+
+// The calendar opens with the keyboard on its days: the arrow keys move the day at once
+// and Enter takes it.
+TEST(Dates, TheCalendarTakesTheArrowKeysAtOnce)
+{
+    ModalScript modal;
+    const struct {
+        Qt::Key key;
+        const char* chosen;
+    } rows[] = {{Qt::Key_Right, "2024-02-29"}, {Qt::Key_Down, "2024-03-06"}, {Qt::Key_Left, "2024-02-27"}};
+    for (const auto& row : rows) {
+        modal.then([&](QDialog& d) {
+            auto& c = static_cast<TDataFORM&>(d);
+            QWidget* keys = QApplication::focusWidget();
+            ASSERT_TRUE(keys && (keys == c.Kalendarz || c.Kalendarz->isAncestorOf(keys)))
+                << (keys ? keys->metaObject()->className() : "no focus");
+            QTest::keyClick(keys, row.key);
+            QTest::keyClick(keys, Qt::Key_Return);
+        });
+        QString text = QStringLiteral("2024-02-28");
+        EXPECT_TRUE(PickDate(text, 10, 10)) << row.chosen;
+        EXPECT_EQ(text, QString::fromLatin1(row.chosen));
+    }
+}
+
 TEST(Dates, CouncilDateAndCalendar)
 {
     MessageRecorder messages;
@@ -464,6 +575,38 @@ TEST(Dates, CouncilDateAndCalendar)
     text = kEmptyDateText;
     EXPECT_FALSE(PickDate(text, 10, 10));
     EXPECT_EQ(text, kEmptyDateText);
+}
+
+// The calendar opens below its date field; near the screen's right or bottom edge it is
+// moved in so that the whole of it stays on the screen, from either dialog's field.
+TEST(Dates, TheCalendarStaysOnTheScreen)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    ModalScript modal;
+    QRect shownAt;
+    const auto seen = [&](QDialog& d) {
+        shownAt = d.geometry();
+        click(d, "AnulujBB");
+    };
+    const QPoint corners[] = {area.bottomRight() - QPoint(3, 3), QPoint(area.right() - 3, area.top() + 20),
+                              QPoint(area.left() + 20, area.bottom() - 3)};
+    for (const QPoint& corner : corners) {
+        modal.then(seen);
+        QString text = kEmptyDateText;
+        EXPECT_FALSE(PickDate(text, corner.x(), corner.y()));
+        EXPECT_TRUE(area.contains(shownAt)) << corner.x() << "," << corner.y();
+    }
+
+    // The achievement's field low at the right of the screen.
+    TOsiagniecieFORM& achievement = OsiagniecieFORM();
+    achievement.show();
+    achievement.move(area.right() - achievement.width() / 3, area.bottom() - achievement.height() / 2);
+    modal.then(seen);
+    achievement.SpeedButton6->click();
+    EXPECT_TRUE(area.contains(shownAt)) << shownAt.x() << "," << shownAt.y();
+    achievement.hide();
 }
 
 TEST(ExportKind, OkGivesTheCheckedKindAndCancelKeepsIt)

@@ -193,7 +193,7 @@ TEST_F(Crypt, InitReportsAFailedSelfTestAndSucceedsWithAGoodKey)
         << boxes.shown()[0].text.toStdString();
 }
 
-TEST(RecoverySettingsDefaults, ShipAUsable2048BitKeyAndTheServicePaths)
+TEST(RecoverySettingsDefaults, ShipAUsable2048BitKeyAndNoServiceAddress)
 {
     const RecoverySettings defaults = defaultRecoverySettings();
     setRecoverySettings(defaults);
@@ -205,8 +205,8 @@ TEST(RecoverySettingsDefaults, ShipAUsable2048BitKeyAndTheServicePaths)
     EXPECT_EQ(blob.mid(8, 12).toHex(), "525341310008000001000100"); // "RSA1", 2048 bits, 65537
     EXPECT_EQ(RsaMaxTextBytes(), 245);
     EXPECT_TRUE(CryptSelfTest()) << CryptLastError().toStdString();
-    EXPECT_TRUE(defaults.serviceUrl.startsWith("https://"));
-    EXPECT_TRUE(defaults.serviceUrl.endsWith("/hasla/recoveryservice.asmx"));
+    // No service's address: an administrator sets the one of the service in use.
+    EXPECT_TRUE(defaults.serviceUrl.isEmpty());
     EXPECT_TRUE(defaults.serviceNamespace.endsWith("/PasswordRecovery"));
 }
 

@@ -8,6 +8,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -329,4 +332,38 @@ TEST(HelpWindow, HelpAskedForFromAModalDialogCanBeUsedWhileTheDialogIsOpen)
     ASSERT_TRUE(help::showHelpTopic(nullptr, kHelpTopicGrades));
     EXPECT_EQ(help::helpWindow().windowModality(), Qt::NonModal);
     EXPECT_TRUE(help::helpWindow().isVisible());
+}
+
+// Wherever the help is asked for, its window stands wholly on the screen it opens on: in
+// the middle at first, and where the user left it after, moved in from an edge it was
+// left past.
+TEST(HelpWindow, OpensWholeOnTheScreen)
+{
+    BookScope book;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    help::HelpWindow& window = help::helpWindow();
+    window.close();
+    const auto whole = [&window, &area] {
+        const QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+        return area.contains(window.geometry().marginsAdded(frame));
+    };
+
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    dialog.move(area.left() + 40, area.bottom() - dialog.height() - 10); // low on the screen
+    ASSERT_TRUE(help::showHelpTopic(&dialog, kHelpTopicShortWords));
+    EXPECT_TRUE(window.testAttribute(Qt::WA_Moved)) << "placed by the program, not left to chance";
+    EXPECT_TRUE(whole()) << window.geometry().y() << "+" << window.height();
+    window.close();
+    dialog.hide();
+
+    // Left partly below the screen's bottom edge.
+    window.move(area.left() + 20, area.bottom() - window.height() / 3);
+    ASSERT_TRUE(help::showHelpTopic(nullptr, kHelpTopicGrades));
+    EXPECT_TRUE(whole()) << window.geometry().y() << "+" << window.height();
+    EXPECT_EQ(window.x(), area.left() + 20) << "the user's place, where it fits";
+    window.close();
 }
