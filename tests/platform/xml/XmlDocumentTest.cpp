@@ -342,6 +342,44 @@ TEST(XmlDocument, ParseErrorsGiveReasonAndPosition)
     EXPECT_TRUE(missing.parseError().reason.contains(QStringLiteral("brak.xml")));
 }
 
+TEST(XmlDocument, EveryErrorTheParserReportsRefusesTheText)
+{
+    // After these errors libxml2 still hands over a document marked well formed: the
+    // tree builder stops at a text past the parser's limit with the value cut ("&"
+    // alone), and namespace and ID errors leave the document as it is.
+    const QByteArray run(10'000'000, 'x');
+    struct Case {
+        const char* name;
+        QByteArray text;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {"a text cut at the limit", "<XML><A>&amp;" + run + "</A></XML>", "huge text node"},
+        {"a text cut at the limit, its tags never closed", "<XML><A>&amp;" + run + QByteArray(100, 'x'),
+         "huge text node"},
+        {"a text cut at the limit, with a type declaration", "<!DOCTYPE XML><XML><A>&amp;" + run + "</A></XML>",
+         "huge text node"},
+        {"a prefix nobody declared", "<XML><a:b/></XML>", "Namespace prefix a"},
+        {"an entity nobody declared, with an external grammar", "<!DOCTYPE XML SYSTEM \"x.dtd\"><XML>&e;</XML>",
+         "Entity 'e' not defined"},
+        {"an xml:id that is no name", "<XML xml:id=\"1 2\"/>", "NCName"},
+        {"an ID given twice", "<XML><A xml:id=\"a\"/><B xml:id=\"a\"/></XML>", "ID a already defined"},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc = parsed("<STARE/>");
+        EXPECT_FALSE(doc.loadXml(c.text)) << c.name;
+        EXPECT_FALSE(doc.parseError().ok) << c.name;
+        EXPECT_TRUE(doc.parseError().reason.contains(QString::fromUtf8(c.reasonPart)))
+            << c.name << ": " << doc.parseError().reason.toStdString();
+        EXPECT_EQ(rootXml(doc), QStringLiteral("<STARE/>")) << c.name << ": a failed load keeps the document";
+    }
+    // A text one letter short of the limit is whole; a warning refuses nothing.
+    XmlDocument whole;
+    ASSERT_TRUE(whole.loadXml("<XML><A>&amp;" + run.left(run.size() - 1) + "</A></XML>"));
+    EXPECT_EQ(whole.documentElement().text().size(), run.size());
+    EXPECT_TRUE(XmlDocument().loadXml(QByteArray("<XML xmlns=\"relative\"/>")));
+}
+
 TEST(XmlDocument, ValidatingLoadChecksTheInlineGrammar)
 {
     const QByteArray dtd("<!DOCTYPE XML[<!ELEMENT XML (A,B)><!ELEMENT A EMPTY><!ATTLIST A id CDATA #REQUIRED>"
@@ -478,6 +516,38 @@ TEST(XmlDocument, StreamingCheckAcceptsExactlyWhatLoads)
         {"content after the root", "<A/><B/>", false},
         {"no root element", "<?xml version=\"1.0\"?><!-- nic -->", false},
         {"nothing", "", false},
+        // Errors after which the parser still hands over a document.
+        {"a plain run after a character, one short of the limit", "<XML><A>&amp;" + longRun.left(9'999'999) + "</A></XML>",
+         true},
+        {"a plain run after a character, past the limit", "<XML><A>&amp;" + longRun + "</A></XML>", false},
+        {"the same, its tags never closed", "<XML><A>&amp;" + longRun + QByteArray(100, 'x'), false},
+        {"the same with a type declaration", "<!DOCTYPE XML><XML><A>&amp;" + longRun + "</A></XML>", false},
+        {"a prefix nobody declared", "<XML><a:b/></XML>", false},
+        {"an attribute's prefix nobody declared", "<XML a:b=\"1\"/>", false},
+        {"a relative namespace (a warning)", "<XML xmlns=\"relative\"/>", true},
+        {"an entity nobody declared, with an external grammar", "<!DOCTYPE XML SYSTEM \"x.dtd\"><XML>&e;</XML>",
+         false},
+        {"xml:id values", "<XML xml:id=\"a\"><B xml:id=\" b \"/><C xml:id=\"&#99;\"/></XML>", true},
+        {"an xml:id that is no name", "<XML xml:id=\"1 2\"/>", false},
+        {"an empty xml:id", "<XML xml:id=\"\"/>", false},
+        {"an xml:id given twice", "<XML><A xml:id=\"a\"/><B><C xml:id=\"a\"/></B></XML>", false},
+        {"an xml:id given twice, once as a reference", "<XML xml:id=\"&#97;\"><B xml:id=\"a\"/></XML>", false},
+        {"an xml:id with a type declaration", "<!DOCTYPE XML><XML><A xml:id=\"1\"/></XML>", false},
+        {"IDs declared, each given once",
+         "<!DOCTYPE XML [<!ATTLIST A i ID #IMPLIED>]><XML><A i=\"x\"/><A i=\"y\"/><B i=\"x\"/><A i=\"\"/>"
+         "<A i=\"\"/></XML>",
+         true},
+        {"an ID declared and given twice", "<!DOCTYPE XML [<!ATTLIST A i ID #IMPLIED>]><XML><A i=\"x\"/><A i=\" x \"/></XML>",
+         false},
+        {"an ID declared and taken by an xml:id", "<!DOCTYPE XML [<!ATTLIST A i ID #IMPLIED>]><XML><A i=\"x\"/><B xml:id=\"x\"/></XML>",
+         false},
+        {"an ID with prefixes, given twice",
+         "<!DOCTYPE XML [<!ATTLIST p:A p:i ID #IMPLIED>]><XML xmlns:p=\"urn:p\"><p:A p:i=\"x\"/><p:A p:i=\"x\"/></XML>",
+         false},
+        {"an ID of an entity, given twice",
+         "<!DOCTYPE XML [<!ENTITY e \"x\"><!ATTLIST A i ID #IMPLIED>]><XML><A i=\"&e;\"/><A i=\"x\"/><A i=\"&e;\"/></XML>",
+         false},
+        {"an xml:id declared other than as an ID", "<!DOCTYPE XML [<!ATTLIST XML xml:id CDATA #IMPLIED>]><XML/>", false},
     };
     for (const Case& c : cases) {
         XmlDocument doc;
