@@ -94,13 +94,15 @@ void endElementForgetting(void* context, const xmlChar* localName, const xmlChar
 // adds to the parser's checks is kept here by counting:
 // - The text it gathers into a node: a node is made from the first piece of text whole,
 //   and each further piece of the same node may not take it past the parser's limit of
-//   a text. A node of text ends at any element start or end, comment, processing
-//   instruction, entity reference or CDATA section.
+//   a text. CDATA sections are gathered the same way: a section right after a section
+//   joins it (the serialiser writes "]]>" in a section as two sections), while text and
+//   sections never join each other. Any other node (an element's start or end, a
+//   comment, a processing instruction, an entity reference) ends what is gathered.
 // - The values it registers as IDs (see registerIds).
 // A document that declares a type goes to the forgetting tree builder from its
 // declaration on, before any element. The check is a parse report too: the refusal of
 // an external resource and every error the parser reports are written there.
-enum class Gathered { Nothing, Text };
+enum class Gathered { Nothing, Text, CData };
 
 struct StreamingCheck : ParseReport {
     xmlSAXHandler tree; // the handlers of a load, as the parser set them up
@@ -221,9 +223,9 @@ void streamText(void* context, const xmlChar*, int len)
     gather(context, Gathered::Text, len);
 }
 
-void streamCData(void* context, const xmlChar*, int)
+void streamCData(void* context, const xmlChar*, int len)
 {
-    endOfText(context);
+    gather(context, Gathered::CData, len);
 }
 
 void streamComment(void* context, const xmlChar*)

@@ -122,8 +122,9 @@ public:
 
     // Whether loadXml(bytes) would accept bytes, found without building the tree: the
     // same parser, options and limits, and what the tree builder adds kept by counting
-    // (its limit of a text and the IDs it registers); a document with a type declaration
-    // gets a tree builder that frees each element's content as it ends.
+    // (its limit of a text, on text and on neighbouring CDATA sections it joins, and the
+    // IDs it registers); a document with a type declaration gets a tree builder that
+    // frees each element's content as it ends.
     static bool wouldLoad(const QByteArray& bytes);
 
     // Parse with validation against the document's own inline DTD; false when the text
