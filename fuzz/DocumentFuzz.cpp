@@ -10,7 +10,9 @@
 //
 // With CERTIVO_FUZZ_MAKE_SEEDS=<folder> in the environment the program writes its seeds
 // there (the XML text of every container file named on the command line, and a few small
-// hand-made documents) and ends.
+// hand-made documents) and ends. With CERTIVO_FUZZ_LIMIT_SEEDS=<folder> as well it writes
+// there a few texts at the parser's limit of a text (10,000,000 bytes), which the small
+// inputs of a run never reach; they are fuzzed in a run of their own.
 #include "certificate/CertificateDocument.h"
 #include "certificate/DocumentGrammar.h"
 #include "certificate/GradeStrings.h"
@@ -87,6 +89,27 @@ const char* const kHandMade[] = {
     ("<XML ver=\"3.00\"><DOCUMENT/><CLASSES><CLASS/></CLASSES><PEOPLE><PERSON id=\"1\" sex=\"K\" "
      "prom=\"tak\"/></PEOPLE><NOTES><PERN>6?5x4</PERN></NOTES></XML>"),
 };
+
+// Texts at the parser's limit of a text, where the load and the check of what would load
+// must still agree: a text taken in one piece and then in further pieces, one gathered
+// in pieces of letters outside ASCII, neighbouring CDATA sections that the tree builder
+// joins (also as the serialiser writes a section holding "]]>", and with a type
+// declaration), and a text cut with its tags never closed. Each is at most 10 MiB, the
+// longest input of their run.
+QList<QByteArray> limitSeeds()
+{
+    constexpr qsizetype limit = 10'000'000;
+    const QByteArray run(limit, 'x');
+    const QByteArray cdata = "<![CDATA[";
+    return {
+        "<XML><A>&amp;" + run.left(limit - 1) + "</A></XML>",
+        "<XML><A>&amp;" + run + QByteArray(8, 'x'),
+        "<XML><A>" + QStringLiteral("ą").repeated(limit / 2).toUtf8() + "</A></XML>",
+        "<XML><A>" + cdata + run.left(limit / 2) + "]]>" + cdata + run.left(limit / 2) + "]]></A></XML>",
+        "<XML><A>" + cdata + run.left(limit / 2 - 3) + "]]]]>" + cdata + ">" + run.left(limit / 2) + "]]></A></XML>",
+        "<!DOCTYPE XML><XML><A>" + cdata + run.left(limit / 2) + "]]>" + cdata + run.left(limit / 2) + "]]></A></XML>",
+    };
+}
 
 void makeSeeds(const QString& folder, int argc, char** argv)
 {
@@ -165,6 +188,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     writeFile(g_gallery->filePath(QStringLiteral("logo.png")), "picture");
     if (const char* seeds = std::getenv("CERTIVO_FUZZ_MAKE_SEEDS")) {
         makeSeeds(QString::fromLocal8Bit(seeds), *argc, *argv);
+        if (const char* limit = std::getenv("CERTIVO_FUZZ_LIMIT_SEEDS")) {
+            const QString folder = QString::fromLocal8Bit(limit);
+            QDir().mkpath(folder);
+            int n = 0;
+            for (const QByteArray& text : limitSeeds())
+                writeFile(folder + QStringLiteral("/granica-%1.xml").arg(++n), text);
+        }
         std::exit(0);
     }
     return 0;

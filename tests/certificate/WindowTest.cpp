@@ -272,7 +272,17 @@ TEST_F(WindowTest, FilesThatAreNoCertificateGiveTheDamagedFileMessage)
     damaged.write(QByteArray(ContainerMagicPlain, ContainerMagicSize) + QByteArray("not a zlib stream"));
     damaged.close();
     const QString notXml = pack("notxml.crtv", "<XML><DOCUMENT>");
-    for (const QString& file : {path("short.crtv"), path("damaged.crtv"), notXml, path("missing.crtv")}) {
+    // A value the parser cuts at its limit of a text: libxml2 hands over the document
+    // with the value "&" alone, marked well formed, after reporting the error; the
+    // grade string, last in the file, so went through as "&".
+    const QByteArray certificate = read(QStringLiteral("cert-v3.xml"));
+    const QByteArray value = "<PERN>O </PERN>";
+    ASSERT_TRUE(certificate.contains(value));
+    const QByteArray cut = "<PERN>&amp;" + QByteArray(10'000'000, 'x');
+    const QString cutValue = pack("cut.crtv", QByteArray(certificate).replace(value, cut + "</PERN>"));
+    const QString cutToTheEnd = pack("cutend.crtv", certificate.left(certificate.indexOf(value)) + cut + "xxxx");
+    for (const QString& file :
+         {path("short.crtv"), path("damaged.crtv"), notXml, cutValue, cutToTheEnd, path("missing.crtv")}) {
         MessageRecorder boxes;
         TCrtvFORM* w = newWindow();
         EXPECT_FALSE(w->OpenDocument(file)) << file.toStdString();

@@ -127,6 +127,10 @@ const Row kRows[] = {
      "valid-utf8.sou", "depth"},
     {"not well formed", false, "</DANE>", "</DAN>"},
     {"undeclared entity", false, "imie=\"Jan\"", "imie=\"&nic;\""},
+    // libxml2 cuts this text at its limit and hands over the document as well formed:
+    // without the error the schema would judge what is left.
+    {"a text the parser cuts", false, "</UCZEN>", "&amp;" + QByteArray(10'000'000, 'x') + "</UCZEN>", {}, {},
+     "valid-utf8.sou", "huge text node"},
 };
 
 class SouValidation : public ::testing::TestWithParam<Row> {};

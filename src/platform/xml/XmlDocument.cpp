@@ -7,11 +7,13 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/SAX2.h>
+#include <libxml/valid.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
@@ -65,14 +67,6 @@ int loadOptions(bool validate, bool ignoreEncoding)
     return options;
 }
 
-// An element as the load starts it, without its attributes: the parser has held their
-// values to its limits already, and the tree builder adds no check of its own on them.
-void startElementBare(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
-                      int namespaceCount, const xmlChar** namespaces, int, int, const xmlChar**)
-{
-    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, 0, 0, nullptr);
-}
-
 // The tree builder of a load, made to forget what it has finished: when an element ends,
 // its children and the siblings before it are freed. Each open element so keeps only
 // its last child, an element, and text that follows is gathered (and held to the
@@ -94,26 +88,30 @@ void endElementForgetting(void* context, const xmlChar* localName, const xmlChar
         drop(ended->prev);
 }
 
-void ignoreParseError(void*, xmlErrorPtr)
-{
-}
-
 // The check of what would load, for a document without a document type declaration,
 // builds nothing at all. Without a declaration no entity but the five predefined ones
-// and character references can appear, and those arrive as text; the one check the tree
-// builder adds to the parser's is on the text it gathers into a node: a node is made
-// from the first piece of text whole, and each further piece of the same node may not
-// take it past the parser's limit of a text. A node of text ends at any element start
-// or end, comment, processing instruction or CDATA section. A document that declares a
-// type goes to the forgetting tree builder from its declaration on, before any element.
-// It is a parse report too: the refusal of an external resource writes there.
+// and character references can appear, and those arrive as text; what the tree builder
+// adds to the parser's checks is kept here by counting:
+// - The text it gathers into a node: a node is made from the first piece of text whole,
+//   and each further piece of the same node may not take it past the parser's limit of
+//   a text. CDATA sections are gathered the same way: a section right after a section
+//   joins it (the serialiser writes "]]>" in a section as two sections), while text and
+//   sections never join each other. Any other node (an element's start or end, a
+//   comment, a processing instruction, an entity reference) ends what is gathered.
+// - The values it registers as IDs (see registerIds).
+// A document that declares a type goes to the forgetting tree builder from its
+// declaration on, before any element. The check is a parse report too: the refusal of
+// an external resource and every error the parser reports are written there.
+enum class Gathered { Nothing, Text, CData };
+
 struct StreamingCheck : ParseReport {
     xmlSAXHandler tree; // the handlers of a load, as the parser set them up
     int depth = 0;
-    size_t textLength = 0;
-    bool inText = false;
+    Gathered gathered = Gathered::Nothing;
+    size_t gatheredLength = 0;
     bool textTooLong = false;
     bool sawRoot = false;
+    QSet<QByteArray> ids;
 };
 
 StreamingCheck* streamingCheck(void* context)
@@ -123,42 +121,111 @@ StreamingCheck* streamingCheck(void* context)
 
 void endOfText(void* context)
 {
-    streamingCheck(context)->inText = false;
+    streamingCheck(context)->gathered = Gathered::Nothing;
 }
 
-void streamStartElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
-                        int, const xmlChar**)
+// Whether the document's type declaration makes this attribute of this element an ID,
+// found by their prefixed names as the tree builder looks them up.
+bool declaredId(xmlParserCtxtPtr ctxt, const xmlChar* element, const xmlChar* elementPrefix, const xmlChar* attribute,
+                const xmlChar* attributePrefix)
 {
+    const xmlDtdPtr dtd = ctxt->myDoc ? ctxt->myDoc->intSubset : nullptr;
+    if (!dtd)
+        return false;
+    auto qualified = [](const xmlChar* prefix, const xmlChar* name) {
+        QByteArray q;
+        if (prefix)
+            q.append(reinterpret_cast<const char*>(prefix)).append(':');
+        return q.append(reinterpret_cast<const char*>(name));
+    };
+    const QByteArray e = qualified(elementPrefix, element);
+    const QByteArray a = qualified(attributePrefix, attribute);
+    const xmlAttributePtr declaration = xmlGetDtdAttrDesc(dtd, asXml(e), asXml(a));
+    return declaration && declaration->atype == XML_ATTRIBUTE_ID;
+}
+
+// The tree builder registers the value of every xml:id attribute, and of every attribute
+// that the type declaration makes an ID, and reports an error for an xml:id that is no
+// name and for a value registered before (an empty value is not registered). The check
+// builds no attributes, so it keeps the values itself.
+void registerIds(void* context, const xmlChar* localName, const xmlChar* prefix, int attributeCount,
+                 const xmlChar** attributes)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    StreamingCheck* check = streamingCheck(context);
+    for (int i = 0; i < attributeCount && !check->haveError; ++i) {
+        // Local name, prefix, namespace, and the value from its start to its end.
+        const xmlChar** attribute = attributes + 5 * i;
+        const bool xmlId = attribute[1] && xmlStrEqual(attribute[1], BAD_CAST "xml")
+            && xmlStrEqual(attribute[0], BAD_CAST "id");
+        if (!xmlId && !declaredId(ctxt, localName, prefix, attribute[0], attribute[1]))
+            continue;
+        const QByteArray value(reinterpret_cast<const char*>(attribute[3]), attribute[4] - attribute[3]);
+        if (xmlId && xmlValidateNCName(asXml(value), 1) != 0)
+            check->haveError = true;
+        if (value.isEmpty())
+            continue;
+        if (check->ids.contains(value))
+            check->haveError = true;
+        check->ids.insert(value);
+    }
+}
+
+void streamStartElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int,
+                        const xmlChar**, int attributeCount, int, const xmlChar** attributes)
+{
+    registerIds(context, localName, prefix, attributeCount, attributes);
     StreamingCheck* check = streamingCheck(context);
     ++check->depth;
     check->sawRoot = true;
-    check->inText = false;
+    check->gathered = Gathered::Nothing;
+}
+
+// An element as the load starts it, without its attributes: the parser has held their
+// values to its limits already, and what the tree builder adds on them (the IDs) is kept
+// by the check.
+void startElementBare(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                      int namespaceCount, const xmlChar** namespaces, int attributeCount, int,
+                      const xmlChar** attributes)
+{
+    registerIds(context, localName, prefix, attributeCount, attributes);
+    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, 0, 0, nullptr);
 }
 
 void streamEndElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
 {
     StreamingCheck* check = streamingCheck(context);
     --check->depth;
-    check->inText = false;
+    check->gathered = Gathered::Nothing;
 }
 
-void streamText(void* context, const xmlChar*, int len)
+void gather(void* context, Gathered kind, int len)
 {
     StreamingCheck* check = streamingCheck(context);
     if (check->depth <= 0 || len < 0)
         return; // outside the root the tree builder keeps no text
-    if (!check->inText) {
-        check->inText = true;
-        check->textLength = size_t(len);
+    if (check->gathered != kind) {
+        check->gathered = kind;
+        check->gatheredLength = size_t(len);
         return;
     }
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-    if (check->textLength + size_t(len) > XML_MAX_TEXT_LENGTH && (ctxt->options & XML_PARSE_HUGE) == 0) {
+    if (check->gatheredLength + size_t(len) > XML_MAX_TEXT_LENGTH && (ctxt->options & XML_PARSE_HUGE) == 0) {
         check->textTooLong = true;
         xmlStopParser(ctxt);
         return;
     }
-    check->textLength += size_t(len);
+    check->gatheredLength += size_t(len);
+}
+
+void streamText(void* context, const xmlChar*, int len)
+{
+    gather(context, Gathered::Text, len);
+}
+
+void streamCData(void* context, const xmlChar*, int len)
+{
+    gather(context, Gathered::CData, len);
 }
 
 void streamComment(void* context, const xmlChar*)
@@ -172,11 +239,6 @@ void streamInstruction(void* context, const xmlChar*, const xmlChar*)
 }
 
 void streamReference(void* context, const xmlChar*)
-{
-    endOfText(context);
-}
-
-void streamCData(void* context, const xmlChar*, int)
 {
     endOfText(context);
 }
@@ -414,7 +476,10 @@ bool XmlDocument::parse(const QByteArray& bytes, bool validate, const char* forc
 
     xmlDocPtr parsed = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr,
                                          forcedEncoding, loadOptions(validate, forcedEncoding != nullptr));
-    bool ok = parsed != nullptr && ctxt->wellFormed;
+    // Not every error the parser reports marks the text as not well formed: the tree
+    // builder reports a text past the parser's limit and stops with the text cut, and
+    // the document looks whole. Whatever error was reported, the text is refused.
+    bool ok = parsed != nullptr && ctxt->wellFormed && !report.haveError;
     if (ok && validate && !ctxt->valid)
         ok = false;
     if (ok && !report.refusedUrl.isEmpty() && validate)
@@ -499,10 +564,10 @@ bool XmlDocument::wouldLoad(const QByteArray& bytes)
     sax->reference = streamReference;
     sax->cdataBlock = streamCData;
     sax->internalSubset = streamDocumentType;
-    sax->serror = ignoreParseError; // the answer is all that is asked, not the reason
+    sax->serror = collectParseError; // any error refuses the text, as it does the load
     xmlDocPtr parsed = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, nullptr,
                                          loadOptions(false, false) | XML_PARSE_NOERROR);
-    const bool ok = parsed && ctxt->wellFormed && !check.textTooLong
+    const bool ok = parsed && ctxt->wellFormed && !check.haveError && !check.textTooLong
         && (check.sawRoot || xmlDocGetRootElement(parsed));
     xmlFreeParserCtxt(ctxt);
     if (parsed)

@@ -113,15 +113,18 @@ public:
     XmlDocument& operator=(XmlDocument&& other) noexcept;
 
     // Parse a file or bytes (encoding from the declaration, else UTF-8) or a text.
+    // Every error the parser reports refuses the text, also one after which it would
+    // hand over a document (a text cut at the parser's limit looks whole).
     // On failure the previous content is kept and parseError() says why.
     bool load(const QString& path);
     bool loadXml(const QByteArray& bytes);
     bool loadXml(const QString& text);
 
     // Whether loadXml(bytes) would accept bytes, found without building the tree: the
-    // same parser, options and limits, and the tree builder's own limit of a text kept
-    // by counting; a document with a type declaration gets a tree builder that frees
-    // each element's content as it ends.
+    // same parser, options and limits, and what the tree builder adds kept by counting
+    // (its limit of a text, on text and on neighbouring CDATA sections it joins, and the
+    // IDs it registers); a document with a type declaration gets a tree builder that
+    // frees each element's content as it ends.
     static bool wouldLoad(const QByteArray& bytes);
 
     // Parse with validation against the document's own inline DTD; false when the text

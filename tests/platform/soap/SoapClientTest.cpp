@@ -1,6 +1,5 @@
 #include "platform/soap/RecoveryTestService.h"
 #include "platform/soap/SoapClient.h"
-#include "platform/xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QXmlStreamReader>
 
 using namespace soap;
 using testing_support::RecoveryTestService;
@@ -47,6 +47,25 @@ TEST(SoapEnvelope, XmlTextRefusesWhatXmlCannotHold)
 
 TEST(SoapEnvelope, ValuesComeBackUnchangedThroughAnXmlParser)
 {
+    // Read back by Qt's XML reader, which takes a namespace name as it stands: libxml2
+    // reports the one here, with its quotes, as no URI, and the program's loader refuses
+    // a text with any reported error.
+    struct Element {
+        QString name, ns, text;
+    };
+    auto readBack = [](const QByteArray& env, QList<Element>& elements) {
+        QXmlStreamReader reader(env);
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            elements.append({reader.name().toString(), reader.namespaceUri().toString(), QString()});
+            if (elements.size() == 4)
+                elements.last().text = reader.readElementText();
+        }
+        return !reader.hasError();
+    };
+    const QString soapNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+    const QString opNs = QStringLiteral("http://example.invalid/\"q\"");
     const QString awkward[] = {
         QStringLiteral("C:/Moje świadectwa/klasa <1a> & \"2b\".crtv"),
         QStringLiteral("line one\r\nline two\ttab"),
@@ -54,21 +73,22 @@ TEST(SoapEnvelope, ValuesComeBackUnchangedThroughAnXmlParser)
         QString(),
     };
     for (const QString& value : awkward) {
-        const QByteArray env = BuildRequestEnvelope(QStringLiteral("http://example.invalid/\"q\""),
-                                                    QStringLiteral("Op"), {Parameter::string(QStringLiteral("V"), value)});
-        xml::XmlDocument doc;
-        ASSERT_TRUE(doc.loadXml(env)) << env.constData();
-        const xml::XmlNode op = doc.selectSingleNode(QStringLiteral(
-            "/*[local-name()='Envelope' and namespace-uri()='http://schemas.xmlsoap.org/soap/envelope/']"
-            "/*[local-name()='Body' and namespace-uri()='http://schemas.xmlsoap.org/soap/envelope/']"
-            "/*[local-name()='Op' and namespace-uri()='http://example.invalid/\"q\"']"));
-        ASSERT_TRUE(op) << env.constData();
-        ASSERT_EQ(op.childElements().size(), 1);
-        EXPECT_EQ(op.childElements().value(0).text(), value);
+        const QByteArray env =
+            BuildRequestEnvelope(opNs, QStringLiteral("Op"), {Parameter::string(QStringLiteral("V"), value)});
+        QList<Element> elements;
+        ASSERT_TRUE(readBack(env, elements)) << env.constData();
+        ASSERT_EQ(elements.size(), 4) << env.constData();
+        EXPECT_EQ(elements[0].name + elements[0].ns, QStringLiteral("Envelope") + soapNs);
+        EXPECT_EQ(elements[1].name + elements[1].ns, QStringLiteral("Body") + soapNs);
+        EXPECT_EQ(elements[2].name + elements[2].ns, QStringLiteral("Op") + opNs);
+        EXPECT_EQ(elements[3].name, QStringLiteral("V"));
+        EXPECT_EQ(elements[3].text, value);
     }
-    xml::XmlDocument doc;
-    EXPECT_TRUE(doc.loadXml(BuildRequestEnvelope(QStringLiteral("urn:a&b<c>"), QStringLiteral("Op"), {})))
+    QList<Element> elements;
+    EXPECT_TRUE(readBack(BuildRequestEnvelope(QStringLiteral("urn:a&b<c>"), QStringLiteral("Op"), {}), elements))
         << "markup characters of the namespace are escaped too";
+    ASSERT_EQ(elements.size(), 3);
+    EXPECT_EQ(elements[2].ns, QStringLiteral("urn:a&b<c>"));
 }
 
 TEST(SoapEnvelope, RefusesNamesAndValuesItCannotWrite)

@@ -342,6 +342,44 @@ TEST(XmlDocument, ParseErrorsGiveReasonAndPosition)
     EXPECT_TRUE(missing.parseError().reason.contains(QStringLiteral("brak.xml")));
 }
 
+TEST(XmlDocument, EveryErrorTheParserReportsRefusesTheText)
+{
+    // After these errors libxml2 still hands over a document marked well formed: the
+    // tree builder stops at a text past the parser's limit with the value cut ("&"
+    // alone), and namespace and ID errors leave the document as it is.
+    const QByteArray run(10'000'000, 'x');
+    struct Case {
+        const char* name;
+        QByteArray text;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {"a text cut at the limit", "<XML><A>&amp;" + run + "</A></XML>", "huge text node"},
+        {"a text cut at the limit, its tags never closed", "<XML><A>&amp;" + run + QByteArray(100, 'x'),
+         "huge text node"},
+        {"a text cut at the limit, with a type declaration", "<!DOCTYPE XML><XML><A>&amp;" + run + "</A></XML>",
+         "huge text node"},
+        {"a prefix nobody declared", "<XML><a:b/></XML>", "Namespace prefix a"},
+        {"an entity nobody declared, with an external grammar", "<!DOCTYPE XML SYSTEM \"x.dtd\"><XML>&e;</XML>",
+         "Entity 'e' not defined"},
+        {"an xml:id that is no name", "<XML xml:id=\"1 2\"/>", "NCName"},
+        {"an ID given twice", "<XML><A xml:id=\"a\"/><B xml:id=\"a\"/></XML>", "ID a already defined"},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc = parsed("<STARE/>");
+        EXPECT_FALSE(doc.loadXml(c.text)) << c.name;
+        EXPECT_FALSE(doc.parseError().ok) << c.name;
+        EXPECT_TRUE(doc.parseError().reason.contains(QString::fromUtf8(c.reasonPart)))
+            << c.name << ": " << doc.parseError().reason.toStdString();
+        EXPECT_EQ(rootXml(doc), QStringLiteral("<STARE/>")) << c.name << ": a failed load keeps the document";
+    }
+    // A text one letter short of the limit is whole; a warning refuses nothing.
+    XmlDocument whole;
+    ASSERT_TRUE(whole.loadXml("<XML><A>&amp;" + run.left(run.size() - 1) + "</A></XML>"));
+    EXPECT_EQ(whole.documentElement().text().size(), run.size());
+    EXPECT_TRUE(XmlDocument().loadXml(QByteArray("<XML xmlns=\"relative\"/>")));
+}
+
 TEST(XmlDocument, ValidatingLoadChecksTheInlineGrammar)
 {
     const QByteArray dtd("<!DOCTYPE XML[<!ELEMENT XML (A,B)><!ELEMENT A EMPTY><!ATTLIST A id CDATA #REQUIRED>"
@@ -478,10 +516,131 @@ TEST(XmlDocument, StreamingCheckAcceptsExactlyWhatLoads)
         {"content after the root", "<A/><B/>", false},
         {"no root element", "<?xml version=\"1.0\"?><!-- nic -->", false},
         {"nothing", "", false},
+        // Errors after which the parser still hands over a document.
+        {"a prefix nobody declared", "<XML><a:b/></XML>", false},
+        {"an attribute's prefix nobody declared", "<XML a:b=\"1\"/>", false},
+        {"a relative namespace (a warning)", "<XML xmlns=\"relative\"/>", true},
+        {"an entity nobody declared, with an external grammar", "<!DOCTYPE XML SYSTEM \"x.dtd\"><XML>&e;</XML>",
+         false},
+        {"xml:id values", "<XML xml:id=\"a\"><B xml:id=\" b \"/><C xml:id=\"&#99;\"/></XML>", true},
+        {"an xml:id that is no name", "<XML xml:id=\"1 2\"/>", false},
+        {"an empty xml:id", "<XML xml:id=\"\"/>", false},
+        {"an xml:id given twice", "<XML><A xml:id=\"a\"/><B><C xml:id=\"a\"/></B></XML>", false},
+        {"an xml:id given twice, once as a reference", "<XML xml:id=\"&#97;\"><B xml:id=\"a\"/></XML>", false},
+        {"an xml:id with a type declaration", "<!DOCTYPE XML><XML><A xml:id=\"1\"/></XML>", false},
+        {"IDs declared, each given once",
+         "<!DOCTYPE XML [<!ATTLIST A i ID #IMPLIED>]><XML><A i=\"x\"/><A i=\"y\"/><B i=\"x\"/><A i=\"\"/>"
+         "<A i=\"\"/></XML>",
+         true},
+        {"an ID declared and given twice",
+         "<!DOCTYPE XML [<!ATTLIST A i ID #IMPLIED>]><XML><A i=\"x\"/><A i=\" x \"/></XML>", false},
+        {"an ID declared and taken by an xml:id",
+         "<!DOCTYPE XML [<!ATTLIST A i ID #IMPLIED>]><XML><A i=\"x\"/><B xml:id=\"x\"/></XML>", false},
+        {"an ID with prefixes, given twice",
+         "<!DOCTYPE XML [<!ATTLIST p:A p:i ID #IMPLIED>]><XML xmlns:p=\"urn:p\"><p:A p:i=\"x\"/><p:A p:i=\"x\"/></XML>",
+         false},
+        {"an ID of an entity, given twice",
+         "<!DOCTYPE XML [<!ENTITY e \"x\"><!ATTLIST A i ID #IMPLIED>]><XML><A i=\"&e;\"/><A i=\"x\"/>"
+         "<A i=\"&e;\"/></XML>",
+         false},
+        {"an xml:id declared other than as an ID", "<!DOCTYPE XML [<!ATTLIST XML xml:id CDATA #IMPLIED>]><XML/>",
+         false},
     };
     for (const Case& c : cases) {
         XmlDocument doc;
         EXPECT_EQ(doc.loadXml(c.text), c.loads) << c.name;
         EXPECT_EQ(XmlDocument::wouldLoad(c.text), c.loads) << c.name;
     }
+
+    // Texts at the parser's limit, each made in one piece when its row comes: making
+    // large texts costs more than parsing them. After the first piece of a text, the
+    // parser reports a text past its limit and hands over the document with the text
+    // cut. The tree builder joins a CDATA section to a section right before it and
+    // holds the sum to the same limit; text and sections are never joined.
+    const QByteArray run(10'000'100, 'x');
+    auto x = [&run](qsizetype length) { return QByteArrayView(run).first(length); };
+    auto joined = [](std::initializer_list<QByteArrayView> parts) {
+        qsizetype size = 0;
+        for (QByteArrayView part : parts)
+            size += part.size();
+        QByteArray text;
+        text.reserve(size);
+        for (QByteArrayView part : parts)
+            text.append(part);
+        return text;
+    };
+    const QByteArrayView inA = "<XML><A>", outA = "</A></XML>";
+    const QByteArrayView open = "<![CDATA[", close = "]]>", between = "]]><![CDATA[";
+    struct AtTheLimit {
+        const char* name;
+        std::function<QByteArray()> text;
+        bool loads;
+    } atTheLimit[] = {
+        {"a plain run after a character, one short of the limit",
+         [&] { return joined({inA, "&amp;", x(9'999'999), outA}); }, true},
+        {"a plain run after a character, past the limit", [&] { return joined({inA, "&amp;", x(10'000'000), outA}); },
+         false},
+        {"the same, its tags never closed", [&] { return joined({inA, "&amp;", x(10'000'100)}); }, false},
+        {"the same with a type declaration",
+         [&] { return joined({"<!DOCTYPE XML>", inA, "&amp;", x(10'000'000), outA}); }, false},
+        {"two CDATA sections past the limit together",
+         [&] { return joined({inA, open, x(6'000'000), between, x(6'000'000), close, outA}); }, false},
+        {"two CDATA sections at the limit together",
+         [&] { return joined({inA, open, x(5'000'000), between, x(5'000'000), close, outA}); }, true},
+        {"two CDATA sections one past the limit",
+         [&] { return joined({inA, open, x(5'000'000), between, x(5'000'001), close, outA}); }, false},
+        {"three CDATA sections past the limit together",
+         [&] { return joined({inA, open, x(4'000'000), between, x(4'000'000), between, x(4'000'000), close, outA}); },
+         false},
+        {"a CDATA section written in two for its ]]>",
+         [&] { return joined({inA, open, x(6'000'000), "]]]]><![CDATA[>", x(6'000'000), close, outA}); }, false},
+        {"an empty CDATA section between long ones",
+         [&] { return joined({inA, open, x(6'000'000), between, between, x(6'000'000), close, outA}); }, false},
+        {"a long text broken by an empty CDATA section",
+         [&] { return joined({inA, withinText, "<![CDATA[]]>", withinText, outA}); }, true},
+        {"CDATA sections past the limit with a type declaration",
+         [&] { return joined({"<!DOCTYPE XML>", inA, open, x(6'000'000), between, x(6'000'000), close, outA}); },
+         false},
+        {"CDATA sections parted by a comment",
+         [&] { return joined({inA, open, x(6'000'000), close, "<!-- c -->", open, x(6'000'000), close, outA}); }, true},
+        {"CDATA sections parted by a character",
+         [&] { return joined({inA, open, x(6'000'000), close, "&#65;", open, x(6'000'000), close, outA}); }, true},
+        {"a long CDATA section and a long text",
+         [&] { return joined({inA, open, x(6'000'000), close, x(6'000'000), outA}); }, true},
+        {"a long text and a long CDATA section",
+         [&] { return joined({inA, x(6'000'000), open, x(6'000'000), close, outA}); }, true},
+    };
+    for (const AtTheLimit& c : atTheLimit) {
+        const QByteArray text = c.text();
+        XmlDocument doc;
+        EXPECT_EQ(doc.loadXml(text), c.loads) << c.name;
+        EXPECT_EQ(XmlDocument::wouldLoad(text), c.loads) << c.name;
+    }
+
+    // What the serialiser writes of a tree: "]]>" in a section comes out as two
+    // sections, and sections an edit left side by side come out as neighbours; reading
+    // joins them again, and the check counts them as the reading does.
+    XmlDocument atLimit;
+    ASSERT_TRUE(atLimit.loadXml(joined({inA, open, x(4'999'997), close, outA})));
+    XmlNode section = atLimit.documentElement().child(0).child(0);
+    section.setText(section.text() + QStringLiteral("]]>") + QString(5'000'000, QLatin1Char('x')));
+    const QByteArray split = atLimit.toBytes();
+    ASSERT_TRUE(split.contains("]]]]><![CDATA[>"));
+    EXPECT_TRUE(XmlDocument::wouldLoad(split));
+    XmlDocument reread;
+    ASSERT_TRUE(reread.loadXml(split));
+    EXPECT_EQ(reread.documentElement().child(0).childCount(), 1);
+    EXPECT_EQ(reread.documentElement().child(0).text().size(), 10'000'000);
+    section.setText(section.text() + QStringLiteral("x"));
+    EXPECT_FALSE(XmlDocument::wouldLoad(atLimit.toBytes()));
+    EXPECT_FALSE(XmlDocument().loadXml(atLimit.toBytes()));
+
+    XmlDocument edited;
+    ASSERT_TRUE(
+        edited.loadXml(joined({inA, open, x(6'000'000), close, "<!-- c -->", open, x(6'000'000), close, outA})));
+    XmlNode parted = edited.documentElement().child(0);
+    parted.removeChild(parted.child(1));
+    const QByteArray neighbours = edited.toBytes();
+    EXPECT_FALSE(XmlDocument::wouldLoad(neighbours)) << "the two sections are read back as one";
+    EXPECT_FALSE(XmlDocument().loadXml(neighbours));
 }
