@@ -623,17 +623,18 @@ void GradesGridPane::ZajeciaSG2Click()
     const CertificateDocument& doc = window_.Document();
     const int column = Col();
     const int row = Row();
+    // The panel names the pupil under the cursor in every column, the summary columns
+    // too (where Ctrl+End lands), and shows that pupil's descriptive assessment.
+    NazwE->setText(CellText(0, row) + QStringLiteral(". ") + CellText(1, row));
     if (column < ColCount() - 3 && column >= 2) {
         const int subject = subjectOfColumn(column);
         const int type = subject >= 0 ? SubjectTypeOf(doc, subject) : -1;
-        NazwE->setText(CellText(0, row) + QStringLiteral(". ") + CellText(1, row));
         QGroupBox* shown = nullptr;
         if (type == -1) {
             shown = OcenaOpisowaGB;
-            const int code = column - 2 == window_.FConductDescColumn    ? 90
-                           : column - 2 == window_.FSubjectsDescColumn ? 91
-                                                                       : 0;
-            OcenaM->setPlainText(code ? StripHtmlParagraphs(doc.GetFieldValue(row - 1, code)) : QString());
+            descriptiveCode_ = column - 2 == window_.FConductDescColumn    ? 90
+                             : column - 2 == window_.FSubjectsDescColumn ? 91
+                                                                         : 0;
         } else if (UsesConductScale(type)) {
             shown = doc.NewScales() ? SkalaZachowanieNGB : SkalaZachowanieGB;
         } else {
@@ -643,6 +644,9 @@ void GradesGridPane::ZajeciaSG2Click()
             box->setVisible(box == shown);
         ZajeciaLB->setCurrentRow(column - 2);
     }
+    if (!OcenaOpisowaGB->isHidden())
+        OcenaM->setPlainText(descriptiveCode_ ? StripHtmlParagraphs(doc.GetFieldValue(row - 1, descriptiveCode_))
+                                              : QString());
     limitSelection();
 }
 

@@ -127,6 +127,7 @@ private:
     int beeps_ = 0;
     int markMode_ = 0;
     int markColumn_ = -1;
+    int descriptiveCode_ = 0; // field type of the assessment the memo shows (90, 91, 0 none)
     bool adjusting_ = false;
 };
 

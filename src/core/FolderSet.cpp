@@ -31,6 +31,7 @@ FolderSet FolderSet::build(const folders::ShellFolders& shell)
     FolderSet f;
     f.UserDataFolder = under(shell.userAppData(), kProgramDataSubPath);
     f.CommonDataFolder = under(shell.commonAppData(), kProgramDataSubPath);
+    f.AdminDataFolder = under(shell.adminAppData(), kProgramDataSubPath);
     f.DocumentsFolder = under(shell.documents(), QStringLiteral("Moje świadectwa"));
     f.TemplatesFolder = under(f.CommonDataFolder, QStringLiteral("Szablony"));
     f.GalleryFolder = under(f.CommonDataFolder, QStringLiteral("Galeria"));

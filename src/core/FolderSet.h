@@ -12,6 +12,9 @@ inline const QString kProgramDataSubPath = QStringLiteral("BRASKO/Świadectwa Ze
 struct FolderSet {
     QString UserDataFolder;   // settings, short words, place names
     QString CommonDataFolder; // recently used entries, user names, samples
+    // The administrator's settings for every user (Ustawienia.ini, section Odzyskiwanie):
+    // only read, never created; it may be missing, and closed to the user's writing.
+    QString AdminDataFolder;
     QString DocumentsFolder;  // certificate files
     QString TemplatesFolder;  // CommonDataFolder + "Szablony/" (not created)
     QString GalleryFolder;    // CommonDataFolder + "Galeria/" (not created)

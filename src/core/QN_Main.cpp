@@ -379,14 +379,15 @@ void TMainFORM::FormCreate(const MainFormEnvironment& environment)
     // needed before the cryptographic services prove themselves with its key.
     const folders::SystemShellFolders systemShell(kProgramDataSubPath);
     const FolderSet folderSet = FolderSet::build(environment.shell ? *environment.shell : systemShell);
-    // They are the administrator's, for every user of the machine: read from the common
-    // settings only, never from a user's own file, so that no user can make the files
-    // protected on this machine unreadable under the key everyone else has. Without a
-    // shared folder the shipped values apply.
-    if (!folderSet.CommonDataFolder.isEmpty() && folderSet.CommonDataFolder != folderSet.UserDataFolder) {
-        SettingsFile commonSettings;
-        commonSettings.open(folderSet.CommonDataFolder);
-        crypto::setRecoverySettings(crypto::ReadRecoverySettings(commonSettings.ini()));
+    // They are the administrator's, for every user of the machine: read from the
+    // administrator's folder whenever it can be read, writable or not, and never from a
+    // user's own file, so that no user can make the files protected on this machine
+    // unreadable under the key everyone else has. Without that folder the shipped
+    // values apply.
+    if (!folderSet.AdminDataFolder.isEmpty() && folderSet.AdminDataFolder != folderSet.UserDataFolder) {
+        SettingsFile adminSettings;
+        adminSettings.open(folderSet.AdminDataFolder);
+        crypto::setRecoverySettings(crypto::ReadRecoverySettings(adminSettings.ini()));
     } else {
         crypto::setRecoverySettings(crypto::defaultRecoverySettings());
     }

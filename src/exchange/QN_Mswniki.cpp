@@ -1,5 +1,6 @@
 #include "exchange/QN_Mswniki.h"
 
+#include "exchange/FillInTable.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -16,7 +17,7 @@ TMswnikiFORM::TMswnikiFORM(QWidget* parent)
 {
     setObjectName(QStringLiteral("MswnikiFORM"));
     setWindowTitle(QStringLiteral("Uzupełnij odpowiednie formy"));
-    NazwySG = new QTableWidget(0, 2, this);
+    NazwySG = new FillInTable(0, 2, this);
     NazwySG->setObjectName(QStringLiteral("NazwySG"));
     NazwySG->verticalHeader()->hide();
     NazwySG->verticalHeader()->setDefaultSectionSize(logicalDpiY() * 16 / 96 + 4);

@@ -1,5 +1,6 @@
 #include "exchange/QN_Wyodrebnianie.h"
 
+#include "exchange/FillInTable.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -40,7 +41,7 @@ TWyodrebnianieFORM::TWyodrebnianieFORM(QWidget* parent)
 {
     setObjectName(QStringLiteral("WyodrebnianieFORM"));
     setWindowTitle(QStringLiteral("Wyodrębnianie imion i nazwisk"));
-    ListaSG = new QTableWidget(0, 8, this);
+    ListaSG = new FillInTable(0, 8, this);
     ListaSG->setObjectName(QStringLiteral("ListaSG"));
     ListaSG->setHorizontalHeaderLabels({QStringLiteral("Imiona i nazwisko"), QStringLiteral("Imię"), QString(), QString(),
                                         QStringLiteral("Drugie imię"), QString(), QString(), QStringLiteral("Nazwisko")});

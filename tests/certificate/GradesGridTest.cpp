@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -551,4 +552,65 @@ TEST_F(GradesGridTest, LeavingTheTabWritesTheWordsAndSelectsTheGridsPupil)
     w->SelectPupil(1);
     w->ShowTab(TCrtvFORM::OcenyTab);
     EXPECT_EQ(g.Row(), 2);
+}
+
+// Whatever moves the grid's cursor (paging, jumping to either end, a click) the side panel
+// names the pupil under it and shows that pupil's descriptive assessment, in the summary
+// columns as in the others. The class is long enough that paging leaves the first screen.
+TEST_F(GradesGridTest, ThePanelFollowsThePupilUnderTheCursorWhateverMovesIt)
+{
+    TemplateShape shape;
+    shape.pages = {{10, 91, 100, 102}};
+    shape.classes = {{"100", "zachowanie"}, {"102", "język polski"}};
+    QList<PersonData> pupils;
+    for (int k = 1; k <= 40; ++k)
+        pupils << person(QStringLiteral("Uczeń Numer%1").arg(k), QString::number(k));
+    TCrtvFORM* w = windowWithPupils(shape, pupils);
+    CertificateDocument& doc = w->Document();
+    for (int k = 0; k < doc.PupilCount(); ++k)
+        doc.SetFieldValue(k, 91, QStringLiteral("<p>opis %1</p>").arg(doc.PersonValue(k, PersonDesc)));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->resize(900, 500);
+    w->ShowTab(TCrtvFORM::OcenyTab);
+    QApplication::processEvents();
+    GradesGridPane& g = pane(w);
+    QTableWidget* grid = g.ZajeciaSG;
+    grid->setFocus();
+    const int rowsOnScreen = grid->viewport()->height() / grid->rowHeight(0);
+    ASSERT_LT(rowsOnScreen, doc.PupilCount() / 2) << "the class must reach past the first screen";
+
+    auto pupilUnderCursor = [&] {
+        const int pupil = g.Row() - 1;
+        return doc.PersonValue(pupil, PersonNr) + QStringLiteral(". ") + doc.PersonValue(pupil, PersonDesc);
+    };
+    auto assessmentUnderCursor = [&] { return QStringLiteral("opis ") + doc.PersonValue(g.Row() - 1, PersonDesc); };
+    const int last = g.ColCount() - 1; // "Świadectwo"
+    const struct {
+        const char* what;
+        std::function<void()> move;
+        int row; // expected row, 0: anywhere past the first screen
+        int column;
+    } moves[] = {
+        {"PageDown", [&] { QTest::keyClick(grid, Qt::Key_PageDown); }, 0, 2},
+        {"Ctrl+End", [&] { QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier); }, g.RowCount() - 1, last},
+        {"Ctrl+Home", [&] { QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier); }, 1, last},
+        {"PageDown in the summary column", [&] { QTest::keyClick(grid, Qt::Key_PageDown); }, 0, last},
+        {"a click", [&] {
+             grid->scrollToTop();
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(4, last)).center());
+         }, 5, last},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.what);
+        m.move();
+        if (m.row)
+            EXPECT_EQ(g.Row(), m.row);
+        else
+            EXPECT_GT(g.Row(), rowsOnScreen);
+        EXPECT_EQ(g.Col(), m.column);
+        EXPECT_EQ(g.NazwE->text(), pupilUnderCursor());
+        ASSERT_TRUE(g.OcenaOpisowaGB->isVisible()) << "the box of the descriptive column the cursor came from";
+        EXPECT_EQ(g.OcenaM->toPlainText(), assessmentUnderCursor());
+    }
 }

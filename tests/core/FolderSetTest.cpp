@@ -14,6 +14,7 @@ public:
     explicit FakeShell(const QString& root) : root_(root), documents_(root + "/home/Dokumenty"), common_(root + "/shared") {}
     QString userAppData() const override { return root_ + "/home/.local/share"; }
     QString commonAppData() const override { return common_; }
+    QString adminAppData() const override { return root_ + "/admin"; }
     QString documents() const override { return documents_; }
     QString pictures() const override { return root_ + "/home/Obrazy"; }
     QString privateTemp() const override { return root_ + "/run"; }
@@ -49,6 +50,7 @@ TEST(FolderSet, PathsAndWhatIsCreated)
     const Case cases[] = {
         {f.UserDataFolder, r + QStringLiteral("/home/.local/share/BRASKO/Świadectwa Zentira/")},
         {f.CommonDataFolder, r + QStringLiteral("/shared/BRASKO/Świadectwa Zentira/")},
+        {f.AdminDataFolder, r + QStringLiteral("/admin/BRASKO/Świadectwa Zentira/")},
         {f.DocumentsFolder, r + QStringLiteral("/home/Dokumenty/Moje świadectwa/")},
         {f.TemplatesFolder, f.CommonDataFolder + "Szablony/"},
         {f.GalleryFolder, f.CommonDataFolder + "Galeria/"},
@@ -64,7 +66,7 @@ TEST(FolderSet, PathsAndWhatIsCreated)
     ASSERT_TRUE(f.create());
     for (const QString& made : {f.UserDataFolder, f.CommonDataFolder, f.DocumentsFolder, f.TempFolder})
         EXPECT_TRUE(QFileInfo(made).isDir()) << made.toStdString();
-    for (const QString& notMade : {f.TemplatesFolder, f.GalleryFolder, f.MyPicturesFolder})
+    for (const QString& notMade : {f.TemplatesFolder, f.GalleryFolder, f.MyPicturesFolder, f.AdminDataFolder})
         EXPECT_FALSE(QFileInfo::exists(notMade)) << notMade.toStdString();
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(f.TempFolder).constData(), &st), 0);

@@ -21,15 +21,21 @@ namespace shell_test {
 
 class FakeShell : public folders::ShellFolders {
 public:
-    explicit FakeShell(const QString& root) : root_(root) {}
+    explicit FakeShell(const QString& root) : root_(root), common_(root + "/shared") {}
     QString userAppData() const override { return root_ + "/home/.local/share"; }
-    QString commonAppData() const override { return root_ + "/shared"; }
+    QString commonAppData() const override { return common_; }
+    QString adminAppData() const override { return root_ + "/shared"; }
     QString documents() const override { return root_ + "/home/Dokumenty"; }
     QString pictures() const override { return root_ + "/home/Obrazy"; }
     QString privateTemp() const override { return root_ + "/run"; }
 
+    // What the desktop tells a user who may read the administrator's shared folder but
+    // not write to it: the shared lists are the user's own.
+    void sharedFolderClosedToWriting() { common_ = userAppData(); }
+
 private:
     QString root_;
+    QString common_;
 };
 
 class FakeProbe : public EnvironmentProbe {

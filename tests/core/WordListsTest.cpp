@@ -13,6 +13,7 @@ public:
     explicit FakeShell(const QString& root) : root_(root) {}
     QString userAppData() const override { return root_ + "/user"; }
     QString commonAppData() const override { return root_ + "/common"; }
+    QString adminAppData() const override { return root_ + "/common"; }
     QString documents() const override { return root_ + "/docs"; }
     QString pictures() const override { return root_ + "/pics"; }
     QString privateTemp() const override { return root_ + "/run"; }

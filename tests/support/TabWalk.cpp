@@ -187,6 +187,13 @@ void typeText(QWidget* w, const QString& text)
     }
 }
 
+void typeAtFocus(const QString& text)
+{
+    for (const QChar c : text)
+        if (QWidget* w = QApplication::focusWidget())
+            typeText(w, QString(c));
+}
+
 QString controlNames(const QList<QWidget*>& controls)
 {
     QStringList out;

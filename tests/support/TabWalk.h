@@ -29,6 +29,9 @@ QList<QWidget*> readingOrder(const QList<QWidget*>& controls, QWidget& window);
 
 // Types text into w key by key, as the keyboard does, Polish letters included.
 void typeText(QWidget* w, const QString& text);
+// The same into whatever has the focus at each key, as the keyboard does: the first key
+// typed on a table's cell opens the cell's editor, which takes the keys after it.
+void typeAtFocus(const QString& text);
 
 // "NazwaE, SkrotE, ..." for a failure message: object names, else a button's text, else
 // the class name.

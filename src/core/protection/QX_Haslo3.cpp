@@ -78,11 +78,12 @@ void THaslo3Form::WyslijClick()
         return;
     }
     if (crypto::recoverySettings().serviceUrl.isEmpty()) {
-        // Only the shared settings file can set it (a user's own file is not read for it).
+        // Only the administrator's settings file can set it (a user's own file is not
+        // read for it): name that file, whether or not it exists yet.
         const FolderSet& folders = Folders();
-        const bool shared = folders.CommonDataFolder != folders.UserDataFolder;
+        const bool admin = folders.AdminDataFolder != folders.UserDataFolder;
         ui::showMessage(this, ui::Icon::Warning,
-                        RecoveryServiceNotSetMessage(shared ? folders.CommonDataFolder : QString()));
+                        RecoveryServiceNotSetMessage(admin ? folders.AdminDataFolder : QString()));
         return;
     }
     // The wait window goes when the program next waits for the user (the box below).

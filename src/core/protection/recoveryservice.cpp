@@ -53,14 +53,14 @@ soap::CallResult RecoveryServiceSoap::DecryptAndSendHashOfThePassword(const QStr
                       RecoveryRequestEnvelope(namespace_, FileName, UserEmail, Signature), options);
 }
 
-QString RecoveryServiceNotSetMessage(const QString& commonDataFolder)
+QString RecoveryServiceNotSetMessage(const QString& adminDataFolder)
 {
     QString text = QStringLiteral("Nie ustawiono adresu usługi odzyskiwania haseł, więc nie można wysłać prośby o kod "
                                   "odblokowujący.\nAdres ustawia administrator komputera w sekcji [Odzyskiwanie] pliku "
                                   "Ustawienia.ini we wspólnym folderze danych programu");
-    if (commonDataFolder.isEmpty())
+    if (adminDataFolder.isEmpty())
         return text + QLatin1Char('.');
-    return text + QStringLiteral(":\n") + commonDataFolder + kSettingsFileName;
+    return text + QStringLiteral(":\n") + adminDataFolder + kSettingsFileName;
 }
 
 RecoveryServiceSoap GetRecoveryServiceSoap()

@@ -42,9 +42,9 @@ private:
 };
 
 // The message for a request that cannot go out because no administrator has set the
-// service's address: who sets it and where, the shared settings file of
-// commonDataFolder (the folder alone is left out when there is none).
-QString RecoveryServiceNotSetMessage(const QString& commonDataFolder);
+// service's address: who sets it and where, the settings file of adminDataFolder (the
+// path is left out only when the system names no such folder).
+QString RecoveryServiceNotSetMessage(const QString& adminDataFolder);
 
 // A proxy for the endpoint and namespace of the recovery settings in use
 // (crypto::recoverySettings()); made for each request.

@@ -25,19 +25,37 @@ QString SystemShellFolders::userAppData() const
     return clean(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
-QString SystemShellFolders::commonAppData() const
+QStringList SystemShellFolders::systemDataFolders() const
 {
     const QString user = userAppData();
-    const QStringList all = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-    for (const QString& dir : all) {
+    QStringList folders;
+    for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
         const QString candidate = clean(dir);
-        if (candidate.isEmpty() || candidate == user)
-            continue;
+        if (!candidate.isEmpty() && candidate != user)
+            folders << candidate;
+    }
+    return folders;
+}
+
+QString SystemShellFolders::commonAppData() const
+{
+    for (const QString& candidate : systemDataFolders()) {
         const QFileInfo shared(candidate + QLatin1Char('/') + subPath_);
         if (shared.isDir() && shared.isWritable())
             return candidate;
     }
-    return user;
+    return userAppData();
+}
+
+QString SystemShellFolders::adminAppData() const
+{
+    const QStringList folders = systemDataFolders();
+    for (const QString& candidate : folders) {
+        const QFileInfo shared(candidate + QLatin1Char('/') + subPath_);
+        if (shared.isDir() && shared.isReadable() && shared.isExecutable())
+            return candidate;
+    }
+    return folders.isEmpty() ? QString() : folders.first();
 }
 
 QString SystemShellFolders::documents() const

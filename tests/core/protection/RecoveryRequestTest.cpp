@@ -1,6 +1,10 @@
+#include "../ShellTestSupport.h"
 #include "ProtectionSupport.h"
 #include "core/FolderSet.h"
 #include "core/QN_Czekaj.h"
+#include "core/QN_Main.h"
+#include "core/protection/PasswordProtection.h"
+#include "core/storage/DocumentContainer.h"
 #include "core/protection/QX_Haslo3.h"
 #include "core/protection/recoveryservice.h"
 #include "platform/soap/RecoveryTestService.h"
@@ -9,6 +13,8 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QtEndian>
+#include <algorithm>
 
 using namespace protection_tests;
 using testing_support::clickButton;
@@ -179,10 +185,10 @@ TEST_F(RecoveryRequest, WithoutTheServicesAddressTheBoxSaysWhoSetsIt)
         "danych programu");
     const struct {
         const char* what;
-        QString common, user; // the shared data folder and the user's own
+        QString admin, user; // the administrator's data folder and the user's own
         QString message;
     } rows[] = {
-        {"a shared data folder", QStringLiteral("/usr/local/share/BRASKO/Świadectwa Zentira/"),
+        {"the administrator's folder", QStringLiteral("/usr/local/share/BRASKO/Świadectwa Zentira/"),
          QStringLiteral("/home/ala/.local/share/BRASKO/Świadectwa Zentira/"),
          sentence + QStringLiteral(":\n/usr/local/share/BRASKO/Świadectwa Zentira/Ustawienia.ini")},
         {"none but the user's own", QStringLiteral("/home/ala/.local/share/BRASKO/Świadectwa Zentira/"),
@@ -191,7 +197,7 @@ TEST_F(RecoveryRequest, WithoutTheServicesAddressTheBoxSaysWhoSetsIt)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         FolderSet folders;
-        folders.CommonDataFolder = row.common;
+        folders.AdminDataFolder = row.admin;
         folders.UserDataFolder = row.user;
         SetFolders(folders);
         MessageRecorder messages;
@@ -209,4 +215,100 @@ TEST_F(RecoveryRequest, WithoutTheServicesAddressTheBoxSaysWhoSetsIt)
         EXPECT_FALSE(waiting) << "no connection is tried";
     }
     SetFolders(kept);
+}
+
+// The shared folder an administrator installs is root's, mode 755: an ordinary user may
+// read it but not write to it, and the desktop then gives that user the user's own
+// folder for the shared lists. The recovery settings in it hold all the same: requests
+// go to the administrator's address, files protected by that user carry their recovery
+// data under the administrator's key, and the user's own settings file changes neither.
+// Without any shared folder the box names the file the administrator would create.
+TEST_F(RecoveryRequest, TheAdministratorsSettingsHoldForAUserWhoCannotWriteTheSharedFolder)
+{
+    RecoveryTestService service(QStringLiteral("success"), kNs);
+    ASSERT_TRUE(service.started());
+    const RecoveryKeys admin = RecoveryKeys::make();
+    const QString email = QStringLiteral("sekretariat@szkola.pl");
+    const QString document = QStringLiteral("/home/ala/Moje świadectwa/klasa 1a.crtv");
+
+    // A program that reads its settings as this user: the real cryptographic services,
+    // proved with the recovery key the settings give.
+    class RealCrypto : public shell_test::FakeProbe {
+    public:
+        CryptoServices cryptoServicesWork() override { return SystemEnvironmentProbe().cryptoServicesWork(); }
+    };
+    auto startAs = [](shell_test::FakeShell& shell, testing_support::MessageRecorder& messages) {
+        RealCrypto probe;
+        TMainFORM w;
+        w.FormCreate({&shell, &probe, QString()});
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        EXPECT_TRUE(crypto::CryptAvailable());
+    };
+
+    {
+        shell_test::StateScope state;
+        QTemporaryDir root;
+        shell_test::FakeShell shell(root.path());
+        shell.sharedFolderClosedToWriting();
+        const FolderSet folders = FolderSet::build(shell);
+        ASSERT_EQ(folders.CommonDataFolder, folders.UserDataFolder) << "the lists are the user's own";
+        ASSERT_TRUE(shell_test::writeFile(folders.AdminDataFolder + "Ustawienia.ini",
+                                          "[Odzyskiwanie]\r\nRecoveryServiceUrl=" + service.url().toLatin1()
+                                              + "\r\nRecoveryPublicKey=" + admin.publicBlobBase64.toLatin1()
+                                              + "\r\nRecoveryServiceNamespace=" + kNs.toLatin1() + "\r\n"));
+        ASSERT_TRUE(shell_test::writeFile(folders.UserDataFolder + "Ustawienia.ini",
+                                          "[Odzyskiwanie]\r\nRecoveryServiceUrl=http://127.0.0.1:1/wlasny\r\n"
+                                          "RecoveryPublicKey=" + keys_->publicBlobBase64.toLatin1() + "\r\n"));
+        // As installed: everyone may enter and read, nobody but its owner write.
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        ASSERT_TRUE(QFile::setPermissions(folders.AdminDataFolder, readOnly));
+        MessageRecorder messages;
+        startAs(shell, messages);
+        QFile::setPermissions(folders.AdminDataFolder, readOnly | QFileDevice::WriteOwner);
+        EXPECT_EQ(crypto::recoverySettings().serviceUrl, service.url());
+        EXPECT_EQ(crypto::recoverySettings().publicKey, admin.publicBlobBase64);
+
+        // A file protected now: its address and its recovery block are the administrator's.
+        QByteArray code, file;
+        ASSERT_TRUE(UnlockCodeOf(QStringLiteral("hasło"), code));
+        ASSERT_TRUE(PackProtectedContainerBytes("<XML/>", code, email, file));
+        ASSERT_GT(file.size(), 18);
+        const quint32 a = qFromLittleEndian<quint32>(file.constData() + 10);
+        const quint32 b = qFromLittleEndian<quint32>(file.constData() + 14);
+        QByteArray blob, address;
+        ASSERT_TRUE(crypto::Base64ToBytes(admin.publicBlobBase64.toLatin1(), blob));
+        EXPECT_TRUE(crypto::DesDecrypt(file.mid(18, a), blob, address));
+        EXPECT_EQ(address, email.toLatin1());
+        const QByteArray block = file.mid(18 + a, b);
+        QByteArray pkcs = block;
+        std::reverse(pkcs.begin(), pkcs.end());
+        EXPECT_EQ(admin.decrypt(pkcs), email.toLatin1() + "," + code);
+
+        // "Wyślij" for that file reaches the administrator's service, which can read it.
+        EXPECT_FALSE(runRecovery(email, document, block, [](THaslo3Form& d) { clickButton(d, "WyslijB"); }));
+        EXPECT_EQ(messages.texts(), QStringList{kSent});
+        const auto requests = service.requests();
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(admin.decrypt(QByteArray::fromBase64(parameter(requests.front().body, "Signature").toLatin1())),
+                  email.toLatin1() + "," + code);
+        CloseWait();
+    }
+    {
+        // No shared folder at all: the shipped values, and the box names the file.
+        shell_test::StateScope state;
+        QTemporaryDir root;
+        shell_test::FakeShell shell(root.path());
+        shell.sharedFolderClosedToWriting();
+        const FolderSet folders = FolderSet::build(shell);
+        ASSERT_FALSE(QFileInfo::exists(folders.AdminDataFolder));
+        MessageRecorder messages;
+        startAs(shell, messages);
+        EXPECT_EQ(crypto::recoverySettings(), crypto::defaultRecoverySettings());
+        EXPECT_FALSE(runRecovery(email, document, QByteArray(4, 'x'), [](THaslo3Form& d) { clickButton(d, "WyslijB"); }));
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts().first().endsWith(QStringLiteral(":\n") + folders.AdminDataFolder + "Ustawienia.ini"))
+            << messages.texts().first().toStdString();
+        CloseWait();
+    }
 }

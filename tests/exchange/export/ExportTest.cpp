@@ -14,6 +14,10 @@
 #include <QRegularExpression>
 #include "platform/env/Environment.h"
 #include "support/SmallDisk.h"
+#include "support/TabWalk.h"
+
+#include <QApplication>
+#include <QTest>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -526,5 +530,134 @@ TEST_F(ExportTest, SourceTimeIsTheClockTimeWithoutAZone)
         IXMLDANE dane = load(target());
         EXPECT_EQ(dane->Get_ZRODLO_DANYCH()->Get_czas(), QString::fromUtf8(r.time));
         EXPECT_EQ(dane->Get_ZRODLO_DANYCH()->Get_data(), QStringLiteral("2024-06-21"));
+    }
+}
+
+namespace {
+
+QString cellOf(const QTableWidget* grid)
+{
+    return QStringLiteral("%1,%2").arg(grid->currentRow()).arg(grid->currentColumn());
+}
+
+bool focusIn(const QWidget* w)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == w || w->isAncestorOf(focus));
+}
+
+// Fills a table's rows from the keyboard as a user fills a form: for each row, the values
+// that valuesOf gives for it, a Tab between any two. Gives the cells typed into, and
+// leaves the focus where the Tab after the last value put it.
+QStringList typeRowsWithTab(QTableWidget* grid, const std::function<QStringList(int row)>& valuesOf)
+{
+    QStringList cells;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (const QString& value : valuesOf(r)) {
+            if (!cells.isEmpty())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            cells << cellOf(grid);
+            testing_support::typeAtFocus(value);
+        }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return cells;
+}
+
+// Presses Shift+Tab until the focus leaves the table (at most limit times); the cells the
+// table stood at on the way.
+QStringList shiftTabBackOut(QTableWidget* grid, int limit)
+{
+    QStringList cells;
+    for (int i = 0; i < limit; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        if (!focusIn(grid))
+            break;
+        cells << cellOf(grid);
+    }
+    return cells;
+}
+
+} // namespace
+
+// The export's two tables filled as users fill forms: a value, Tab, the next value...
+// Tab passes over the cells that are only read (the full name, the arrows between the
+// name parts, the known form of a place), so each value lands in its own pupil's cell;
+// Tab after the last value goes on to "Dalej", and Shift+Tab walks back the same cells
+// and out of the table. The file and the place dictionary hold each place with its form.
+TEST_F(ExportTest, TablesFilledWithTabKeepEveryValueInItsOwnRow)
+{
+    const QMap<QString, QString> locativeOf{{QStringLiteral("Łódź"), QStringLiteral("Łodzi")},
+                                            {QStringLiteral("Kraków"), QStringLiteral("Krakowie")},
+                                            {QStringLiteral("Gdańsk"), QStringLiteral("Gdańsku")}};
+    // Each pupil, the place of birth and what the user types: first name, second names, surname.
+    const QStringList fullNames{QStringLiteral("Jan Łęcki"), QStringLiteral("Anna Maria Kos"), QStringLiteral("Ewa Nowak")};
+    const QStringList births{QStringLiteral("Łódź"), QStringLiteral("Kraków"), QStringLiteral("Gdańsk")};
+    const QList<QStringList> typedNames{{QStringLiteral("Jan"), QStringLiteral("Paweł"), QStringLiteral("Łęcki")},
+                                        {QStringLiteral("Anna"), QStringLiteral("Maria"), QStringLiteral("Kos-Nowak")},
+                                        {QStringLiteral("Ewelina"), QStringLiteral("Ewa"), QStringLiteral("Nowak")}};
+    QList<Pupil> pupils(3);
+    for (int i = 0; i < 3; ++i) {
+        pupils[i].name = fullNames.at(i);
+        pupils[i].nr = QString::number(i + 1);
+    }
+    QList<int> fields = allFields();
+    fields.removeAll(14);
+    fields << 71; // the template holds the birth place in the nominative
+    TCrtvFORM* w = window(pupils, fields);
+    for (int i = 0; i < 3; ++i)
+        w->SetFieldValue(i, 71, births.at(fullNames.indexOf(w->GetFieldValue(i, 10))));
+    ASSERT_TRUE(w->FHasNominativePlace);
+
+    struct Walk {
+        QStringList typedInto, back;
+        QString focusAfterLast;
+    } names, places;
+    auto fill = [](QDialog& d, const char* table, const std::function<QStringList(QTableWidget*, int)>& valuesOf,
+                   Walk& walk) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto* grid = d.findChild<QTableWidget*>(QLatin1String(table));
+        ASSERT_TRUE(focusIn(grid)) << "the table has the focus when the dialog opens";
+        walk.typedInto = typeRowsWithTab(grid, [&](int r) { return valuesOf(grid, r); });
+        walk.focusAfterLast = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        walk.back = shiftTabBackOut(grid, 2 * int(walk.typedInto.size()));
+        click(d, "OkBB");
+    };
+    handlers[QStringLiteral("WyodrebnianieFORM")] = [&](QDialog& d) {
+        fill(d, "ListaSG", [&](QTableWidget* grid, int r) { return typedNames.value(fullNames.indexOf(grid->item(r, 0)->text())); },
+             names);
+    };
+    handlers[QStringLiteral("MswnikiFORM")] = [&](QDialog& d) {
+        fill(d, "NazwySG", [&](QTableWidget* grid, int r) { return QStringList{locativeOf.value(grid->item(r, 0)->text())}; },
+             places);
+    };
+    const bool exported = ExportSou(*w, target(), false);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Operacja eksportu zakończona.")});
+    for (const Walk* walk : {&names, &places}) {
+        EXPECT_EQ(walk->focusAfterLast, QStringLiteral("OkBB"));
+        QStringList backwards = walk->typedInto;
+        std::reverse(backwards.begin(), backwards.end());
+        EXPECT_EQ(walk->back, backwards);
+    }
+    EXPECT_EQ(names.typedInto, (QStringList{"0,1", "0,4", "0,7", "1,1", "1,4", "1,7", "2,1", "2,4", "2,7"}));
+    EXPECT_EQ(places.typedInto, (QStringList{"0,1", "1,1", "2,1"}));
+    ASSERT_TRUE(exported);
+
+    IXMLDANE dane = load(target());
+    ASSERT_TRUE(dane);
+    ASSERT_EQ(dane->Get_UCZEN()->Count(), 3);
+    for (int k = 0; k < 3; ++k) {
+        IXMLUCZEN u = dane->Get_UCZEN()->Items(k);
+        const QString born = u->Get_msc_ur();
+        SCOPED_TRACE(born.toStdString());
+        ASSERT_TRUE(births.contains(born));
+        EXPECT_EQ(u->Get_msc_ur_m(), locativeOf.value(born));
+        EXPECT_EQ((QStringList{u->Get_imie(), u->Get_imie2(), u->Get_nazwisko()}), typedNames.value(births.indexOf(born)));
+    }
+    const PlaceNameLists& dictionary = AppState().places;
+    for (const QString& place : births) {
+        const qsizetype at = dictionary.nominative.items.indexOf(place);
+        ASSERT_GE(at, 0) << place.toStdString() << " joins the dictionary";
+        EXPECT_EQ(dictionary.locative.items.value(at), locativeOf.value(place)) << place.toStdString();
     }
 }
