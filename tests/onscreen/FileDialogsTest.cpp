@@ -1,0 +1,127 @@
+// The program's open and save dialogs on a 1366x768 screen, as the program opens them:
+// every column of the detail list lies within the list and shows its texts whole, and the
+// dialog stays on the screen.
+#include "OnScreen.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Translations.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace onscreen;
+
+namespace {
+
+// What a shown file dialog lets the user read of its detail list.
+struct DetailList {
+    bool loaded = false;
+    QRect frame;
+    QStringList beyondTheList; // columns that end past the list's right edge
+    QStringList cut;           // texts wider than their column
+};
+
+DetailList readDetailList(QFileDialog& d, const QString& folder, int files)
+{
+    DetailList seen;
+    auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = d.findChild<QFileSystemModel*>();
+    if (!view || !model)
+        return seen;
+    // The folder's files are read in the background: wait for them and their details.
+    QElapsedTimer waited;
+    waited.start();
+    const QModelIndex root = model->index(folder);
+    while (model->rowCount(root) < files && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    seen.loaded = model->rowCount(root) == files;
+    seen.frame = outerFrame(d);
+    const QHeaderView* header = view->header();
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const QString title = model->headerData(c, Qt::Horizontal).toString();
+        const int right = header->sectionViewportPosition(c) + header->sectionSize(c);
+        if (right > view->viewport()->width())
+            seen.beyondTheList << title;
+        if (header->sectionSize(c) < header->fontMetrics().horizontalAdvance(title) + 4)
+            seen.cut << title;
+        if (c == 0)
+            continue; // names are elided where the screen is too small; their hint shows them
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QString text = model->index(row, c, root).data().toString();
+            if (header->sectionSize(c) < view->fontMetrics().horizontalAdvance(text) + 4)
+                seen.cut << text;
+        }
+    }
+    return seen;
+}
+
+class FileDialogsOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ui::installPolishTranslations(*QCoreApplication::instance()));
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        ASSERT_TRUE(folder.isValid());
+        // A certificate file, a report of the support tool and a text file: Qt names the
+        // last type "Zwykły dokument tekstowy".
+        for (const char* name : {"Klasa 3a.crtv", "Raport Skanovika 2024-06-21.tqr", "notatki.txt"}) {
+            QFile f(folder.filePath(QString::fromUtf8(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        // Qt keeps what a user did to its file dialog in its own settings: start clean.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    QTemporaryDir folder;
+    QTemporaryDir settingsFolder;
+};
+
+TEST_F(FileDialogsOnScreen, DetailColumnsLieWithinTheListAndShowTheirTextsWhole)
+{
+    const QRect area = screenArea();
+    // The requests of the program's dialogs: "Otwórz", "Zapisz jako", the SOU export and
+    // the support tool's report.
+    const struct {
+        const char* what;
+        bool save;
+        int files; // those the filter shows
+        ui::FileDialogRequest request;
+    } rows[] = {
+        {"Otwórz", false, 1, {QString(), folder.path(), QString(), QStringLiteral("Plik świadectwa (*.crtv)"), QStringLiteral("crtv")}},
+        {"Zapisz jako", true, 1, {QString(), folder.path(), QStringLiteral("Klasa 3a.crtv"), QStringLiteral("Plik świadectwa (*.crtv)"), QStringLiteral("crtv")}},
+        {"Eksport do pliku SOU", true, 0, {QStringLiteral("Eksport do pliku SOU"), folder.path(), QString(), QStringLiteral("Pliki SOU (*.sou)"), QStringLiteral("sou")}},
+        {"Skanovik", true, 1, {QStringLiteral("Zapisz informacje do pliku"), folder.path(), QStringLiteral("Raport Skanovika 2024-06-21.tqr"),
+                               QStringLiteral("Raporty Skanovika (*.tqr);;Pliki tekstowe (*.txt);;Wszystkie pliki (*)"), QString()}},
+        {"all files", false, 3, {QString(), folder.path(), QString(), QStringLiteral("Wszystkie pliki (*)"), QString()}},
+    };
+    for (const auto& row : rows) {
+        DetailList seen;
+        whenShown<QFileDialog>([&](QFileDialog& d) {
+            d.setViewMode(QFileDialog::Detail);
+            seen = readDetailList(d, folder.path(), row.files);
+            keepPicture(d, QStringLiteral("file dialog ") + QString::fromUtf8(row.what));
+            d.reject();
+        });
+        const QString chosen = row.save ? ui::fileDialogs().saveFile(nullptr, row.request)
+                                        : ui::fileDialogs().openFile(nullptr, row.request);
+        EXPECT_TRUE(chosen.isEmpty()) << row.what;
+        EXPECT_TRUE(seen.loaded) << row.what;
+        EXPECT_TRUE(area.contains(seen.frame)) << row.what;
+        EXPECT_TRUE(seen.beyondTheList.isEmpty()) << row.what << ": " << seen.beyondTheList.join('|').toStdString();
+        EXPECT_TRUE(seen.cut.isEmpty()) << row.what << ": " << seen.cut.join('|').toStdString();
+    }
+}
+
+} // namespace
