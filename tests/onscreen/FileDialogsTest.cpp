@@ -2,17 +2,24 @@
 // every column of the detail list lies within the list and shows its texts whole, and the
 // dialog stays on the screen.
 #include "OnScreen.h"
+#include "platform/print/PrintOutput.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Translations.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -122,6 +129,56 @@ TEST_F(FileDialogsOnScreen, DetailColumnsLieWithinTheListAndShowTheirTextsWhole)
         EXPECT_TRUE(seen.beyondTheList.isEmpty()) << row.what << ": " << seen.beyondTheList.join('|').toStdString();
         EXPECT_TRUE(seen.cut.isEmpty()) << row.what << ": " << seen.cut.join('|').toStdString();
     }
+}
+
+// The printer dialog's "print to file" asks for the file in a file dialog of the same kind:
+// its columns whole, on the screen; the file chosen there is the dialog's output.
+TEST_F(FileDialogsOnScreen, PrintToFileAsksInAFileDialogThatShowsItsColumnsWhole)
+{
+    const QRect area = screenArea();
+    print::installPrinterChooser({});
+    // The printer dialog proposes a file in the working folder when it lies in the home
+    // folder.
+    const QString before = QDir::currentPath();
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(folder.path()));
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const QString chosen = folder.filePath(QStringLiteral("wydruk.pdf"));
+    DetailList seen;
+    QString caption;
+    QString outputShown;
+    whenShown<QPrintDialog>([&](QPrintDialog& printer) {
+        auto* printers = printer.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* browse = printer.findChild<QToolButton*>(QStringLiteral("fileBrowser"));
+        auto* name = printer.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(printers && browse && name);
+        // The last entry is the file.
+        printers->setCurrentIndex(printers->count() - 1);
+        ASSERT_TRUE(browse->isEnabled());
+        whenShown<QFileDialog>([&](QFileDialog& d) {
+            d.setViewMode(QFileDialog::Detail);
+            caption = d.windowTitle();
+            seen = readDetailList(d, d.directory().absolutePath(), 3);
+            keepPicture(d, QStringLiteral("file dialog print to file"));
+            // The name typed, as a user does.
+            auto* typed = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(typed, nullptr);
+            typed->setText(QFileInfo(chosen).fileName());
+            static_cast<QDialog&>(d).accept(); // as its "Zapisz" button does
+        });
+        browse->click();
+        outputShown = name->text();
+        printer.reject();
+    });
+    EXPECT_FALSE(print::ChoosePrinter(nullptr, 3).has_value());
+    QDir::setCurrent(before);
+    qputenv("HOME", home);
+    EXPECT_EQ(caption, QCoreApplication::translate("QPrintDialog", "Print To File ..."));
+    EXPECT_TRUE(seen.loaded);
+    EXPECT_TRUE(area.contains(seen.frame));
+    EXPECT_TRUE(seen.beyondTheList.isEmpty()) << seen.beyondTheList.join('|').toStdString();
+    EXPECT_TRUE(seen.cut.isEmpty()) << seen.cut.join('|').toStdString();
+    EXPECT_EQ(outputShown, chosen);
 }
 
 } // namespace
