@@ -31,8 +31,7 @@ namespace {
 struct DetailList {
     bool loaded = false;
     QRect frame;
-    QStringList beyondTheList; // columns that end past the list's right edge
-    QStringList cut;           // texts wider than their column
+    QStringList unreadable;
 };
 
 DetailList readDetailList(QFileDialog& d, const QString& folder, int files)
@@ -51,24 +50,8 @@ DetailList readDetailList(QFileDialog& d, const QString& folder, int files)
     QCoreApplication::processEvents();
     seen.loaded = model->rowCount(root) == files;
     seen.frame = outerFrame(d);
-    const QHeaderView* header = view->header();
-    for (int c = 0; c < header->count(); ++c) {
-        if (header->isSectionHidden(c))
-            continue;
-        const QString title = model->headerData(c, Qt::Horizontal).toString();
-        const int right = header->sectionViewportPosition(c) + header->sectionSize(c);
-        if (right > view->viewport()->width())
-            seen.beyondTheList << title;
-        if (header->sectionSize(c) < header->fontMetrics().horizontalAdvance(title) + 4)
-            seen.cut << title;
-        if (c == 0)
-            continue; // names are elided where the screen is too small; their hint shows them
-        for (int row = 0; row < model->rowCount(root); ++row) {
-            const QString text = model->index(row, c, root).data().toString();
-            if (header->sectionSize(c) < view->fontMetrics().horizontalAdvance(text) + 4)
-                seen.cut << text;
-        }
-    }
+    // Names are elided where the screen is too small; their hint shows them.
+    seen.unreadable = unreadable(*view, view->rootIndex(), 0);
     return seen;
 }
 
@@ -126,8 +109,7 @@ TEST_F(FileDialogsOnScreen, DetailColumnsLieWithinTheListAndShowTheirTextsWhole)
         EXPECT_TRUE(chosen.isEmpty()) << row.what;
         EXPECT_TRUE(seen.loaded) << row.what;
         EXPECT_TRUE(area.contains(seen.frame)) << row.what;
-        EXPECT_TRUE(seen.beyondTheList.isEmpty()) << row.what << ": " << seen.beyondTheList.join('|').toStdString();
-        EXPECT_TRUE(seen.cut.isEmpty()) << row.what << ": " << seen.cut.join('|').toStdString();
+        EXPECT_TRUE(seen.unreadable.isEmpty()) << row.what << ": " << seen.unreadable.join('|').toStdString();
     }
 }
 
@@ -176,8 +158,7 @@ TEST_F(FileDialogsOnScreen, PrintToFileAsksInAFileDialogThatShowsItsColumnsWhole
     EXPECT_EQ(caption, QCoreApplication::translate("QPrintDialog", "Print To File ..."));
     EXPECT_TRUE(seen.loaded);
     EXPECT_TRUE(area.contains(seen.frame));
-    EXPECT_TRUE(seen.beyondTheList.isEmpty()) << seen.beyondTheList.join('|').toStdString();
-    EXPECT_TRUE(seen.cut.isEmpty()) << seen.cut.join('|').toStdString();
+    EXPECT_TRUE(seen.unreadable.isEmpty()) << seen.unreadable.join('|').toStdString();
     EXPECT_EQ(outputShown, chosen);
 }
 

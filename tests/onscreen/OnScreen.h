@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QRect>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -64,6 +66,37 @@ inline QRect outerFrame(const QWidget& window)
 inline QRect onScreen(const QWidget& control)
 {
     return QRect(control.mapToGlobal(QPoint(0, 0)), control.size());
+}
+
+// What a user cannot read whole of a list with columns (its rows below root): each column
+// that ends past the list's right edge, and each header or cell text wider than its
+// column; the cells of column skipTexts are not looked at.
+inline QStringList unreadable(const QTreeView& view, const QModelIndex& root, int skipTexts = -1)
+{
+    QStringList out;
+    const QHeaderView* header = view.header();
+    const QAbstractItemModel* model = view.model();
+    // Room the cell takes around its text.
+    const int padding = 4;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const QString title = model->headerData(c, Qt::Horizontal).toString();
+        if (header->sectionViewportPosition(c) + header->sectionSize(c) > view.viewport()->width())
+            out << QStringLiteral("column past the edge: ") + title;
+        if (header->sectionSize(c) < header->fontMetrics().horizontalAdvance(title) + padding)
+            out << QStringLiteral("header: ") + title;
+        if (c == skipTexts)
+            continue;
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QModelIndex cell = model->index(row, c, root);
+            const QString text = cell.data().toString();
+            const int indent = c == 0 ? view.visualRect(cell).left() - header->sectionViewportPosition(0) : 0;
+            if (header->sectionSize(c) < indent + view.fontMetrics().horizontalAdvance(text) + padding)
+                out << text;
+        }
+    }
+    return out;
 }
 
 // With CERTIVO_SCREENSHOTS naming a folder, the window as drawn is kept there as
