@@ -62,9 +62,9 @@ protected:
         ASSERT_TRUE(ui::installPolishTranslations(*QCoreApplication::instance()));
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
         ASSERT_TRUE(folder.isValid());
-        // A certificate file, a report of the support tool and a text file: Qt names the
-        // last type "Zwykły dokument tekstowy".
-        for (const char* name : {"Klasa 3a.crtv", "Raport Skanovika 2024-06-21.tqr", "notatki.txt"}) {
+        // A certificate file, a report of the support tool, a text file and an exchange
+        // file: Qt names the type of such a small file "Zwykły dokument tekstowy".
+        for (const char* name : {"Klasa 3a.crtv", "Raport Skanovika 2024-06-21.tqr", "notatki.txt", "Klasa 3a.sou"}) {
             QFile f(folder.filePath(QString::fromUtf8(name)));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("x");
@@ -89,12 +89,12 @@ TEST_F(FileDialogsOnScreen, DetailColumnsLieWithinTheListAndShowTheirTextsWhole)
         int files; // those the filter shows
         ui::FileDialogRequest request;
     } rows[] = {
-        {"Otwórz", false, 1, {QString(), folder.path(), QString(), QStringLiteral("Plik świadectwa (*.crtv)"), QStringLiteral("crtv")}},
-        {"Zapisz jako", true, 1, {QString(), folder.path(), QStringLiteral("Klasa 3a.crtv"), QStringLiteral("Plik świadectwa (*.crtv)"), QStringLiteral("crtv")}},
-        {"Eksport do pliku SOU", true, 0, {QStringLiteral("Eksport do pliku SOU"), folder.path(), QString(), QStringLiteral("Pliki SOU (*.sou)"), QStringLiteral("sou")}},
+        {"Otwórz", false, 1, {QStringLiteral("Otwórz"), folder.path(), QString(), QStringLiteral("Plik świadectwa (*.crtv)"), QStringLiteral("crtv")}},
+        {"Zapisz jako", true, 1, {QString(), folder.path(), QStringLiteral("Klasa 3a.crtv"), QStringLiteral("Świadectwa (*.crtv)"), QStringLiteral("crtv")}},
+        {"Eksport do pliku SOU", true, 1, {QStringLiteral("Eksport do pliku SOU"), folder.path(), QString(), QStringLiteral("Pliki SOU (*.sou)"), QStringLiteral("sou")}},
         {"Skanovik", true, 1, {QStringLiteral("Zapisz informacje do pliku"), folder.path(), QStringLiteral("Raport Skanovika 2024-06-21.tqr"),
                                QStringLiteral("Raporty Skanovika (*.tqr);;Pliki tekstowe (*.txt);;Wszystkie pliki (*)"), QString()}},
-        {"all files", false, 3, {QString(), folder.path(), QString(), QStringLiteral("Wszystkie pliki (*)"), QString()}},
+        {"all files", false, 4, {QString(), folder.path(), QString(), QStringLiteral("Wszystkie pliki (*)"), QString()}},
     };
     for (const auto& row : rows) {
         DetailList seen;
@@ -140,7 +140,7 @@ TEST_F(FileDialogsOnScreen, PrintToFileAsksInAFileDialogThatShowsItsColumnsWhole
         whenShown<QFileDialog>([&](QFileDialog& d) {
             d.setViewMode(QFileDialog::Detail);
             caption = d.windowTitle();
-            seen = readDetailList(d, d.directory().absolutePath(), 3);
+            seen = readDetailList(d, d.directory().absolutePath(), 4);
             keepPicture(d, QStringLiteral("file dialog print to file"));
             // The name typed, as a user does.
             auto* typed = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

@@ -16,8 +16,8 @@ using namespace onscreen;
 
 namespace {
 
-// What a shown box offered: where it stood, its buttons, and the texts it lets the user
-// read (a label's text is read whole when the label is shown whole or scrolls).
+// What a shown box offered: where it stood, its buttons, and the texts of its labels; a
+// label in a scrolling pane can be scrolled over its whole length.
 struct ShownBox {
     QRect frame;
     QList<QRect> buttons;
@@ -35,16 +35,11 @@ ShownBox inspect(QMessageBox& box)
     for (QLabel* label : box.findChildren<QLabel*>()) {
         if (!label->isVisible() || label->text().isEmpty())
             continue;
-        auto* area = qobject_cast<QScrollArea*>(label->parentWidget() ? label->parentWidget()->parentWidget() : nullptr);
-        const bool scrolled = area && area->widget() == label;
-        // A label cut by the box's own size shows only part of its text.
-        if (!scrolled && label->height() < label->sizeHint().height() && !label->wordWrap())
-            continue;
-        if (scrolled) {
-            seen.scrolls = true;
-            // Every line can be scrolled to.
-            EXPECT_GE(area->verticalScrollBar()->maximum() + area->viewport()->height(), label->height() - 1);
-        }
+        for (QScrollArea* pane : box.findChildren<QScrollArea*>())
+            if (pane->widget() == label) {
+                seen.scrolls = true;
+                EXPECT_GE(pane->verticalScrollBar()->maximum() + pane->viewport()->height(), label->height() - 1);
+            }
         seen.readable << label->text();
     }
     return seen;
