@@ -60,6 +60,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(ui::installPolishTranslations(*QCoreApplication::instance()));
+        localeBefore = QLocale();
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
         ASSERT_TRUE(folder.isValid());
         // A certificate file, a report of the support tool, a text file and an exchange
@@ -72,8 +73,9 @@ protected:
         // Qt keeps what a user did to its file dialog in its own settings: start clean.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override { QLocale::setDefault(localeBefore); }
 
+    QLocale localeBefore;
     QTemporaryDir folder;
     QTemporaryDir settingsFolder;
 };

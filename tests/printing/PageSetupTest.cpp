@@ -43,29 +43,14 @@ protected:
     MessageRecorder messages;
 };
 
-// A class's table of grades: the report that needs the most room.
-QString gradesTable()
+// A report whose lines fill the text width: it shows where the margins put the text.
+QString fullLines()
 {
-    const QStringList subjects = {QStringLiteral("język polski"), QStringLiteral("język angielski"),
-                                  QStringLiteral("historia"),     QStringLiteral("matematyka"),
-                                  QStringLiteral("fizyka"),       QStringLiteral("chemia"),
-                                  QStringLiteral("biologia"),     QStringLiteral("geografia"),
-                                  QStringLiteral("informatyka"),  QStringLiteral("muzyka")};
-    const QStringList header = QStringList{QStringLiteral("Nr dz."), QStringLiteral("Imiona i nazwisko")} + subjects
-        + QStringList{QStringLiteral("Średnia"), QStringLiteral("Promocja"), QStringLiteral("Świadectwo")};
-    printing::GradesTableInput in;
-    in.caption = QStringLiteral("Klasa 3a.crtv");
-    in.formType = QStringLiteral("MEN-I/2");
-    in.columns = int(header.size());
-    in.pupils = 30;
-    in.cell = [header](int c, int r) {
-        if (r == 0)
-            return header.at(c);
-        return c == 0 ? QString::number(r) : c == 1 ? QStringLiteral("Zofia Wróblewska %1").arg(r) : QString();
-    };
-    in.subjects = int(subjects.size());
-    in.grade = [](int, int) { return QLatin1Char('5'); };
-    return printing::GradesTableText(in);
+    QString body;
+    for (int i = 0; i < 40; ++i)
+        body += QStringLiteral("<P>Raport sporządzony na podstawie rozporządzenia w sprawie dokumentacji przetwarzania "
+                               "danych osobowych oraz warunków technicznych i organizacyjnych.</P>");
+    return body;
 }
 
 // Types the four margins into the dialog (left, top, right, bottom) and presses OK.
@@ -87,7 +72,7 @@ TEST_F(PageSetupTest, MarginsThatLeaveAReportTooLittleRoomAreRefusedAndTheDialog
 {
     ModalScript dialogs;
     TWydrukFORM form;
-    ASSERT_TRUE(form.PrintTextAsHtml(gradesTable())) << messages.texts().join('|').toStdString();
+    ASSERT_TRUE(form.PrintTextAsHtml(fullLines())) << messages.texts().join('|').toStdString();
     const QByteArray shownPdf = form.LastPdf();
     const QByteArray storedBefore = settingsBytes();
     // Tried one after another in one opening of the dialog. The text room is the sheet
@@ -140,12 +125,13 @@ TEST_F(PageSetupTest, MarginsThatLeaveAReportTooLittleRoomAreRefusedAndTheDialog
     ASSERT_EQ(accepted, 1);
     EXPECT_EQ(form.ReportMargins(), QMarginsF(30, 10, 30, 87));
     EXPECT_TRUE(settingsBytes().contains("MarginesLewy=30.0"));
-    // Laid out again in the room left: the table whole between the side margins.
+    // Laid out again in the room left: the lines fill the width between the side margins.
     PdfInMemory pdf(form.LastPdf());
     ASSERT_GE(pdf.doc.pageCount(), 1);
     const QRectF text = pdf.doc.getAllText(0).boundingRectangle();
     EXPECT_GE(text.left(), 30 / 25.4 * 72 - 1);
     EXPECT_LE(text.right(), (210 - 30) / 25.4 * 72 + 1);
+    EXPECT_GT(text.width(), 130 / 25.4 * 72);
     form.Preview()->close();
 }
 
@@ -163,34 +149,26 @@ TEST_F(PageSetupTest, StoredMarginsThatLeaveTooLittleRoomAreNotTaken)
         {QMarginsF(40, 25, 15, 20), QMarginsF(40, 25, 15, 20)},
         {QMarginsF(30, 10, 30, 87), QMarginsF(30, 10, 30, 87)},
     };
+    // The settings as an earlier version could leave them.
+    const auto store = [this](const QMarginsF& m) {
+        SettingsFile settings;
+        ASSERT_TRUE(settings.open(dir.path() + QLatin1Char('/')));
+        const qreal values[4] = {m.left(), m.top(), m.right(), m.bottom()};
+        const char* const keys[4] = {"MarginesLewy", "MarginesGorny", "MarginesPrawy", "MarginesDolny"};
+        for (int i = 0; i < 4; ++i)
+            settings.ini().writeString(QStringLiteral("Wydruk"), QString::fromLatin1(keys[i]),
+                                       QString::number(values[i], 'f', 1));
+        ASSERT_TRUE(settings.save());
+    };
     for (const auto& row : rows) {
-        {
-            // The settings as an earlier version could leave them.
-            SettingsFile settings;
-            ASSERT_TRUE(settings.open(dir.path() + QLatin1Char('/')));
-            const qreal values[4] = {row.stored.left(), row.stored.top(), row.stored.right(), row.stored.bottom()};
-            const char* const keys[4] = {"MarginesLewy", "MarginesGorny", "MarginesPrawy", "MarginesDolny"};
-            for (int i = 0; i < 4; ++i)
-                settings.ini().writeString(QStringLiteral("Wydruk"), QString::fromLatin1(keys[i]),
-                                           QString::number(values[i], 'f', 1));
-            ASSERT_TRUE(settings.save());
-        }
+        store(row.stored);
         TWydrukFORM form;
         EXPECT_EQ(form.ReportMargins(), row.taken) << row.stored.left() << " " << row.stored.top();
     }
     // A report then prints on the whole width the defaults leave, footer included.
-    {
-        SettingsFile settings;
-        ASSERT_TRUE(settings.open(dir.path() + QLatin1Char('/')));
-        for (const char* key : {"MarginesLewy", "MarginesGorny", "MarginesPrawy", "MarginesDolny"})
-            settings.ini().writeString(QStringLiteral("Wydruk"), QString::fromLatin1(key), QStringLiteral("100.0"));
-        ASSERT_TRUE(settings.save());
-    }
+    store(QMarginsF(100, 100, 100, 100));
     TWydrukFORM form;
-    QString body;
-    for (int i = 0; i < 12; ++i)
-        body += QStringLiteral("Raport sporządzony na podstawie rozporządzenia w sprawie dokumentacji. ");
-    ASSERT_TRUE(form.PrintTextAsHtml(QStringLiteral("<P>") + body + QStringLiteral("</P>")));
+    ASSERT_TRUE(form.PrintTextAsHtml(fullLines()));
     PdfInMemory pdf(form.LastPdf());
     const QString all = pdf.doc.getAllText(0).text();
     EXPECT_TRUE(all.contains(printing::ReportFooterText()));
