@@ -9,6 +9,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/TabOrder.h"
 #include "platform/ui/WholeTexts.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCollator>
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,6 +27,8 @@
 namespace {
 
 const QString kTemplateMask = QStringLiteral("*.szablon");
+// The window's width where its columns need no more.
+constexpr int kDesignWidth = 900;
 constexpr int kExtensionLength = 8; // ".szablon"
 
 void addSubFolders(QTreeWidgetItem* parent, const QString& folder)
@@ -59,6 +64,9 @@ TListaSzablonowFORM::TListaSzablonowFORM(QWidget* parent)
     for (int c = 0; c < 6; ++c)
         SzablonyLV->setColumnWidth(c, std::max(widths[c], SzablonyLV->header()->sectionSizeHint(c)));
     SzablonyLV->header()->setSectionsClickable(true);
+    // Each column as wide as it is set (a report list): the window is made as wide as
+    // all of them.
+    SzablonyLV->header()->setStretchLastSection(false);
 
     OkBB = new QPushButton(QStringLiteral("OK"), this);
     OkBB->setObjectName(QStringLiteral("OkBB"));
@@ -70,8 +78,8 @@ TListaSzablonowFORM::TListaSzablonowFORM(QWidget* parent)
     ZmienB->setToolTip(QStringLiteral("Wybierz plik szablonu ..."));
 
     auto* lists = new QHBoxLayout;
-    lists->addWidget(FolderyTV, 1);
-    lists->addWidget(SzablonyLV, 3);
+    lists->addWidget(FolderyTV);
+    lists->addWidget(SzablonyLV, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ZmienB);
     buttons->addStretch(1);
@@ -80,7 +88,7 @@ TListaSzablonowFORM::TListaSzablonowFORM(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists);
     layout->addLayout(buttons);
-    resize(900, 420);
+    resize(kDesignWidth, 420);
     ui::setTabOrder({FolderyTV, SzablonyLV, ZmienB, OkBB, AnulujBB});
 
     connect(FolderyTV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { FolderyTVClick(node); });
@@ -152,8 +160,32 @@ void TListaSzablonowFORM::FillTemplateList()
     sortList();
     // "Zakres klas", "świadectwo ukończenia szkoły" and the like are read whole.
     ui::showTextsWhole(*SzablonyLV, 360);
+    fitToColumns();
     SzablonyLV->clearSelection();
     OkBB->setEnabled(false);
+}
+
+void TListaSzablonowFORM::fitToColumns()
+{
+    // The folder tree as wide as its names, within bounds; the list takes the rest.
+    FolderyTV->resizeColumnToContents(0);
+    const int treeWidth =
+        FolderyTV->columnWidth(0) + 2 * FolderyTV->frameWidth() + FolderyTV->verticalScrollBar()->sizeHint().width();
+    FolderyTV->setFixedWidth(std::clamp(treeWidth, 160, 280));
+    // The window as wide as the list's columns, so that the last of them does not start
+    // past its right edge; no wider than the screen (the list scrolls there).
+    const QMargins margins = layout()->contentsMargins();
+    const int needed = margins.left() + FolderyTV->width() + layout()->spacing() + 2 * SzablonyLV->frameWidth()
+        + SzablonyLV->header()->length() + SzablonyLV->verticalScrollBar()->sizeHint().width() + margins.right();
+    const QScreen* screen = ui::screenFor(this);
+    const QMargins frame = ui::windowFrameMargins(*this);
+    const int widest = screen ? screen->availableGeometry().width() - frame.left() - frame.right() : needed;
+    const int wanted = std::clamp(needed, kDesignWidth, std::max(widest, kDesignWidth));
+    if (wanted == width())
+        return;
+    resize(wanted, height());
+    if (isVisible())
+        ui::placeWindow(*this, frameGeometry().topLeft());
 }
 
 void TListaSzablonowFORM::sortList()

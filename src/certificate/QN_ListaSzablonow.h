@@ -42,6 +42,7 @@ private:
     void ZmienBClick();
     void OkBBClick();
     void sortList();
+    void fitToColumns();
 
     QString currentFolder_;
     int sortColumn_ = 0;

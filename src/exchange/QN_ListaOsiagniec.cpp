@@ -44,6 +44,12 @@ TListaOsiagniecFORM::TListaOsiagniecFORM(QWidget* parent)
     OsiagnieciaLB = new QListWidget(this);
     OsiagnieciaLB->setObjectName(QStringLiteral("OsiagnieciaLB"));
     OsiagnieciaLB->setContextMenuPolicy(Qt::CustomContextMenu);
+    // An achievement is read whole: a line wider than the list goes on over more rows,
+    // and the shading tells where the next achievement begins.
+    OsiagnieciaLB->setWordWrap(true);
+    OsiagnieciaLB->setAlternatingRowColors(true);
+    OsiagnieciaLB->setResizeMode(QListView::Adjust);
+    OsiagnieciaLB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OsiagnieciaPM = new QMenu(this);
     ModyfikujMI = OsiagnieciaPM->addAction(QStringLiteral("Modyfikuj"));
     UsunMI = OsiagnieciaPM->addAction(QStringLiteral("Usuń"));

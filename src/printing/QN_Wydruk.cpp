@@ -151,6 +151,8 @@ void TWydrukFORM::SetHost(std::unique_ptr<web::PageHost> host)
     host_ = std::move(host);
 }
 
+static double footerRoomMm();
+
 void TWydrukFORM::readMargins()
 {
     const QString folder = Folders().UserDataFolder;
@@ -165,7 +167,11 @@ void TWydrukFORM::readMargins()
         if (v >= 0 && v <= 100)
             values[i] = v;
     }
-    margins_ = QMarginsF(values[0], values[1], values[2], values[3]);
+    // Margins that leave a report no room (kept by an earlier version, or typed into the
+    // file) would spoil every report: the page setup starts anew from its defaults.
+    const QMarginsF stored(values[0], values[1], values[2], values[3]);
+    if (print::TooLittleRoomText(stored, footerRoomMm()).isEmpty())
+        margins_ = stored;
 }
 
 void TWydrukFORM::SetReportMargins(const QMarginsF& margins)
@@ -195,6 +201,12 @@ bool TWydrukFORM::refuseWhileBusy()
 // margin is smaller), and every page keeps the rest of the margin free for the footer.
 constexpr double kFooterBottomMm = 0.30 * 25.4;
 constexpr double kFooterHeightMm = 5.0; // one line of 9-point text
+
+// The least the bottom of a report's sheet takes, whatever its margin.
+static double footerRoomMm()
+{
+    return kFooterBottomMm + kFooterHeightMm;
+}
 
 QPageLayout TWydrukFORM::reportLayout() const
 {
@@ -474,7 +486,7 @@ std::optional<QByteArray> TWydrukFORM::pdfOfPages(int from, int to)
 void TWydrukFORM::PageSetupFromPreview()
 {
     QMarginsF margins = margins_;
-    if (!print::RunPageSetup(preview_, margins))
+    if (!print::RunPageSetup(preview_, margins, footerRoomMm()))
         return;
     SetReportMargins(margins);
     if (reportHtml_.isEmpty())

@@ -1,6 +1,7 @@
 #include "platform/print/PageSetupDialog.h"
 
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QDoubleSpinBox>
@@ -9,11 +10,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSizeF>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace print {
 
 namespace {
+
+constexpr double kA4WidthMm = 210;
+constexpr double kA4HeightMm = 297;
+// Margins are typed to a tenth of a millimetre: what is left of their sums is no room.
+constexpr double kSlackMm = 1e-6;
+
+// The report's text area inside the margins.
+QSizeF textRoom(const QMarginsF& m, double bottomRoomMm)
+{
+    return {kA4WidthMm - m.left() - m.right(), kA4HeightMm - m.top() - qMax(m.bottom(), bottomRoomMm)};
+}
 
 QDoubleSpinBox* marginBox(QWidget* parent, const char* name)
 {
@@ -64,8 +78,23 @@ PageSetupDialog::PageSetupDialog(QWidget* parent)
     all->addWidget(group);
     all->addLayout(buttons);
 
-    connect(OkBB, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OkBB, &QPushButton::clicked, this, &PageSetupDialog::OkBBClick);
     connect(AnulujBB, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PageSetupDialog::OkBBClick()
+{
+    const QMarginsF chosen = margins();
+    const QString problem = TooLittleRoomText(chosen, bottomRoom_);
+    if (problem.isEmpty()) {
+        accept();
+        return;
+    }
+    ui::showMessage(this, ui::Icon::Error, problem);
+    // Back to the first side of the dimension that lacks room.
+    QDoubleSpinBox* box = textRoom(chosen, bottomRoom_).width() < MinTextWidthMm - kSlackMm ? LewySE : GornySE;
+    box->setFocus();
+    box->selectAll();
 }
 
 void PageSetupDialog::setMargins(const QMarginsF& margins)
@@ -91,9 +120,25 @@ QMarginsF PageSetupDialog::margins() const
     return QMarginsF(out[0], out[1], out[2], out[3]);
 }
 
-bool RunPageSetup(QWidget* parent, QMarginsF& margins)
+QString TooLittleRoomText(const QMarginsF& margins, double bottomRoomMm)
+{
+    const QSizeF room = textRoom(margins, bottomRoomMm);
+    if (room.width() >= PageSetupDialog::MinTextWidthMm - kSlackMm
+        && room.height() >= PageSetupDialog::MinTextHeightMm - kSlackMm)
+        return QString();
+    // Whole millimetres, rounded down: a room that is too small never reads as enough.
+    const auto mm = [](double v) { return QString::number(qMax(0.0, std::floor(v + kSlackMm)), 'f', 0); };
+    return QStringLiteral("Przy tych marginesach na tekst raportu zostaje tylko %1 × %2 mm.\r\n"
+                          "Raport potrzebuje co najmniej %3 mm szerokości i %4 mm wysokości "
+                          "(arkusz A4 ma %5 × %6 mm): zmniejsz marginesy.")
+        .arg(mm(room.width()), mm(room.height()), mm(PageSetupDialog::MinTextWidthMm),
+             mm(PageSetupDialog::MinTextHeightMm), mm(kA4WidthMm), mm(kA4HeightMm));
+}
+
+bool RunPageSetup(QWidget* parent, QMarginsF& margins, double bottomRoomMm)
 {
     PageSetupDialog dialog(parent);
+    dialog.setBottomRoom(bottomRoomMm);
     dialog.setMargins(margins);
     if (ui::runModal(dialog) != QDialog::Accepted)
         return false;

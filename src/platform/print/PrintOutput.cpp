@@ -3,14 +3,18 @@
 #include "platform/files/WholeFile.h"
 #include "platform/print/CupsJob.h"
 #include "platform/print/PrintRules.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QToolButton>
 
 namespace print {
 
@@ -75,6 +79,31 @@ void offerOnlyWhatTheJobDoes(QPrintDialog& dialog)
     dialog.installEventFilter(new WhenShown(forOutput, &dialog));
 }
 
+// The file of "print to file" is chosen in the program's own save dialog, as every file
+// is (its columns shown whole, on the screen), not in the one Qt's dialog opens itself.
+// As Qt's, it opens on the name in the box, asks nothing of a file that exists (the
+// printer dialog does on OK), and a file chosen makes the output the file.
+void chooseOutputFileAsTheProgramDoes(QPrintDialog& dialog)
+{
+    auto* browse = dialog.findChild<QToolButton*>(QStringLiteral("fileBrowser"));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    if (!browse || !name || !printers)
+        return;
+    QObject::disconnect(browse, SIGNAL(clicked()), nullptr, nullptr);
+    QObject::connect(browse, &QToolButton::clicked, &dialog, [&dialog, name, printers] {
+        ui::FileDialogRequest request;
+        request.caption = QCoreApplication::translate("QPrintDialog", "Print To File ...");
+        request.fileName = name->text();
+        request.confirmOverwrite = false;
+        const QString path = ui::fileDialogs().saveFile(&dialog, request);
+        if (path.isEmpty())
+            return;
+        name->setText(path);
+        printers->setCurrentIndex(printers->count() - 1); // the file's entry
+    });
+}
+
 Sides sidesOf(QPrinter::DuplexMode duplex)
 {
     switch (duplex) {
@@ -115,6 +144,7 @@ std::optional<PrinterChoice> realChooser(QWidget* parent, int pages, const QPage
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     offerOnlyWhatTheJobDoes(dialog);
+    chooseOutputFileAsTheProgramDoes(dialog);
     if (ui::runModal(dialog) != QDialog::Accepted)
         return std::nullopt;
     PrinterChoice choice;

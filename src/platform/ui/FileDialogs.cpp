@@ -1,9 +1,12 @@
 #include "platform/ui/FileDialogs.h"
 
+#include "platform/ui/WindowPlacement.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeView>
 
 namespace ui {
@@ -19,7 +22,29 @@ QString initialPath(const FileDialogRequest& r)
 }
 
 // The detail list's size, type and date columns are as wide as what they show (in Polish
-// the type and the date are wider than Qt's default widths), each time a folder is read.
+// the type and the date are wider than Qt's default widths), and the dialog as wide as
+// its columns, each time a folder is read: a column past the list's right edge is as cut
+// as a narrow one. Where the screen is too narrow for that, the names give up the room
+// (a name elided keeps its hint).
+void showColumnsWhole(QFileDialog& d, QTreeView& view)
+{
+    QHeaderView& header = *view.header();
+    for (int c = 1; c < header.count(); ++c)
+        view.resizeColumnToContents(c);
+    const auto shortfall = [&] { return header.length() - view.viewport()->width(); };
+    if (shortfall() <= 0)
+        return;
+    if (const QScreen* screen = d.screen()) {
+        const QMargins frame = windowFrameMargins(d);
+        const int widest = screen->availableGeometry().width() - frame.left() - frame.right();
+        d.resize(qMin(d.width() + shortfall(), qMax(widest, d.width())), d.height());
+        if (d.isVisible())
+            placeWindow(d, d.frameGeometry().topLeft());
+    }
+    if (shortfall() > 0)
+        header.resizeSection(0, qMax(header.sectionSize(0) - shortfall(), header.sectionSize(0) / 3));
+}
+
 void fitDetailColumns(QFileDialog& d)
 {
     // Qt's own dialog (it speaks the program's words); its widgets exist from here on.
@@ -28,10 +53,7 @@ void fitDetailColumns(QFileDialog& d)
     auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!model || !view)
         return;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
-        for (int c = 1; c < view->header()->count(); ++c)
-            view->resizeColumnToContents(c);
-    });
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [&d, view] { showColumnsWhole(d, *view); });
 }
 
 class RealFileDialogs final : public FileDialogService {
