@@ -792,3 +792,101 @@ TEST_F(DesignerDialogTest, TestPrintPreviewIsInFrontOfTheDesignerAndTakesInput)
     EXPECT_FALSE(designer().isVisible());
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
+
+// A certificate's preview already open when the designer's test print comes: the same
+// preview window is then modal in front of the designer and takes the user's clicks, and
+// the designer has the input back once it is closed. After the designer, a certificate's
+// preview is an ordinary window beside the certificate windows again.
+TEST_F(DesignerDialogTest, TestPrintOverAnOpenPreviewAndThePreviewsAfterIt)
+{
+    ui::installModalRunner(nullptr);
+    TCrtvFORM* w = window();
+    willShow(w->Document(), 0, 0);
+
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), QStringLiteral("imię i nazwisko"));
+    }
+    TWydrukFORM printWindow;
+    auto printHost = std::make_unique<FakePageHost>();
+    printHost->setPdf(pdf);
+    printWindow.SetHost(std::move(printHost));
+    const QString certificates = QStringLiteral("<html><body>świadectwa klasy</body></html>");
+    ASSERT_TRUE(printWindow.PrintHtml(certificates, true));
+    const QPointer<print::PreviewWindow> preview = printWindow.Preview();
+    ASSERT_TRUE(preview && preview->isVisible());
+    EXPECT_EQ(preview->windowModality(), Qt::NonModal);
+
+    int prints = 0;
+    SetDesignerTestPrint([&](const QString& html, const web::PageOptions& options) {
+        ++prints;
+        ShowTestPrint(printWindow, html, options);
+    });
+    const auto click = [](QWidget* target) {
+        QWidget* top = target->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
+    };
+    struct Seen {
+        bool previewModal = false, previewActive = false, designerModalAgain = false;
+        int zoomBefore = 0, zoomAfter = 0;
+    } seen;
+    int ticks = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    // One step a tick; presses "Zapisz" at the end, or once too many ticks have passed, so
+    // a failure cannot leave the test waiting.
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (!designer().isVisible())
+            return;
+        if (++ticks > 50) {
+            preview->close();
+            designer().Ok2BB->click();
+            return;
+        }
+        if (prints == 0) {
+            click(designer().DrukujB);
+            return;
+        }
+        if (preview->isVisible() && seen.zoomBefore == 0) {
+            seen.previewModal = QApplication::activeModalWidget() == preview;
+            seen.previewActive = QApplication::activeWindow() == preview;
+            seen.zoomBefore = preview->pageView()->zoom();
+            click(preview->zoomInButton());
+            seen.zoomAfter = preview->pageView()->zoom();
+            preview->close();
+            return;
+        }
+        if (!preview->isVisible()) {
+            seen.designerModalAgain = QApplication::activeModalWidget() == &designer();
+            click(designer().Ok2BB);
+        }
+    });
+    driver.start();
+    designer().EditTemplateLayouts(*w);
+    driver.stop();
+
+    EXPECT_EQ(prints, 1);
+    ASSERT_EQ(printWindow.Preview(), preview.data()) << "one preview window for both";
+    EXPECT_TRUE(seen.previewModal);
+    EXPECT_TRUE(seen.previewActive);
+    EXPECT_GT(seen.zoomAfter, seen.zoomBefore) << "the preview did not take the click";
+    EXPECT_TRUE(seen.designerModalAgain);
+    EXPECT_LE(ticks, 50) << "the designer did not take the click on \"Zapisz\"";
+    EXPECT_FALSE(designer().isVisible());
+
+    // The next certificate preview, and the one after it with the preview left open.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(printWindow.PrintHtml(certificates, true));
+        ASSERT_TRUE(preview->isVisible());
+        EXPECT_EQ(preview->windowModality(), Qt::NonModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    preview->close();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}

@@ -190,3 +190,34 @@ TEST_F(TestPrint, ASetsScanShowsOnItsTestPrint)
     EXPECT_LT(middle.blue(), 60) << middle.name().toStdString();
     EXPECT_TRUE(messages.texts().isEmpty());
 }
+
+// The test print keeps every Polish letter: the page goes to the engine in the encoding it
+// is read in, so the PDF has the very words of the template.
+TEST_F(TestPrint, PolishLettersPrintAsTheyAre)
+{
+    TCrtvFORM* w = newWindow();
+    ASSERT_TRUE(w->NewFromTemplate(pack(QStringLiteral("t.szablon"), templateText(Shape{}).toUtf8()), false, {}));
+    const QString words = QStringLiteral("Źdźbło żółć gęś");
+    w->Document().Page(0).child(2).child(0).setAttribute(QStringLiteral("content"), words);
+    w->SetModified(false);
+
+    SetDesignerPageHostFactory([](QWidget*) { return std::make_unique<web::FakePageHost>(); });
+    TWydrukFORM printWindow;
+    bool shown = false;
+    SetDesignerTestPrint(
+        [&](const QString& html, const web::PageOptions& options) { shown = ShowTestPrint(printWindow, html, options); });
+    MessageRecorder messages;
+    pressTestPrint(*w);
+    ASSERT_TRUE(shown) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(printWindow.Preview(), nullptr);
+    printWindow.Preview()->close();
+
+    QPdfDocument pdf;
+    QBuffer buffer;
+    buffer.setData(printWindow.LastPdf());
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    pdf.load(&buffer);
+    ASSERT_EQ(pdf.pageCount(), 1);
+    const QString text = pdf.getAllText(0).text().simplified();
+    EXPECT_TRUE(text.contains(words)) << text.toStdString();
+}
