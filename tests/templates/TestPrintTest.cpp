@@ -6,6 +6,7 @@
 #include "platform/print/PdfPreview.h"
 #include "platform/web/FakePageHost.h"
 #include "printing/QN_Wydruk.h"
+#include "support/PdfInMemory.h"
 #include "templates/QX_UstawieniaFormularzy.h"
 
 #include <QBuffer>
@@ -203,21 +204,15 @@ TEST_F(TestPrint, PolishLettersPrintAsTheyAre)
 
     SetDesignerPageHostFactory([](QWidget*) { return std::make_unique<web::FakePageHost>(); });
     TWydrukFORM printWindow;
-    bool shown = false;
     SetDesignerTestPrint(
-        [&](const QString& html, const web::PageOptions& options) { shown = ShowTestPrint(printWindow, html, options); });
+        [&](const QString& html, const web::PageOptions& options) { ShowTestPrint(printWindow, html, options); });
     MessageRecorder messages;
     pressTestPrint(*w);
-    ASSERT_TRUE(shown) << messages.texts().join(QLatin1Char('|')).toStdString();
-    ASSERT_NE(printWindow.Preview(), nullptr);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(printWindow.Preview() && printWindow.Preview()->isVisible());
     printWindow.Preview()->close();
-
-    QPdfDocument pdf;
-    QBuffer buffer;
-    buffer.setData(printWindow.LastPdf());
-    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-    pdf.load(&buffer);
-    ASSERT_EQ(pdf.pageCount(), 1);
-    const QString text = pdf.getAllText(0).text().simplified();
+    testing_support::PdfInMemory pdf(printWindow.LastPdf());
+    ASSERT_EQ(pdf.doc.pageCount(), 1);
+    const QString text = pdf.doc.getAllText(0).text().simplified();
     EXPECT_TRUE(text.contains(words)) << text.toStdString();
 }
