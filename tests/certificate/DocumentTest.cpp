@@ -348,10 +348,13 @@ TEST(CertificateDocumentModel, NewPupilCopiesClassWideValuesAndGetsOneSlotPerSub
         {20, "2023/2024"}, {2, "wspólny"}, {8, "bez kresek"}, {31, "2024"}, {5, "klasowy"},
         {-29, ""}, {-30, ""}, {10, ""}, // per-pupil codes stay empty
     };
-    for (const Copy& c : copies) {
-        const xml::XmlNode field = doc.FieldsOfType(c.code).first();
-        EXPECT_EQ(doc.FieldValueNode(2, field).text(), QString::fromUtf8(c.value)) << c.code;
-    }
+    // Pupil 1 joined a class of one pupil, pupil 2 a class of two: both take them.
+    for (int pupil : {1, 2})
+        for (const Copy& c : copies) {
+            const xml::XmlNode field = doc.FieldsOfType(c.code).first();
+            EXPECT_EQ(doc.FieldValueNode(pupil, field).text(), QString::fromUtf8(c.value))
+                << "pupil " << pupil << ", code " << c.code;
+        }
     // One PG per page, one FIELDV per data field.
     const xml::XmlNode person = doc.Person(2);
     ASSERT_EQ(person.childCount(), 2);

@@ -57,6 +57,8 @@ public:
         write(QStringLiteral("office.ppd"), ppd("OFFICE.PPD", "Office", pdftopdf, true));
         // The same printer with A4 paper alone.
         write(QStringLiteral("a4only.ppd"), ppd("A4ONLY.PPD", "A4 only", pdftopdf, false));
+        // The office printer that prints both sides, on the long edge unless told otherwise.
+        write(QStringLiteral("duplex.ppd"), ppd("DUPLEX.PPD", "Duplex", pdftopdf, true, true));
         daemon_.setWorkingDirectory(d);
         daemon_.setProcessChannelMode(QProcess::MergedChannels);
         daemon_.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/cupsd.conf"),
@@ -98,8 +100,9 @@ public:
     QString problem() const { return problem_; }
 
     // The printers a queue can be: the raw one passes the PDF through as it is; the office
-    // printer (A4 and A3) and the A4 printer run it through pdftopdf.
-    enum class Kind { Raw, Office, A4Only };
+    // printer (A4 and A3), the A4 printer and the office printer with both sides run it
+    // through pdftopdf.
+    enum class Kind { Raw, Office, A4Only, Duplex };
 
     // Adds an enabled queue printing into a file of the folder; its path, empty on failure.
     QString addFileQueue(const QString& name, Kind kind = Kind::Raw)
@@ -108,7 +111,8 @@ public:
             problem_ = QStringLiteral("the pdftopdf filter is not installed (package cups-filters)");
             return {};
         }
-        const char* ppd = kind == Kind::Raw ? "/pdf.ppd" : kind == Kind::Office ? "/office.ppd" : "/a4only.ppd";
+        const char* ppd = kind == Kind::Raw ? "/pdf.ppd" : kind == Kind::Office ? "/office.ppd"
+                        : kind == Kind::Duplex ? "/duplex.ppd" : "/a4only.ppd";
         const QString out = dir_.path() + QStringLiteral("/") + name + QStringLiteral(".out");
         QProcess p;
         p.start(lpadmin_, {QStringLiteral("-h"), socket_, QStringLiteral("-p"), name, QStringLiteral("-v"),
@@ -205,8 +209,8 @@ private:
     }
 
     // A printer description of one of the test queues: its filter line, A4 as default
-    // paper, A3 beside it where asked.
-    static QString ppd(const char* fileName, const char* model, const char* filter, bool a3)
+    // paper, A3 beside it where asked, and where asked both sides, the long edge as default.
+    static QString ppd(const char* fileName, const char* model, const char* filter, bool a3, bool duplex = false)
     {
         QString text = QStringLiteral("*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
                                       "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"%1\"\n"
@@ -225,6 +229,13 @@ private:
         text += QStringLiteral("*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n");
         if (a3)
             text += QStringLiteral("*PaperDimension A3/A3: \"842 1191\"\n");
+        if (duplex)
+            text += QStringLiteral("*OpenUI *Duplex/2-Sided Printing: PickOne\n*OrderDependency: 20 AnySetup *Duplex\n"
+                                   "*DefaultDuplex: DuplexNoTumble\n"
+                                   "*Duplex None/Off: \"<</Duplex false>>setpagedevice\"\n"
+                                   "*Duplex DuplexNoTumble/Long Edge: \"<</Duplex true/Tumble false>>setpagedevice\"\n"
+                                   "*Duplex DuplexTumble/Short Edge: \"<</Duplex true/Tumble true>>setpagedevice\"\n"
+                                   "*CloseUI: *Duplex\n");
         return text;
     }
 

@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <utility>
 
 using namespace designerfixture;
@@ -95,6 +96,88 @@ protected:
         nextPage_ = browserPage(doc, layout, page);
         if (host_)
             host_->setPageElements(nextPage_);
+    }
+
+    // The print window's page host gives a one-page PDF at once.
+    static void givesOnePage(TWydrukFORM& printWindow)
+    {
+        QByteArray pdf;
+        {
+            QBuffer buffer(&pdf);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            QPainter painter(&writer);
+            painter.drawText(QPointF(100, 100), QStringLiteral("imię i nazwisko"));
+        }
+        auto printHost = std::make_unique<FakePageHost>();
+        printHost->setPdf(pdf);
+        printWindow.SetHost(std::move(printHost));
+    }
+
+    // The designer's test prints go to printWindow, counted.
+    static void testPrintsTo(TWydrukFORM& printWindow, int& prints)
+    {
+        SetDesignerTestPrint([&printWindow, &prints](const QString& html, const web::PageOptions& options) {
+            ++prints;
+            ShowTestPrint(printWindow, html, options);
+        });
+    }
+
+    // A click through the window system, as a user's: a window that a modal one blocks
+    // does not get it.
+    static void click(QWidget* target)
+    {
+        QWidget* top = target->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
+    }
+
+    // What the designer run through the real modal runner showed: its test print pressed
+    // once, inPreview run on the preview in front of it (and closing it), then "Zapisz".
+    struct DesignerRun {
+        int prints = 0, ticks = 0;
+        bool designerModalAgain = false;
+    };
+    DesignerRun runDesignerWithTestPrint(TCrtvFORM& w, TWydrukFORM& printWindow,
+                                         const std::function<void(print::PreviewWindow&)>& inPreview)
+    {
+        ui::installModalRunner(nullptr);
+        DesignerRun run;
+        testPrintsTo(printWindow, run.prints);
+        bool handled = false;
+        QTimer driver;
+        driver.setInterval(20);
+        // One step a tick; presses "Zapisz" at the end, or once too many ticks have passed,
+        // so a failure cannot leave the test waiting.
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (!designer().isVisible())
+                return;
+            print::PreviewWindow* preview = printWindow.Preview();
+            if (++run.ticks > 50) {
+                if (preview)
+                    preview->close();
+                designer().Ok2BB->click();
+                return;
+            }
+            if (run.prints == 0) {
+                click(designer().DrukujB);
+                return;
+            }
+            if (preview && preview->isVisible() && !handled) {
+                handled = true;
+                inPreview(*preview);
+                return;
+            }
+            if (handled && preview && !preview->isVisible()) {
+                run.designerModalAgain = QApplication::activeModalWidget() == &designer();
+                click(designer().Ok2BB);
+            }
+        });
+        driver.start();
+        designer().EditTemplateLayouts(w);
+        driver.stop();
+        SetDesignerTestPrint({});
+        return run;
     }
 
     static void writePicture(const QString& path)
@@ -704,91 +787,92 @@ TEST_F(DesignerDialogTest, WhileOpenItIsModalAndNeitherItsWindowNorTheMainWindow
 // a user's do, so a window that the designer blocks would not get them.
 TEST_F(DesignerDialogTest, TestPrintPreviewIsInFrontOfTheDesignerAndTakesInput)
 {
-    ui::installModalRunner(nullptr);
     TCrtvFORM* w = window();
     willShow(w->Document(), 0, 0);
 
-    QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        QPainter painter(&writer);
-        painter.drawText(QPointF(100, 100), QStringLiteral("imię i nazwisko"));
-    }
     TWydrukFORM printWindow;
-    auto printHost = std::make_unique<FakePageHost>();
-    printHost->setPdf(pdf);
-    printWindow.SetHost(std::move(printHost));
-    int prints = 0;
-    SetDesignerTestPrint([&](const QString& html, const web::PageOptions& options) {
-        ++prints;
-        ShowTestPrint(printWindow, html, options);
-    });
-
-    const auto click = [](QWidget* target) {
-        QWidget* top = target->window();
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
-    };
+    givesOnePage(printWindow);
     struct Seen {
-        bool previewModal = false, previewActive = false, previewOnTop = false, designerModalAgain = false;
+        bool previewModal = false, previewActive = false, previewOnTop = false;
         int zoomAfterButton = 0, zoomAfterBox = 0;
     } seen;
-    int ticks = 0;
-    QTimer driver;
-    driver.setInterval(20);
-    // One step a tick; presses "Zapisz" at the end, or once too many ticks have passed, so
-    // a failure cannot leave the test waiting.
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (!designer().isVisible())
-            return;
-        print::PreviewWindow* preview = printWindow.Preview();
-        if (++ticks > 50) {
-            if (preview)
-                preview->close();
-            designer().Ok2BB->click();
-            return;
-        }
-        if (prints == 0) {
-            click(designer().DrukujB);
-            return;
-        }
-        if (preview && preview->isVisible() && seen.zoomAfterButton == 0) {
-            seen.previewModal = QApplication::activeModalWidget() == preview;
-            seen.previewActive = QApplication::activeWindow() == preview;
-            // Where both windows lie, the preview is the one seen.
-            const QRect both = designer().geometry() & preview->geometry();
-            seen.previewOnTop = !both.isEmpty() && QApplication::topLevelAt(both.center()) == preview;
-            click(preview->zoomInButton());
-            seen.zoomAfterButton = preview->pageView()->zoom();
-            click(preview->zoomBox());
-            QTest::keyClick(preview->windowHandle(), Qt::Key_A, Qt::ControlModifier);
-            for (const char c : {'2', '5', '0'})
-                QTest::keyClick(preview->windowHandle(), c);
-            QTest::keyClick(preview->windowHandle(), Qt::Key_Return);
-            seen.zoomAfterBox = preview->pageView()->zoom();
-            preview->close();
-            return;
-        }
-        if (preview && !preview->isVisible()) {
-            seen.designerModalAgain = QApplication::activeModalWidget() == &designer();
-            click(designer().Ok2BB);
-        }
+    const DesignerRun run = runDesignerWithTestPrint(*w, printWindow, [&](print::PreviewWindow& preview) {
+        seen.previewModal = QApplication::activeModalWidget() == &preview;
+        seen.previewActive = QApplication::activeWindow() == &preview;
+        // Where both windows lie, the preview is the one seen.
+        const QRect both = designer().geometry() & preview.geometry();
+        seen.previewOnTop = !both.isEmpty() && QApplication::topLevelAt(both.center()) == &preview;
+        click(preview.zoomInButton());
+        seen.zoomAfterButton = preview.pageView()->zoom();
+        click(preview.zoomBox());
+        QTest::keyClick(preview.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        for (const char c : {'2', '5', '0'})
+            QTest::keyClick(preview.windowHandle(), c);
+        QTest::keyClick(preview.windowHandle(), Qt::Key_Return);
+        seen.zoomAfterBox = preview.pageView()->zoom();
+        preview.close();
     });
-    driver.start();
-    designer().EditTemplateLayouts(*w);
-    driver.stop();
 
-    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(run.prints, 1);
     ASSERT_NE(printWindow.Preview(), nullptr);
     EXPECT_TRUE(seen.previewModal);
     EXPECT_TRUE(seen.previewActive);
     EXPECT_TRUE(seen.previewOnTop);
     EXPECT_EQ(seen.zoomAfterButton, 110);
     EXPECT_EQ(seen.zoomAfterBox, 250);
-    EXPECT_TRUE(seen.designerModalAgain);
-    EXPECT_LE(ticks, 50) << "the designer did not take the click on \"Zapisz\"";
+    EXPECT_TRUE(run.designerModalAgain);
+    EXPECT_LE(run.ticks, 50) << "the designer did not take the click on \"Zapisz\"";
     EXPECT_FALSE(designer().isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A certificate's preview already open when the designer's test print comes: the same
+// preview window is then modal in front of the designer and takes the user's clicks, and
+// the designer has the input back once it is closed. After the designer, a certificate's
+// preview is an ordinary window beside the certificate windows again.
+TEST_F(DesignerDialogTest, TestPrintOverAnOpenPreviewAndThePreviewsAfterIt)
+{
+    TCrtvFORM* w = window();
+    willShow(w->Document(), 0, 0);
+
+    TWydrukFORM printWindow;
+    givesOnePage(printWindow);
+    const QString certificates = QStringLiteral("<html><body>świadectwa klasy</body></html>");
+    ASSERT_TRUE(printWindow.PrintHtml(certificates, true));
+    const QPointer<print::PreviewWindow> preview = printWindow.Preview();
+    ASSERT_TRUE(preview && preview->isVisible());
+    EXPECT_EQ(preview->windowModality(), Qt::NonModal);
+
+    struct Seen {
+        bool previewModal = false, previewActive = false;
+        int zoomBefore = 0, zoomAfter = 0;
+    } seen;
+    const DesignerRun run = runDesignerWithTestPrint(*w, printWindow, [&](print::PreviewWindow& shown) {
+        seen.previewModal = QApplication::activeModalWidget() == &shown;
+        seen.previewActive = QApplication::activeWindow() == &shown;
+        seen.zoomBefore = shown.pageView()->zoom();
+        click(shown.zoomInButton());
+        seen.zoomAfter = shown.pageView()->zoom();
+        shown.close();
+    });
+
+    EXPECT_EQ(run.prints, 1);
+    ASSERT_EQ(printWindow.Preview(), preview.data()) << "one preview window for both";
+    EXPECT_TRUE(seen.previewModal);
+    EXPECT_TRUE(seen.previewActive);
+    EXPECT_GT(seen.zoomAfter, seen.zoomBefore) << "the preview did not take the click";
+    EXPECT_TRUE(run.designerModalAgain);
+    EXPECT_LE(run.ticks, 50) << "the designer did not take the click on \"Zapisz\"";
+    EXPECT_FALSE(designer().isVisible());
+
+    // The next certificate preview, and the one after it with the preview left open.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(printWindow.PrintHtml(certificates, true));
+        ASSERT_TRUE(preview->isVisible());
+        EXPECT_EQ(preview->windowModality(), Qt::NonModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    preview->close();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }

@@ -414,6 +414,10 @@ TEST(BackgroundDialog, RefusesAFileThatIsNoPicture)
         {"JPEG", picture("skan.jpg", "JPG"), "OkBB", 1},
         {"PNG", picture("skan.png", "PNG"), "OkBB", 1},
         {"BMP without its extension", picture("skan", "BMP"), "OkBB", 1},
+        // Qt writes no GIF: a picture of one white pixel, as its bytes.
+        {"GIF", bytes("skan.gif", QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                                             "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00"
+                                             "\x00\x02\x02" "D\x01\x00;", 43)), "OkBB", 1},
         {"not there", dir.filePath(QStringLiteral("brak.jpg")), "OkBB", 1},
         {"text named .jpg", bytes("opis.jpg", "to nie jest obraz"), "OkBB", 2},
         {"empty .bmp", bytes("pusty.bmp", {}), "OkBB", 2},

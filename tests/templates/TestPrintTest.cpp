@@ -6,6 +6,7 @@
 #include "platform/print/PdfPreview.h"
 #include "platform/web/FakePageHost.h"
 #include "printing/QN_Wydruk.h"
+#include "support/PdfInMemory.h"
 #include "templates/QX_UstawieniaFormularzy.h"
 
 #include <QBuffer>
@@ -189,4 +190,29 @@ TEST_F(TestPrint, ASetsScanShowsOnItsTestPrint)
     EXPECT_LT(middle.green(), 60) << middle.name().toStdString();
     EXPECT_LT(middle.blue(), 60) << middle.name().toStdString();
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// The test print keeps every Polish letter: the page goes to the engine in the encoding it
+// is read in, so the PDF has the very words of the template.
+TEST_F(TestPrint, PolishLettersPrintAsTheyAre)
+{
+    TCrtvFORM* w = newWindow();
+    ASSERT_TRUE(w->NewFromTemplate(pack(QStringLiteral("t.szablon"), templateText(Shape{}).toUtf8()), false, {}));
+    const QString words = QStringLiteral("Źdźbło żółć gęś");
+    w->Document().Page(0).child(2).child(0).setAttribute(QStringLiteral("content"), words);
+    w->SetModified(false);
+
+    SetDesignerPageHostFactory([](QWidget*) { return std::make_unique<web::FakePageHost>(); });
+    TWydrukFORM printWindow;
+    SetDesignerTestPrint(
+        [&](const QString& html, const web::PageOptions& options) { ShowTestPrint(printWindow, html, options); });
+    MessageRecorder messages;
+    pressTestPrint(*w);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(printWindow.Preview() && printWindow.Preview()->isVisible());
+    printWindow.Preview()->close();
+    testing_support::PdfInMemory pdf(printWindow.LastPdf());
+    ASSERT_EQ(pdf.doc.pageCount(), 1);
+    const QString text = pdf.doc.getAllText(0).text().simplified();
+    EXPECT_TRUE(text.contains(words)) << text.toStdString();
 }

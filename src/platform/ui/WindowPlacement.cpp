@@ -60,12 +60,29 @@ void placeOn(QWidget& window, QPoint topLeft, const QScreen* screen)
     window.move(inner == fitted.size() - extra ? fitted.topLeft() : area.topLeft());
 }
 
+// The screen a point lies on, else the one nearest to it: the point just below a field on
+// a screen's last row, or a window's corner left past an edge, belongs to that screen.
+QScreen* screenNearest(const QPoint& point)
+{
+    QScreen* nearest = QGuiApplication::primaryScreen();
+    qint64 best = -1;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        const qint64 dx = std::max({g.left() - point.x(), 0, point.x() - g.right()});
+        const qint64 dy = std::max({g.top() - point.y(), 0, point.y() - g.bottom()});
+        if (best < 0 || dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = screen;
+        }
+    }
+    return nearest;
+}
+
 } // namespace
 
 void placeWindow(QWidget& window, const QPoint& topLeft)
 {
-    QScreen* screen = QGuiApplication::screenAt(topLeft);
-    placeOn(window, topLeft, screen ? screen : QGuiApplication::primaryScreen());
+    placeOn(window, topLeft, screenNearest(topLeft));
 }
 
 void centreWindow(QWidget& window, QScreen* screen)

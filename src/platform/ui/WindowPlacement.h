@@ -24,7 +24,8 @@ QMargins windowFrameMargins(const QWidget& window);
 // window when parent is null), else the primary screen.
 QScreen* screenFor(const QWidget* parent);
 
-// Puts window's frame at topLeft, kept wholly on the free area of the screen there.
+// Puts window's frame at topLeft, kept wholly on the free area of the screen there (of
+// the screen nearest to topLeft when it lies on none).
 void placeWindow(QWidget& window, const QPoint& topLeft);
 // Centres window on the free area of screen (the primary screen when null), kept whole.
 void centreWindow(QWidget& window, QScreen* screen = nullptr);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCalendarWidget>
+#include <QDate>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -44,6 +45,21 @@ void click(QDialog& d, const char* name)
     QAbstractButton* b = d.findChild<QAbstractButton*>(QLatin1String(name));
     ASSERT_NE(b, nullptr) << name;
     b->click();
+}
+
+// The two dialogs with a date field and a button that opens the calendar for it.
+struct CalendarField {
+    QDialog* dialog;
+    QLineEdit* edit;
+    QToolButton* button;
+};
+
+QList<CalendarField> calendarFields()
+{
+    TOsiagniecieFORM& achievement = OsiagniecieFORM();
+    TUstawDateFORM& council = UstawDateFORM();
+    return {{&achievement, achievement.DataE, achievement.SpeedButton6},
+            {&council, council.DataE, council.SpeedButton41}};
 }
 
 TEST(NameSplit, GuessTable)
@@ -584,6 +600,7 @@ TEST(Dates, TheCalendarStaysOnTheScreen)
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QRect area = screen->availableGeometry();
+    MessageRecorder messages;
     ModalScript modal;
     QRect shownAt;
     const auto seen = [&](QDialog& d) {
@@ -593,20 +610,120 @@ TEST(Dates, TheCalendarStaysOnTheScreen)
     const QPoint corners[] = {area.bottomRight() - QPoint(3, 3), QPoint(area.right() - 3, area.top() + 20),
                               QPoint(area.left() + 20, area.bottom() - 3)};
     for (const QPoint& corner : corners) {
+        shownAt = QRect();
         modal.then(seen);
         QString text = kEmptyDateText;
         EXPECT_FALSE(PickDate(text, corner.x(), corner.y()));
+        EXPECT_EQ(modal.pending(), 0) << "no calendar at " << corner.x() << "," << corner.y();
         EXPECT_TRUE(area.contains(shownAt)) << corner.x() << "," << corner.y();
     }
 
-    // The achievement's field low at the right of the screen.
-    TOsiagniecieFORM& achievement = OsiagniecieFORM();
-    achievement.show();
-    achievement.move(area.right() - achievement.width() / 3, area.bottom() - achievement.height() / 2);
-    modal.then(seen);
-    achievement.SpeedButton6->click();
-    EXPECT_TRUE(area.contains(shownAt)) << shownAt.x() << "," << shownAt.y();
-    achievement.hide();
+    // Each dialog's field low at the right of the screen.
+    for (const CalendarField& field : calendarFields()) {
+        SCOPED_TRACE(field.dialog->windowTitle().toStdString());
+        field.dialog->show();
+        field.dialog->move(area.right() - field.dialog->width() / 3, area.bottom() - field.dialog->height() / 2);
+        shownAt = QRect();
+        modal.then(seen);
+        field.button->click();
+        EXPECT_EQ(modal.pending(), 0) << "the calendar did not open";
+        EXPECT_TRUE(area.contains(shownAt)) << shownAt.x() << "," << shownAt.y();
+        field.dialog->hide();
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Clicked with the mouse, each dialog's calendar button opens the calendar with its top
+// left corner 5 pixels right of the field's left edge and just below it: the field stays
+// in sight. An impossible date in the field is no error here: the calendar opens on today.
+TEST(Dates, TheCalendarOpensBelowItsFieldOnAClick)
+{
+    MessageRecorder messages;
+    ModalScript modal;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const CalendarField& field : calendarFields()) {
+        SCOPED_TRACE(field.dialog->windowTitle().toStdString());
+        field.dialog->show();
+        field.dialog->move(area.topLeft() + QPoint(60, 80));
+        field.dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(field.dialog));
+        field.edit->setText(QStringLiteral("2005-02-29"));
+        field.edit->setFocus();
+        messages.clear();
+        QRect shownAt;
+        QDate shownDate;
+        int boxesBefore = -1;
+        modal.then([&](QDialog& d) {
+            shownAt = d.geometry();
+            shownDate = static_cast<TDataFORM&>(d).Kalendarz->selectedDate();
+            boxesBefore = int(messages.texts().size());
+            click(d, "AnulujBB");
+        });
+        QWidget* top = field.dialog;
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                          field.button->mapTo(top, field.button->rect().center()));
+        ASSERT_EQ(modal.pending(), 0) << "the calendar did not open";
+        const QPoint fieldBottomLeft = field.edit->mapToGlobal(QPoint(0, field.edit->height()));
+        EXPECT_EQ(shownAt.left(), fieldBottomLeft.x() + 5);
+        EXPECT_EQ(shownAt.top(), fieldBottomLeft.y());
+        EXPECT_FALSE(shownAt.intersects(QRect(field.edit->mapToGlobal(QPoint()), field.edit->size())));
+        EXPECT_EQ(shownDate, QDate::currentDate());
+        EXPECT_EQ(boxesBefore, 0) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(DateEditText(field.edit), QStringLiteral("2005-02-29")) << "cancelled: the field as it was";
+        field.dialog->hide();
+    }
+}
+
+// With two screens the calendar of a field on the second screen opens on that screen,
+// whole, wherever on it the field stands: in the middle, at its left edge beside the first
+// screen, and on its last row, where the point just below the field is on no screen. Run
+// by its own test entry, whose platform has two screens side by side.
+TEST(TwoScreens, TheCalendarOpensOnTheScreenOfItsField)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) {
+        if (qEnvironmentVariableIsSet("CERTIVO_EXPECT_TWO_SCREENS"))
+            FAIL() << "the platform was to have two screens";
+        GTEST_SKIP() << "one screen only";
+    }
+    const QRect area = screens.at(1)->availableGeometry();
+    ASSERT_FALSE(area.intersects(screens.at(0)->availableGeometry()));
+    ModalScript modal;
+    for (const CalendarField& field : calendarFields()) {
+        // Where the dialog goes: the field's top left corner at a point, or its bottom
+        // right corner.
+        const auto fieldAt = [&](const QPoint& corner, bool bottomRight) {
+            const QPoint inDialog = field.edit->mapTo(field.dialog, bottomRight ? field.edit->rect().bottomRight()
+                                                                              : QPoint());
+            field.dialog->move(field.dialog->pos() + corner - field.dialog->mapToGlobal(inDialog));
+        };
+        const struct {
+            const char* where;
+            QPoint corner;
+            bool bottomRight;
+        } places[] = {
+            {"middle", area.center(), false},
+            {"left edge", QPoint(area.left(), area.top() + 40), false},
+            {"last row", QPoint(area.center().x(), area.bottom()), true},
+            {"bottom right corner", area.bottomRight(), true},
+        };
+        for (const auto& place : places) {
+            SCOPED_TRACE(field.dialog->windowTitle().toStdString() + ", field at the " + place.where);
+            field.dialog->show();
+            fieldAt(place.corner, place.bottomRight);
+            QRect shownAt;
+            modal.then([&](QDialog& d) {
+                shownAt = d.geometry();
+                click(d, "AnulujBB");
+            });
+            field.button->click();
+            EXPECT_EQ(modal.pending(), 0) << "the calendar did not open";
+            EXPECT_TRUE(area.contains(shownAt)) << shownAt.x() << "," << shownAt.y() << " " << shownAt.width()
+                                                << "x" << shownAt.height();
+            field.dialog->hide();
+        }
+    }
 }
 
 TEST(ExportKind, OkGivesTheCheckedKindAndCancelKeepsIt)

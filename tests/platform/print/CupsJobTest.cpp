@@ -404,6 +404,60 @@ TEST_F(CupsJobTest, ThePrinterDialogOffersOnlyWhatTheJobCarriesOut)
     EXPECT_EQ(textsOf(f.readAll()), (QStringList{QStringLiteral("Strona 3"), QStringLiteral("Strona 1")}));
 }
 
+// On a queue that prints both sides (on the long edge unless told otherwise) each of the
+// real printer dialog's three sides reaches the job as the scheduler keeps it: no duplex
+// as one-sided, never as the queue's default, and the long and the short edge each as
+// itself; with them the odd and the even pages ("Parzyste strony"), which the queue
+// prints alone.
+TEST_F(CupsJobTest, TheDialogsSidesAndPageSetReachAQueueThatPrintsBothSides)
+{
+    const QString out = cups.addFileQueue(QStringLiteral("dwustronna"), testing_support::PrivateCups::Kind::Duplex);
+    ASSERT_FALSE(out.isEmpty()) << cups.problem().toStdString();
+    ASSERT_TRUE(cups.makeDefault(QStringLiteral("dwustronna")));
+    const struct {
+        const char* sides;   // the dialog's radio button
+        int pageSet;         // all, odd, even
+        const char* sidesSent;
+        const char* pageSetSent;
+        QStringList printed;
+    } rows[] = {
+        {"noDuplex", 0, "one-sided", "", {"Strona 1", "Strona 2", "Strona 3", "Strona 4"}},
+        {"duplexLong", 2, "two-sided-long-edge", "even", {"Strona 2", "Strona 4"}},
+        {"duplexShort", 1, "two-sided-short-edge", "odd", {"Strona 1", "Strona 3"}},
+    };
+    testing_support::MessageRecorder messages;
+    testing_support::ModalScript dialogs;
+    int jobId = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sides);
+        dialogs.then([&row](QDialog& d) {
+            auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_TRUE(printers);
+            ASSERT_EQ(printers->currentText(), QStringLiteral("dwustronna"));
+            auto* sides = d.findChild<QRadioButton*>(QLatin1String(row.sides));
+            ASSERT_TRUE(sides);
+            EXPECT_TRUE(sides->isEnabled());
+            sides->setChecked(true);
+            auto* pageSet = d.findChild<QComboBox*>(QStringLiteral("pageSetCombo"));
+            ASSERT_TRUE(pageSet);
+            ASSERT_EQ(pageSet->count(), 3);
+            pageSet->setCurrentIndex(row.pageSet);
+            d.accept();
+        });
+        QFile::remove(out);
+        ASSERT_TRUE(print::PrintPdf(nullptr, pagesPdf(1, 4), 4, QStringLiteral("Świadectwa Zentira")))
+            << messages.texts().join(QLatin1Char('|')).toStdString();
+        const QMap<QString, QString> job = cups.jobAttributes(++jobId);
+        EXPECT_EQ(job.value(QStringLiteral("sides")), QString::fromLatin1(row.sidesSent));
+        EXPECT_EQ(job.value(QStringLiteral("page-set")), QString::fromLatin1(row.pageSetSent));
+        ASSERT_TRUE(cups.waitForJob(jobId)) << cups.log().toStdString();
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(textsOf(f.readAll()), row.printed);
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
 // Without any printer the dialog opens on a file: its copies are not offered from the start.
 TEST_F(CupsJobTest, WithoutAPrinterTheDialogOpensOnAFileWithoutCopies)
 {

@@ -83,6 +83,7 @@ TEST(PageCompat, StoredValuesAreReducedToTheProgramsOwnMarkup)
         {"<p>Ala<br/>\r\nma&nbsp;kota</p>", "<p>Ala<br/>\r\nma&nbsp;kota</p>"},
         {"<P>x<BR>y<BR/>z<br />-</P>", "<P>x<BR>y<BR/>z<br />-</P>"},
         {"&lt;br&gt; &#261; &#x105; &amp;", "&lt;br&gt; &#261; &#x105; &amp;"},
+        {"&#X105; &#X17C;&#XD7FF; &#X0; &#XD800;", "&#X105; &#X17C;&#XD7FF; &amp;#X0; &amp;#XD800;"},
         {"<b>gruby</b>", "&lt;b&gt;gruby&lt;/b&gt;"},
         {"<img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)&gt;"},
         {"<p onclick=\"x()\">a</p>", "&lt;p onclick=\"x()\"&gt;a</p>"},
@@ -135,6 +136,7 @@ TEST(PageCompat, StoredMarkupReadsAsTheTextThePageShows)
         // as a multi-line field stores it
         {"<p>Tom &amp; Jerry &lt;b&gt;<br/>\ndruga&nbsp;&nbsp;linia</p>", "Tom & Jerry <b>\ndruga  linia"},
         {"<p>I&nbsp;miejsce &#261;</p>", "I miejsce ą"},
+        {"<p>&#X141;&#x105;ka &#X17C;&#x17c;</p>", "Łąka żż"},
         // older files: several paragraphs, tags of any case
         {"<P>raz</P><p>dwa<BR>trzy</p>", "raz\ndwa\ntrzy"},
         {"", ""},
