@@ -19,6 +19,7 @@
 #include "certificate/CertificateDocument.h"
 #include "certificate/CertificateFile.h"
 #include "certificate/pages/PageMarkup.h"
+#include "platform/print/ExactPaper.h"
 #include "platform/print/PdfPreview.h"
 #include "platform/web/PageCompat.h"
 #include "platform/web/WebPageHost.h"
@@ -309,7 +310,9 @@ void BM_PdfFloor(benchmark::State& state)
     page.settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
     std::optional<bool> loaded;
     QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
-    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    // The page the print window gives the engine for A4 sheets laid out magnified.
+    const QPageLayout layout = print::EnginePage(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), web::SheetMagnification);
     qsizetype bytes = 0;
     int serial = 0;
     for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include "platform/print/PdfPreview.h"
 #include "platform/print/PrintOutput.h"
 #include "platform/ui/Messages.h"
+#include "platform/web/PageCompat.h"
 #include "platform/web/WebPageHost.h"
 #include "printing/PrintProgress.h"
 #include "printing/Reports.h"
@@ -305,6 +306,7 @@ bool TWydrukFORM::load(const QByteArray& html, bool wholeSheets, const QStringLi
     options.pictureFolders = {Folders().GalleryFolder};
     options.pictureFiles = pictureFiles;
     ++loads_;
+    loadedWholeSheets_ = wholeSheets;
     host->loadUtf8(html, options);
     if (!host->isComplete()) {
         QEventLoop loop;
@@ -330,10 +332,13 @@ QByteArray TWydrukFORM::makePdf(const QPageLayout& layout, int from, int to)
         if (answer->loop)
             answer->loop->quit();
     };
+    // Whole sheets are laid out magnified, onto a page of the engine's grids.
+    const int magnification = loadedWholeSheets_ ? web::SheetMagnification : 1;
+    const QPageLayout page = loadedWholeSheets_ ? print::EnginePage(layout, magnification) : layout;
     if (from > 0)
-        Host()->printPagesToPdf(layout, from, to, finished);
+        Host()->printPagesToPdf(page, from, to, finished);
     else
-        Host()->printToPdf(layout, finished);
+        Host()->printToPdf(page, finished);
     const bool waited = answer->done || waitUntil(loop, kPdfTimeoutMs);
     answer->loop = nullptr;
     if (!answer->done) {
@@ -348,7 +353,7 @@ QByteArray TWydrukFORM::makePdf(const QPageLayout& layout, int from, int to)
     }
     // The pages go out on exactly their paper, so that a printer's queue neither centres
     // nor fits them.
-    QByteArray pdf = print::OnExactPaper(answer->pdf, layout);
+    QByteArray pdf = print::OnExactPaper(answer->pdf, layout, magnification);
     if (pdf.isEmpty())
         fail(QStringLiteral("Nie udało się przygotować wydruku: dokument do druku jest uszkodzony."));
     return pdf;

@@ -122,6 +122,7 @@ private:
     QPageLayout shownLayout_;
     int loads_ = 0;
     int shownLoad_ = -1;
+    bool loadedWholeSheets_ = false; // what the page host holds
     bool busy_ = false;
     printing::PrintProgress progress_;
     // A PDF the engine still makes for a print given up meanwhile; the page is not used

@@ -1,7 +1,8 @@
 // Print fidelity: the shipped four-page template with two pupils whose every data field
-// holds a token of its own, printed through the print window and the real web engine, and
-// through an office printer's queue; the PDF's word boxes (pdftotext -bbox) show where
-// each token landed.
+// holds a token of its own (a field of several lines: its token, then words enough to
+// wrap), printed through the print window and the real web engine, and through an
+// office printer's queue; the PDF's word boxes (pdftotext -bbox) show where each token
+// landed.
 #include "certificate/CertificateDocument.h"
 #include "certificate/pages/PageMarkup.h"
 #include "core/QN_Uzytkowe.h"
@@ -93,7 +94,7 @@ struct FieldPlace {
     int page;     // 0-based
     double l, t, i;
     bool leftAligned;
-    bool lineHeight;
+    double lineHeight; // 0: one line
     double descentMm; // how far the word box reaches below the baseline
 };
 
@@ -111,6 +112,12 @@ double descentMm(const QString& family, double points)
 QString token(int pupil, int page, int k)
 {
     return QStringLiteral("Q%1%2%3%4Z").arg(QChar(u'a' + pupil)).arg(page + 1).arg(QChar(u'a' + k / 26)).arg(QChar(u'a' + k % 26));
+}
+
+// What a field of several lines holds: its token first, then words enough to wrap it.
+QString wrappingValue(const QString& token)
+{
+    return token + QString(QStringLiteral(" wiersz")).repeated(40);
 }
 
 struct Case {
@@ -141,14 +148,15 @@ protected:
                 const xml::XmlNode layf = field.child(0);
                 if (layf.attribute(QStringLiteral("vis")) != QLatin1String("1"))
                     continue;
+                const double lineHeight = StrToFloatDefault(layf.attribute(QStringLiteral("lh")), 0);
                 for (int u = 0; u < 2; ++u) {
-                    doc.SetFieldValueAt(u, field, token(u, page, k));
+                    const QString value = lineHeight > 0 ? wrappingValue(token(u, page, k)) : token(u, page, k);
+                    doc.SetFieldValueAt(u, field, value);
                     places[token(u, page, k)] = {
                         u, page, StrToFloatDefault(layf.attribute(QStringLiteral("l")), 0),
                         StrToFloatDefault(layf.attribute(QStringLiteral("t")), 0),
                         StrToFloatDefault(layf.attribute(QStringLiteral("i")), 0),
-                        layf.attribute(QStringLiteral("al")) == QLatin1String("left"),
-                        !layf.attribute(QStringLiteral("lh")).isEmpty(),
+                        layf.attribute(QStringLiteral("al")) == QLatin1String("left"), lineHeight,
                         descentMm(layf.attribute(QStringLiteral("f")),
                                   StrToFloatDefault(layf.attribute(QStringLiteral("s")).section(u'|', 0, 0), 10))};
                 }
@@ -245,6 +253,7 @@ void PrintFidelity::checkPlaces(const PdfWords& words, const Case& c, int sheets
     int n = 0;
     std::map<int, double> leftOfPage[2];                 // booklet side 1: page -> smallest x
     int found = 0;
+    int wrappedFields = 0;
     for (auto it = words.words.constBegin(); it != words.words.constEnd(); ++it) {
         const QString text = it.key().left(6);
         const auto place = places.find(text);
@@ -269,26 +278,42 @@ void PrintFidelity::checkPlaces(const PdfWords& words, const Case& c, int sheets
             auto& lp = leftOfPage[f.pupil][f.page];
             lp = lp == 0 ? w.x : qMin(lp, w.x);
         }
-        // The first baseline at t: +-0.25 mm, +-0.35 mm with a line height (Chromium
-        // rounds line heights and text positions to whole CSS pixels).
-        EXPECT_NEAR(w.yMax - f.descentMm, f.t + c.down, f.lineHeight ? 0.35 : 0.25) << text.toStdString();
+        // The first baseline at t, of one line or of several, within 0.2 mm; the left
+        // edge within 0.1 mm, on either half of a booklet's sheet.
+        EXPECT_NEAR(w.yMax - f.descentMm, f.t + c.down, 0.2)
+            << text.toStdString() << (f.lineHeight > 0 ? " (several lines)" : "");
         if (!f.leftAligned)
             continue;
         const double expected = f.l + offset + f.i;
-        EXPECT_NEAR(w.x, expected, 0.2) << text.toStdString();
+        EXPECT_NEAR(w.x, expected, 0.1) << text.toStdString();
+        // A field of several lines did wrap: its second line starts at its left edge,
+        // one line height below the first.
+        if (f.lineHeight > 0) {
+            bool wrapped = false;
+            for (auto next = words.words.constBegin(); next != words.words.constEnd(); ++next)
+                wrapped = wrapped
+                    || (next.key().startsWith(QLatin1String("wiersz")) && next->sheet == w.sheet
+                        && std::abs(next->x - (f.l + offset)) < 0.1
+                        && std::abs(next->yMax - (w.yMax + f.lineHeight)) < 0.2);
+            EXPECT_TRUE(wrapped) << text.toStdString();
+            ++wrappedFields;
+        }
         sx += expected;
         sy += w.x;
         sxx += expected * expected;
         sxy += expected * w.x;
         ++n;
     }
-    // Every token on the paper was found (with +50 mm some leave it at the bottom).
+    // Every token on the paper was found (with +50 mm some leave it at the bottom), the
+    // fields of several lines among them.
     EXPECT_GT(found, int(places.size()) * (c.down > 0 ? 2 : 3) / 4);
+    EXPECT_GT(wrappedFields, 0);
 
-    // No scaling: x against the layout has slope 1.
+    // No scaling: x against the layout has slope 1 (on a page off the engine's grids the
+    // sheet comes out stretched by 0.01 to 0.04 %).
     ASSERT_GT(n, 10);
     const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-    EXPECT_NEAR(slope, 1.0, 0.001);
+    EXPECT_NEAR(slope, 1.0, 0.00002);
 
     // Booklet side 1: page 4 on the left half, page 1 on the right.
     if (c.a3)
@@ -302,6 +327,14 @@ void PrintFidelity::checkPlaces(const PdfWords& words, const Case& c, int sheets
 INSTANTIATE_TEST_SUITE_P(Sheets, PrintFidelity, ::testing::Values(
     Case{"A4", false, 0, 0, 0, true},
     Case{"A3", true, 0, 0, 0, true},
+    // A millimetre down moves a field by 3.78 CSS pixels: each of these lands on another
+    // fraction of the engine's pixel.
+    Case{"A4_down1", false, 0, 1, 0},
+    Case{"A4_down2", false, 0, 2, 0},
+    Case{"A4_down3", false, 0, 3, 0},
+    Case{"A4_down4", false, 0, 4, 0},
+    Case{"A4_down5", false, 0, 5, 0},
+    Case{"A4_down6", false, 0, 6, 0},
     Case{"A4_down50", false, 0, 50, 0},
     Case{"A4_right12", false, 12, 0, 0},
     Case{"A3_middle5_right15", true, 15, 0, 5}),

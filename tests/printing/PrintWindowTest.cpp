@@ -1,9 +1,11 @@
 // The print window: the print document through the real web engine into the PDF the
 // preview shows, failures reported instead of an empty preview, and the same PDF to a
 // file or a real CUPS queue.
+#include "platform/print/ExactPaper.h"
 #include "platform/print/PdfPreview.h"
 #include "platform/print/PrintOutput.h"
 #include "platform/web/FakePageHost.h"
+#include "platform/web/PageCompat.h"
 #include "printing/QN_Wydruk.h"
 #include "core/FolderSet.h"
 #include "printing/Reports.h"
@@ -490,8 +492,10 @@ TEST_F(PrintWindowTest, FailuresAreShownAndLeaveNoPreview)
         if (c.loads) {
             ASSERT_EQ(fake->printedLayouts().size(), 1) << c.name;
             const QPageLayout layout = fake->printedLayouts().first();
+            // Whole sheets, laid out magnified: the engine gets the A4 sheet's page for it.
             EXPECT_EQ(layout.margins(), QMarginsF());
-            EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
+            const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+            EXPECT_EQ(layout, print::EnginePage(a4, web::SheetMagnification));
             EXPECT_TRUE(fake->loadedOptions().wholeSheets);
             EXPECT_FALSE(fake->loadedOptions().scripted);
         }

@@ -5,6 +5,7 @@
 
 #include "platform/print/PdfPreview.h"
 #include "platform/web/FakePageHost.h"
+#include "support/PdfInMemory.h"
 #include "printing/QN_Wydruk.h"
 #include "support/PdfInMemory.h"
 #include "templates/QX_UstawieniaFormularzy.h"
@@ -150,11 +151,15 @@ TEST_F(TestPrint, CaptionsPrintWhereTheLayoutPutsThem)
 }
 
 // The scanned form of a printing-house set shows on its test print (the user checks the
-// fields against it there), while the print window still reaches no other file.
+// fields against it there), exactly over its paper, while the print window still reaches
+// no other file.
 TEST_F(TestPrint, ASetsScanShowsOnItsTestPrint)
 {
-    QImage scan(210, 297, QImage::Format_RGB32);
+    // An A4 form scanned at 300 dpi, placed at 0, 0 and 210 x 297 mm.
+    QImage scan(2480, 3508, QImage::Format_RGB32);
     scan.fill(Qt::red);
+    scan.setDotsPerMeterX(11811);
+    scan.setDotsPerMeterY(11811);
     const QString scanPath = path(QStringLiteral("skan formularza.png"));
     ASSERT_TRUE(scan.save(scanPath));
     Shape shape;
@@ -190,6 +195,14 @@ TEST_F(TestPrint, ASetsScanShowsOnItsTestPrint)
     EXPECT_LT(middle.green(), 60) << middle.name().toStdString();
     EXPECT_LT(middle.blue(), 60) << middle.name().toStdString();
     EXPECT_TRUE(messages.texts().isEmpty());
+
+    // Its edges are the paper's, to a hundredth of a millimetre or two.
+    const QList<QRectF> pictures = testing_support::PicturesOnPage(printWindow.LastPdf(), 0);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_NEAR(pictures[0].left(), 0, 0.02);
+    EXPECT_NEAR(pictures[0].top(), 0, 0.02);
+    EXPECT_NEAR(pictures[0].right(), 210, 0.02);
+    EXPECT_NEAR(pictures[0].bottom(), 297, 0.02);
 }
 
 // The test print keeps every Polish letter: the page goes to the engine in the encoding it

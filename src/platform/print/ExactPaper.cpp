@@ -1,5 +1,6 @@
 #include "platform/print/ExactPaper.h"
 
+#include <QPageSize>
 #include <QRect>
 // qpdf without its old PointerHolder type.
 #define POINTERHOLDER_TRANSITION 4
@@ -12,7 +13,20 @@
 
 namespace print {
 
-QByteArray OnExactPaper(const QByteArray& pdf, const QPageLayout& sheet)
+QPageLayout EnginePage(const QPageLayout& paper, int magnification)
+{
+    const QRect points = paper.fullRectPoints();
+    const auto grown = [magnification](int length) {
+        return (qMax(length, 1) * qMax(magnification, 1) + 5) / 6 * 6;
+    };
+    const int width = grown(points.width());
+    const int height = grown(points.height());
+    return QPageLayout(QPageSize(QSizeF(qMin(width, height), qMax(width, height)), QPageSize::Point, QString(),
+                                 QPageSize::ExactMatch),
+                       width > height ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+QByteArray OnExactPaper(const QByteArray& pdf, const QPageLayout& sheet, int magnification)
 {
     const QRect paper = sheet.fullRectPoints();
     if (pdf.isEmpty() || paper.isEmpty())
@@ -28,11 +42,13 @@ QByteArray OnExactPaper(const QByteArray& pdf, const QPageLayout& sheet)
                 return {};
             // The page becomes the paper, with its origin at the bottom-left corner as
             // every reader expects; the content moves so that its top-left corner stays
-            // on the paper's (PDF measures up from the bottom).
-            const double dx = -box.llx;
-            const double dy = paper.height() - box.ury;
-            if (dx != 0 || dy != 0) {
-                const QByteArray move = "q 1 0 0 1 " + QByteArray::number(dx, 'f', 5) + ' '
+            // on the paper's (PDF measures up from the bottom), at its true size.
+            const double scale = 1.0 / qMax(magnification, 1);
+            const double dx = -box.llx * scale;
+            const double dy = paper.height() - box.ury * scale;
+            if (dx != 0 || dy != 0 || scale != 1) {
+                const QByteArray factor = QByteArray::number(scale, 'f', 10);
+                const QByteArray move = "q " + factor + " 0 0 " + factor + ' ' + QByteArray::number(dx, 'f', 5) + ' '
                     + QByteArray::number(dy, 'f', 5) + " cm\n";
                 page.addPageContents(QPDFObjectHandle::newStream(&document, move.toStdString()), true);
                 page.addPageContents(QPDFObjectHandle::newStream(&document, "\nQ\n"), false);

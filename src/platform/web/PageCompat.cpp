@@ -394,7 +394,8 @@ QByteArray adaptForChromium(const QByteArray& utf8Page)
 QString wholeSheetRule()
 {
     return QStringLiteral("<style>html,body{margin:0;padding:0;overflow:hidden} "
-                          "body>div{overflow:clip;overflow-clip-margin:5mm}</style>");
+                          "body>div{overflow:clip;overflow-clip-margin:5mm} html{zoom:%1}</style>")
+        .arg(SheetMagnification);
 }
 
 QString addWholeSheetRule(const QString& page)

@@ -23,6 +23,14 @@ QByteArray adaptForChromium(const QByteArray& utf8Page);
 // The print rule of pages that are whole print sheets, and the page with it put first
 // into its head (or at its start when it has none). Chromium would otherwise lay the
 // sheets out inside the body's default margin and shrink them to fit the paper.
+//
+// Chromium lays a page out on whole CSS pixels of 0.26 mm: it draws each line of text on
+// a whole pixel, rounds the leading above the first line of a text with a line height
+// down to whole pixels, and draws a picture over whole pixels. So the rule lays the
+// sheets out SheetMagnification times magnified, which makes each of these steps 0.03 mm;
+// the sheets are printed onto a page as many times the paper (print::EnginePage()) and
+// the PDF is brought back to the paper (print::OnExactPaper()).
+constexpr int SheetMagnification = 8;
 QString wholeSheetRule();
 QString addWholeSheetRule(const QString& page);
 QByteArray addWholeSheetRule(QByteArray utf8Page);

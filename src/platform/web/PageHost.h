@@ -66,7 +66,8 @@ struct PageOptions {
     // Pages of whole print sheets (certificates, the designer's test print): no body
     // margin, so that a sheet lies on the paper exactly where its millimetres say, and
     // each sheet clipped a little beyond the paper, so that an item pushed off it by a
-    // correction does not print on the next sheet (wholeSheetRule(), PageCompat.h).
+    // correction does not print on the next sheet (wholeSheetRule(), PageCompat.h). They
+    // are laid out magnified: their PDF is made on print::EnginePage().
     bool wholeSheets = false;
     // The local pictures the page may show: files in these folders (and their
     // sub-folders) and these single files. Every other picture stays away.
