@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace fixtures {
 
@@ -94,19 +95,30 @@ protected:
         return w;
     }
 
+    // The add command of a window made from a template takes these pupils, one by one,
+    // until the next call with no pupils.
+    static void answerNewPupils(const QList<PersonData>& pupils)
+    {
+        if (pupils.isEmpty()) {
+            CertificateServices().EditNewPerson = nullptr;
+            return;
+        }
+        auto next = std::make_shared<int>(0);
+        CertificateServices().EditNewPerson = [pupils, next](TCrtvFORM&, PersonData& values, const QStringList&) {
+            if (*next >= pupils.size())
+                return false;
+            values = pupils.at((*next)++);
+            return true;
+        };
+    }
+
     // A window made from a template with the given pupils (through the add command).
     TCrtvFORM* windowWithPupils(const TemplateShape& shape, const QList<PersonData>& pupils)
     {
-        int next = 0;
-        CertificateServices().EditNewPerson = [&pupils, &next](TCrtvFORM&, PersonData& values, const QStringList&) {
-            if (next >= pupils.size())
-                return false;
-            values = pupils.at(next++);
-            return true;
-        };
+        answerNewPupils(pupils);
         TCrtvFORM* w = newWindow();
         EXPECT_TRUE(w->NewFromTemplate(packTemplate(shape, QStringLiteral("t%1.szablon").arg(windows_.size())), false, {}));
-        CertificateServices().EditNewPerson = nullptr;
+        answerNewPupils({});
         return w;
     }
 

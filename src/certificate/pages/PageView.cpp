@@ -75,6 +75,16 @@ struct PageViewPane::PageTab {
     bool hasPage = false;        // a page was built into the host
     bool commitQueued = false;   // a report of the page asked for a commit
     bool changedPending = false; // ... while another commit waited for the page
+    // The field the page reported left because the focus went to another window: a
+    // message box or dialog of the program (a check's message, a command's dialog) or
+    // another program. The user has not left it: it is stored if he changed it, but its
+    // check waits until he leaves it, and the page naming it entered again when the focus
+    // comes back is no new entry.
+    QString awayField;
+    // The field whose check's message the user answered last, and its edit count then:
+    // until he changes it or enters another field, the check is not shown again.
+    QString answeredField;
+    int answeredEdits = 0;
     // The user's edit count of each field when it was last stored (or the page built):
     // a field whose count has not moved was not changed by the user.
     QHash<QString, int> storedEdits;
@@ -231,10 +241,19 @@ web::PageHost* PageViewPane::ensureHost(int tag)
         if (event.kind == web::PageEvent::Kind::Click)
             onPageSignal(tag);
     });
-    // A field left without a click in the page (focus to another widget or window).
+    // A field entered, and a field left without a click in the page (focus to another
+    // widget or window).
     connect(host, &web::PageHost::bodyAttributeChanged, this, [this, tag](const QString& name, const QString& value) {
-        if (name == kChanged && !value.isEmpty())
-            onPageSignal(tag);
+        PageTab* t = tab(tag);
+        if (name == kEdited && !value.isEmpty() && value != t->awayField) {
+            t->awayField.clear();
+            t->answeredField.clear();
+        }
+        if (name != kChanged || value.isEmpty())
+            return;
+        const QWidget* view = t->host->view();
+        t->awayField = view && !view->isActiveWindow() ? value : QString();
+        onPageSignal(tag);
     });
     return host;
 }
@@ -308,6 +327,8 @@ void PageViewPane::BuildPageHtml(int page)
     options.scripted = true;
     options.pictureFolders = {Folders().GalleryFolder};
     t->storedEdits.clear();
+    t->awayField.clear();
+    t->answeredField.clear();
     t->hasPage = true;
     host->load(text, options);
     CloseWait();
@@ -487,10 +508,13 @@ void PageViewPane::commitField(int tag, const QString& attribute, bool onlyUserC
 
 void PageViewPane::commitAttribute(int tag, const QString& attribute, bool onlyUserChanged)
 {
-    web::PageHost& host = *tab(tag)->host;
+    PageTab& t = *tab(tag);
+    web::PageHost& host = *t.host;
     const QString id = host.bodyAttribute(attribute);
     if (id.isEmpty())
         return;
+    if (attribute == kChanged && id == t.awayField)
+        onlyUserChanged = true;
     {
         const FlagScope committing(committing_);
         const int k = pages::FieldIndexOfElementId(id);
@@ -520,7 +544,7 @@ void PageViewPane::commitValue(int tag, int k, const QString& id, bool onlyUserC
     // value (its markup, entities, line ends) is not a change.
     const int edits = element->userEdits;
     const bool changedByUser = edits != t.storedEdits.value(id, 0);
-    if (!changedByUser && onlyUserChanged)
+    if (!changedByUser && (onlyUserChanged || (id == t.answeredField && edits == t.answeredEdits)))
         return;
     QString value = storedValue;
     if (changedByUser)
@@ -534,6 +558,10 @@ void PageViewPane::commitValue(int tag, int k, const QString& id, bool onlyUserC
     }
     bool passed = true;
     const bool normalised = window_.CheckFieldValue(type, value, storedValue, &passed);
+    if (!passed) {
+        t.answeredField = id;
+        t.answeredEdits = edits;
+    }
     if (!changedByUser)
         return;
     t.storedEdits.insert(id, edits);

@@ -4,6 +4,7 @@
 #include "platform/web/PageCompat.h"
 #include "platform/web/PageScheme.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -309,11 +310,14 @@ WebPageHost::WebPageHost(QWidget* viewParent, QObject* parent)
     view_->installEventFilter(this);
     for (QObject* child : view_->children())
         watchForKeys(child);
+    watchKeyParent();
 }
 
 WebPageHost::~WebPageHost()
 {
     emit pageLost();
+    if (keyParent_)
+        keyParent_->removeEventFilter(this);
     // The page before its profile; the view, when the caller has not deleted it, first.
     delete view_.data();
     delete page_;
@@ -476,11 +480,15 @@ bool WebPageHost::flush(int timeoutMs)
     timeout.start(std::max(0, timeoutMs));
 
     ask();
+    ++flushDepth_;
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!self)
         return false;
+    --flushDepth_;
     if (!answered)
         qCWarning(lcPage) << "the page did not answer a flush in" << timeoutMs << "ms";
+    if (flushDepth_ == 0 && !handedBack_.empty())
+        later([this] { replayHandedBackKeys(); });
     return answered && serial_ == serial;
 }
 
@@ -525,13 +533,82 @@ void WebPageHost::watchForKeys(QObject* child)
         child->installEventFilter(this);
 }
 
+// The engine gives the keys the page did not handle to the view's parent, so that the
+// program's shortcuts work while the page has the focus.
+void WebPageHost::watchKeyParent()
+{
+    QWidget* parent = view_ ? view_->parentWidget() : nullptr;
+    if (parent == keyParent_)
+        return;
+    if (keyParent_)
+        keyParent_->removeEventFilter(this);
+    keyParent_ = parent;
+    if (keyParent_)
+        keyParent_->installEventFilter(this);
+}
+
+// A key the engine hands back reaches the view's parent directly, not on its way up from
+// the view, while the focus is still in the view.
+bool WebPageHost::isKeyHandedBack(QObject* watched, QEvent* event) const
+{
+    if (watched != keyParent_ || replaying_ || event->spontaneous() || event == keyInView_ || !view_)
+        return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == view_ || view_->isAncestorOf(focus));
+}
+
+// The engine hands a key back from inside its own work: a shortcut run from there (a save,
+// a print) could not wait for any page, and a message box shown from there would leave
+// every page without an answer until it is closed. The key is passed on again from the
+// program's event queue instead, once, as the user gave it; like all user input it waits
+// while a flush waits for its page.
+void WebPageHost::replayHandedBackKeys()
+{
+    QPointer<WebPageHost> self(this);
+    while (flushDepth_ == 0 && !replaying_ && !handedBack_.empty()) {
+        const std::unique_ptr<QKeyEvent> key = std::move(handedBack_.front());
+        handedBack_.erase(handedBack_.begin());
+        const QPointer<QWidget> target = keyParent_;
+        if (!target)
+            continue;
+        replaying_ = true;
+        QCoreApplication::sendEvent(target, key.get());
+        if (!self)
+            return;
+        replaying_ = false;
+    }
+}
+
 bool WebPageHost::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_) {
-        if (event->type() == QEvent::ChildAdded)
+    const QEvent::Type type = event->type();
+    const bool isKey = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+    if (isKeyHandedBack(watched, event)) {
+        // Taken here, so that no shortcut runs now; the key itself comes again later.
+        if (type != QEvent::ShortcutOverride) {
+            handedBack_.emplace_back(static_cast<QKeyEvent*>(event)->clone());
+            later([this] { replayHandedBackKeys(); });
+        }
+        event->accept();
+        return true;
+    }
+    if (watched == keyParent_) {
+        if (event == keyInView_)
+            keyInView_ = nullptr; // on its way up from the view
+    } else if (watched == view_) {
+        if (type == QEvent::ChildAdded)
             watchForKeys(static_cast<QChildEvent*>(event)->child());
-    } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        ++keysSent_;
+        else if (type == QEvent::ParentChange)
+            watchKeyParent();
+        else if (isKey)
+            keyInView_ = event;
+    } else if (isKey) {
+        keyInView_ = event;
+        if (type != QEvent::ShortcutOverride)
+            ++keysSent_;
     }
     return PageHost::eventFilter(watched, event);
 }

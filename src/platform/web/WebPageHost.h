@@ -9,7 +9,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
+#include <memory>
+#include <vector>
 
+class QKeyEvent;
 class QWebChannel;
 class QWebEngineProfile;
 
@@ -67,6 +70,9 @@ private:
     void onLoading(bool finished, bool ok);
     void completeIfDone();
     void watchForKeys(QObject* child);
+    void watchKeyParent();
+    bool isKeyHandedBack(QObject* watched, QEvent* event) const;
+    void replayHandedBackKeys();
     // Runs work from the program's event queue.
     void later(std::function<void()> work);
 
@@ -87,8 +93,16 @@ private:
     QJsonArray queued_;        // writes made before the page could take them
     QTimer readyTimer_;
     int flushToken_ = 0;
+    int flushDepth_ = 0;       // flushes waiting for the page
     qint64 keysSent_ = 0;      // key presses and releases passed on to the page
     QList<QUrl> blocked_;
+    // Keys the page left unhandled come back from the engine to the view's parent, from
+    // inside the engine's own work, where no page can answer. They are taken from there
+    // and passed on again from the program's event queue (replayHandedBackKeys()).
+    QPointer<QWidget> keyParent_;
+    std::vector<std::unique_ptr<QKeyEvent>> handedBack_;
+    bool replaying_ = false;
+    const QEvent* keyInView_ = nullptr; // the key event last seen on its way through the view
 };
 
 } // namespace web

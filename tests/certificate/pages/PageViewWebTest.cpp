@@ -2,15 +2,23 @@
 // view installed, keys and clicks sent to the view as the user's would be, and what the
 // document holds afterwards.
 #include "../WindowFixture.h"
+#include "support/PageTakesKey.h"
 
 #include "certificate/CertificateFile.h"
+#include "certificate/FieldChecks.h"
 #include "certificate/pages/PageMarkup.h"
 #include "certificate/pages/PageView.h"
+#include "core/QN_Main.h"
+#include "core/ShellHooks.h"
 #include "platform/web/WebPageHost.h"
+#include "printing/PrintCommand.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
@@ -21,6 +29,7 @@
 using namespace fixtures;
 using testing_support::FileDialogScript;
 using testing_support::MessageRecorder;
+using testing_support::ModalScript;
 
 namespace {
 
@@ -39,6 +48,12 @@ protected:
 
     void TearDown() override
     {
+        if (mainWindow_) {
+            delete mainWindow_;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Hooks().chooseTemplate = nullptr;
+            SetDocumentWindowFactory({});
+        }
         WindowTest::TearDown();
         SetPageViewsFactory({});
         AppState().shortWords.items.clear();
@@ -52,7 +67,37 @@ protected:
     {
         TemplateShape shape;
         shape.pages = {codes};
-        TCrtvFORM* w = windowWithPupils(shape, {person("Ala Nowak", "1"), person("Ola Lis", "2")});
+        return showPage(windowWithPupils(shape, {person("Ala Nowak", "1"), person("Ola Lis", "2")}), hidden);
+    }
+
+    // The same page in a certificate window of the program's main window, made by its
+    // command "Nowy": the main window's commands and their keys reach it as in use.
+    TCrtvFORM* openPageInMainWindow(const QList<int>& codes)
+    {
+        TemplateShape shape;
+        shape.pages = {codes};
+        const QString templatePath = packTemplate(shape, QStringLiteral("main.szablon"));
+        SetMainLink(nullptr);
+        RegisterCertificateWindows();
+        printing::RegisterPrinting();
+        Hooks().chooseTemplate = [templatePath](QWidget*, QString& t, bool) {
+            t = templatePath;
+            return true;
+        };
+        answerNewPupils({person("Ala Nowak", "1"), person("Ola Lis", "2")});
+        mainWindow_ = new TMainFORM;
+        mainWindow_->resize(1100, 900);
+        mainWindow_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(mainWindow_));
+        mainWindow_->NowySBClick();
+        answerNewPupils({});
+        auto* w = dynamic_cast<TCrtvFORM*>(mainWindow_->activeDocument());
+        EXPECT_TRUE(w);
+        return w ? showPage(w, {}, mainWindow_) : nullptr;
+    }
+
+    TCrtvFORM* showPage(TCrtvFORM* w, const QList<int>& hidden, QWidget* topLevel = nullptr)
+    {
         const xml::XmlNode variable = w->Document().Page(0).child(2);
         for (int k = 0; k < variable.childCount(); ++k)
             for (int layout = 0; layout < 2; ++layout) {
@@ -68,9 +113,12 @@ protected:
                     layf.setAttribute(QStringLiteral("vis"), QStringLiteral("0"));
             }
         w->SetModified(false);
-        w->resize(1000, 800);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        if (!topLevel) {
+            topLevel = w;
+            w->resize(1000, 800);
+            w->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
         w->ShowTab(TCrtvFORM::FirstPageTab);
         host_ = dynamic_cast<web::WebPageHost*>(PageViewsOf(*w)->Host(1));
         EXPECT_TRUE(host_);
@@ -79,8 +127,8 @@ protected:
         }
         EXPECT_TRUE(host_ && host_->isReady());
         // The wait window may have taken the activation away.
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        topLevel->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(topLevel));
         return w;
     }
 
@@ -127,7 +175,30 @@ protected:
         return QTest::qWaitFor([&] { return stored(w, pupil, k) == value; }, kWaitMs);
     }
 
+    // Answers the next box as the user does: while it is up it is the active window, so the
+    // page's field is left; OK closes it and the window below is active again.
+    void answerAsTheUser(MessageRecorder& messages)
+    {
+        messages.answerWith([this](const ui::MessageRequest&) {
+            QWidget* below = QApplication::activeWindow();
+            {
+                QDialog box(below);
+                box.setWindowModality(Qt::ApplicationModal);
+                box.show();
+                box.activateWindow();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return host_->bodyAttribute("edited").isEmpty(); }, kWaitMs));
+                QTest::qWait(50);
+            }
+            if (below) {
+                below->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(below));
+            }
+            return ui::Ok;
+        });
+    }
+
     web::WebPageHost* host_ = nullptr;
+    TMainFORM* mainWindow_ = nullptr;
 };
 
 TEST_F(PageViewWeb, FieldTypedAndLeftIsStoredAndShownAsStored)
@@ -412,4 +483,69 @@ TEST_F(PageViewWeb, PupilClickedAfterANameOrPeselChangeIsShownAndGetsWhatIsTyped
         EXPECT_EQ(reread.GetFieldValue(pupil, 14), places[pupil]);
     }
     EXPECT_TRUE(messages.shown().empty());
+}
+
+// A command given while the field being edited has a check due (an empty PESEL, which
+// the check rejects): the check's message shows once, the command runs right after the
+// user answered it, without waiting for the page, and nothing runs again later by itself.
+TEST_F(PageViewWeb, CommandGivenWhileAFieldsCheckIsDueRunsOnceAfterTheMessage)
+{
+    // 0 name, 1 PESEL (empty for both pupils).
+    TCrtvFORM* w = openPageInMainWindow({10, 70, 1, 73, 1, 1});
+    ASSERT_TRUE(w);
+    w->FFileName = path(QStringLiteral("klasa.crtv"));
+    MessageRecorder messages;
+    ModalScript dialogs;
+    dialogs.then([](QDialog& d) { d.reject(); }); // the print dialog is cancelled
+    const testing_support::PageTakesKey x11Keys(proxy(), Qt::ControlModifier | Qt::Key_D);
+    QListWidget* list = PageViewsOf(*w)->PersonList(1);
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+        std::function<bool()> ran;
+    };
+    const Case cases[] = {
+        {"Ctrl+S", [&] { QTest::keyClick(proxy(), Qt::Key_S, Qt::ControlModifier); },
+         [&] { return QFile::exists(w->FFileName) && !w->FModified(); }},
+        {"Ctrl+D", [&] { QTest::keyClick(proxy(), Qt::Key_D, Qt::ControlModifier); },
+         [&] { return dialogs.ran() == QStringList{QStringLiteral("DrukowanieFORM")}; }},
+        {"a click on the other pupil in the side list",
+         [&] {
+             const QPoint at = list->visualItemRect(list->item(1)).center();
+             QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+         },
+         [&] { return w->FCurrentPerson == 1 && host_->isComplete() && host_->innerText("itemv1") == "Ola Lis"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Tab from the name into the empty PESEL: its check is due when it is left.
+        mainWindow_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow_));
+        enter(0);
+        QTest::keyClick(proxy(), Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host_->bodyAttribute("edited") == "itemv2"; }, kWaitMs));
+        ASSERT_TRUE(host_->flush());
+        w->SetModified(true);
+        messages.clear();
+        answerAsTheUser(messages);
+
+        QElapsedTimer clock;
+        clock.start();
+        c.command();
+        ASSERT_TRUE(QTest::qWaitFor(c.ran, kWaitMs));
+        EXPECT_LT(clock.elapsed(), web::PageHost::DefaultFlushTimeoutMs / 2);
+        EXPECT_EQ(messages.texts(), QStringList{kBadPesel});
+        EXPECT_EQ(w->Document().GetFieldValue(0, 70), QString());
+
+        // A later click into the field runs nothing again.
+        const QStringList ran = dialogs.ran();
+        const QDateTime saved = QFileInfo(w->FFileName).lastModified();
+        QTest::qWait(300);
+        enter(1);
+        QTest::qWait(500);
+        EXPECT_EQ(messages.texts(), QStringList{kBadPesel});
+        EXPECT_EQ(dialogs.ran(), ran);
+        EXPECT_EQ(QFileInfo(w->FFileName).lastModified(), saved);
+    }
 }

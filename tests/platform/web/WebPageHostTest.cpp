@@ -3,10 +3,12 @@
 // page view uses, keys and clicks sent to the view's focus proxy as the user's would be.
 #include "platform/web/PageCompat.h"
 #include "platform/web/WebPageHost.h"
+#include "support/PageTakesKey.h"
 
-
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -229,6 +231,51 @@ TEST_F(WebPage, FieldLeftWhenTheViewLosesFocusIsReported)
     QObject::disconnect(connection);
     EXPECT_EQ(committed, QStringLiteral("itemv2: Kowalskia"));
     EXPECT_EQ(host().bodyAttribute("edited"), "");
+}
+
+// A key the page leaves unhandled comes back from the engine, and the window's shortcut
+// for it runs once. It runs from the program's event queue, not from inside the engine's
+// work: a flush it makes has its answer at once, and while a flush waits, the key waits
+// too, as the user's input does.
+TEST_F(WebPage, ShortcutOfAKeyThePageLeavesRunsOnceFromTheEventQueue)
+{
+    loadFields();
+    enter("itemv1", 10, 10);
+    const testing_support::PageTakesKey pageTakesKey(proxy(), Qt::ControlModifier | Qt::Key_D);
+    QAction command(window_);
+    command.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    window_->addAction(&command);
+    struct Run {
+        bool answered;
+        qint64 ms;
+        bool duringFlush;
+    };
+    QList<Run> runs;
+    bool flushing = false;
+    QObject::connect(&command, &QAction::triggered, [&] {
+        const bool duringFlush = flushing;
+        QElapsedTimer clock;
+        clock.start();
+        const bool answered = host().flush();
+        runs.append({answered, clock.elapsed(), duringFlush});
+    });
+    for (const bool flushAtOnce : {false, true}) {
+        SCOPED_TRACE(flushAtOnce ? "given while a flush waits" : "given alone");
+        const qsizetype before = runs.size();
+        QTest::keyClick(proxy(), Qt::Key_D, Qt::ControlModifier);
+        if (flushAtOnce) {
+            flushing = true;
+            EXPECT_TRUE(host().flush());
+            flushing = false;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return runs.size() > before; }, kWaitMs));
+        QTest::qWait(200);
+        ASSERT_EQ(runs.size(), before + 1);
+        EXPECT_TRUE(runs.last().answered);
+        EXPECT_LT(runs.last().ms, PageHost::DefaultFlushTimeoutMs / 2);
+        EXPECT_FALSE(runs.last().duringFlush);
+    }
+    window_->removeAction(&command);
 }
 
 TEST_F(WebPage, WritesReachThePageInOrder)
