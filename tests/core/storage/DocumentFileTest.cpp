@@ -324,6 +324,45 @@ TEST_F(DocumentFile, TextTheProgramCouldNotOpenAgainIsNeverWritten)
     EXPECT_EQ(back.documentElement().child(0).attribute(QStringLiteral("v")).size(), 9'000'000);
 }
 
+TEST_F(DocumentFile, TextOverTheLoadsLimitsIsNeverWritten)
+{
+    const QString target = path("klasa.crtv");
+    ASSERT_TRUE(SaveDocumentFile(certificate(), target));
+    const QByteArray old = readFile(target);
+
+    // More attributes on one element than any file of the program holds, and elements of
+    // so many names that the check of the text would take a minute if it read them all.
+    xml::XmlDocument attributes;
+    ASSERT_TRUE(attributes.loadXml(QByteArray("<XML><A/></XML>")));
+    for (int k = 0; k <= xml::limits::AttributesPerElement; ++k)
+        attributes.documentElement().child(0).setAttribute(QStringLiteral("a%1").arg(k), QString());
+    xml::XmlDocument names;
+    ASSERT_TRUE(names.loadXml(QByteArray("<XML/>")));
+    for (int k = 0; k < 1'200'000; ++k)
+        names.documentElement().appendChild(names.createElement(QStringLiteral("e%1").arg(k)));
+    const QString why = kWriteFailed + QStringLiteral("\r\n");
+    struct Case {
+        const char* name;
+        const xml::XmlDocument& doc;
+        bool isProtected;
+        QString message;
+    } cases[] = {
+        {"attributes", attributes, false, why + QStringLiteral("Element „A” ma zbyt wiele atrybutów (więcej niż 64).")},
+        {"names, protected", names, true,
+         why + QStringLiteral("Plik zawiera zbyt wiele różnych nazw elementów, atrybutów i encji (więcej niż 4096).")},
+    };
+    const QByteArray code = unlockCodeOf("x");
+    for (const Case& c : cases) {
+        MessageRecorder boxes;
+        EXPECT_FALSE(c.isProtected ? SaveProtectedDocumentFile(c.doc, target, code, "a@b.pl")
+                                   : SaveDocumentFile(c.doc, target))
+            << c.name;
+        EXPECT_EQ(boxes.texts(), QStringList{c.message}) << c.name;
+        EXPECT_TRUE(readFile(target) == old) << c.name << ": the old file changed";
+    }
+    EXPECT_EQ(entries(), QStringList{"klasa.crtv"});
+}
+
 TEST_F(DocumentFile, ForeignDocumentTypeDeclarationsAreDroppedOnLoad)
 {
     const QByteArray body = "<XML ver=\"3\"><A v=\"1\">tekst</A></XML>";
