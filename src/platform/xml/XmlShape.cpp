@@ -219,6 +219,38 @@ private:
         return s_.substr(size_t(from), size_t(i_ - from));
     }
 
+    // A name that must start here; empty when none does (the pass stopped).
+    View requiredName(bool token = false)
+    {
+        const View found = name(token);
+        if (found.empty())
+            malformed(i_);
+        return found;
+    }
+
+    // Whether the text goes on from here; when not, the pass ran out.
+    bool more()
+    {
+        if (i_ < n_)
+            return true;
+        ran();
+        return false;
+    }
+
+    // After any blanks, `c` must follow: false (the pass stopped) when it does not.
+    bool expect(char c)
+    {
+        skipSpaces();
+        if (!more())
+            return false;
+        if (s_[size_t(i_)] != c) {
+            malformed(i_);
+            return false;
+        }
+        ++i_;
+        return true;
+    }
+
     // Moves past `close`, from here; false (ran out) when the text ends first.
     bool skipPast(View close)
     {
@@ -310,11 +342,9 @@ private:
             endTag();
         } else if (c == '?') {
             i_ += 2;
-            const View target = name();
-            if (target.empty()) {
-                malformed(i_);
+            const View target = requiredName();
+            if (target.empty())
                 return;
-            }
             named(target, start);
             skipPast("?>");
         } else if (c == '!') {
@@ -341,22 +371,12 @@ private:
     {
         i_ += 2;
         const qsizetype where = i_;
-        const View element = name();
-        if (element.empty()) {
-            malformed(i_);
+        const View element = requiredName();
+        if (element.empty())
             return;
-        }
         named(element, where);
-        skipSpaces();
-        if (i_ >= n_) {
-            ran();
+        if (!expect('>'))
             return;
-        }
-        if (at(i_) != '>') {
-            malformed(i_);
-            return;
-        }
-        ++i_;
         if (!scopes_.empty()) {
             inScope_ -= scopes_.back();
             scopes_.pop_back();
@@ -374,10 +394,8 @@ private:
         int namespaces = 0;
         while (!stopped()) {
             const bool spaced = skipSpaces();
-            if (i_ >= n_) {
-                ran();
+            if (!more())
                 return;
-            }
             bool empty = false;
             if (at(i_) == '/' && has(2) && at(i_ + 1) == '>') {
                 empty = true;
@@ -417,26 +435,14 @@ private:
     void attribute(View element, qsizetype start, int& attributes, int& namespaces)
     {
         const qsizetype where = i_;
-        const View attr = name();
-        if (attr.empty()) {
-            malformed(i_);
+        const View attr = requiredName();
+        if (attr.empty())
             return;
-        }
+        if (!expect('='))
+            return;
         skipSpaces();
-        if (i_ >= n_) {
-            ran();
+        if (!more())
             return;
-        }
-        if (at(i_) != '=') {
-            malformed(i_);
-            return;
-        }
-        ++i_;
-        skipSpaces();
-        if (i_ >= n_) {
-            ran();
-            return;
-        }
         const char quote = s_[size_t(i_)];
         if (quote != '"' && quote != '\'') {
             malformed(i_);
@@ -453,10 +459,8 @@ private:
             }
             references = references || s_[size_t(i_)] == '&';
         }
-        if (i_ >= n_) {
-            ran();
+        if (!more())
             return;
-        }
         const View value = s_.substr(size_t(valueStart), size_t(i_ - valueStart));
         ++i_;
         if (++attributes > limits::AttributesPerElement) {
@@ -488,11 +492,9 @@ private:
         i_ += 9; // "<!DOCTYPE", a blank after it or not (the parser does not insist)
         skipSpaces();
         const qsizetype where = i_;
-        const View root = name();
-        if (root.empty()) {
-            malformed(i_);
+        const View root = requiredName();
+        if (root.empty())
             return;
-        }
         named(root, where);
         skipSpaces();
         if (!externalId(false))
@@ -506,10 +508,8 @@ private:
             ++i_; // ']'
             skipSpaces();
         }
-        if (i_ >= n_) {
-            ran();
+        if (!more())
             return;
-        }
         if (at(i_) != '>')
             malformed(i_);
         else
@@ -553,10 +553,8 @@ private:
     {
         while (!stopped()) {
             skipSpaces();
-            if (i_ >= n_) {
-                ran();
+            if (!more())
                 return;
-            }
             const unsigned char c = at(i_);
             if (c == ']')
                 return;
@@ -566,11 +564,9 @@ private:
             } else if (lookingAt("<?")) {
                 i_ += 2;
                 const qsizetype where = i_;
-                const View target = name();
-                if (target.empty()) {
-                    malformed(i_);
+                const View target = requiredName();
+                if (target.empty())
                     return;
-                }
                 named(target, where);
                 skipPast("?>");
             } else if (c == '%') {
@@ -587,15 +583,11 @@ private:
     {
         const qsizetype where = i_;
         ++i_;
-        const View entity = name();
-        if (entity.empty()) {
-            malformed(i_);
+        const View entity = requiredName();
+        if (entity.empty())
             return;
-        }
-        if (i_ >= n_) {
-            ran();
+        if (!more())
             return;
-        }
         if (at(i_) != ';') {
             malformed(i_);
             return;
@@ -621,10 +613,8 @@ private:
     bool token(Token& kind, View& text)
     {
         skipSpaces();
-        if (i_ >= n_) {
-            ran();
+        if (!more())
             return false;
-        }
         const unsigned char c = at(i_);
         if (c == '>') {
             ++i_;
@@ -637,13 +627,9 @@ private:
         }
         if (c == '#') {
             ++i_;
-            text = name();
             kind = Token::Keyword;
-            if (text.empty()) {
-                malformed(i_);
-                return false;
-            }
-            return true;
+            text = requiredName();
+            return !text.empty();
         }
         if (std::strchr("()|,?*+", c) != nullptr) {
             text = s_.substr(size_t(i_), 1);
@@ -651,12 +637,22 @@ private:
             kind = Token::Mark;
             return true;
         }
-        text = name(true);
-        if (text.empty()) {
+        kind = Token::Name;
+        text = requiredName(true);
+        return !text.empty();
+    }
+
+    // The next word of a declaration, which must be a name or the declaration's end:
+    // false at its end, or when the pass stopped.
+    bool nextName(View& text)
+    {
+        Token kind;
+        if (stopped() || !token(kind, text) || kind == Token::End)
+            return false;
+        if (kind != Token::Name) {
             malformed(i_);
             return false;
         }
-        kind = Token::Name;
         return true;
     }
 
@@ -686,11 +682,9 @@ private:
     {
         counted(start);
         const qsizetype where = i_;
-        const View declaredName = name();
-        if (declaredName.empty()) {
-            malformed(i_);
+        const View declaredName = requiredName();
+        if (declaredName.empty())
             return;
-        }
         named(declaredName, where);
         skipSpaces();
         if (notation && !externalId(true))
@@ -722,11 +716,9 @@ private:
             }
         }
         const qsizetype where = i_;
-        const View entityName = name();
-        if (entityName.empty()) {
-            malformed(i_);
+        const View entityName = requiredName();
+        if (entityName.empty())
             return;
-        }
         named(entityName, where);
         skipSpaces();
         if (i_ < n_ && (at(i_) == '"' || at(i_) == '\'')) {
@@ -746,17 +738,9 @@ private:
                 return;
             }
         }
-        Token kind;
         View text;
-        while (!stopped() && token(kind, text)) {
-            if (kind == Token::End)
-                return;
-            if (kind != Token::Name) {
-                malformed(i_);
-                return;
-            }
+        while (nextName(text))
             named(text, start); // NDATA and its notation
-        }
     }
 
     static bool isAttributeType(View type)
@@ -804,23 +788,15 @@ private:
     void attributeList(qsizetype start)
     {
         const qsizetype where = i_;
-        const View element = name();
-        if (element.empty()) {
-            malformed(i_);
+        const View element = requiredName();
+        if (element.empty())
             return;
-        }
         named(element, where);
         Token kind;
         View text;
-        while (!stopped() && token(kind, text)) {
-            if (kind == Token::End)
-                return;
-            if (kind != Token::Name) {
-                malformed(i_);
-                return;
-            }
+        View attr;
+        while (nextName(attr)) {
             counted(start);
-            const View attr = text;
             named(attr, start);
             if (!token(kind, text))
                 return;
