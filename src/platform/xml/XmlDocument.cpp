@@ -614,10 +614,15 @@ ShapeCheck checkShape(const QByteArray& bytes, bool validate, const char* forced
     check.ok = false;
     check.overLimit = found.kind == ShapeFinding::OverLimit;
     if (found.reason.contains(QLatin1String("%1"))) {
+        // The name the reason gives, as the text's own code page writes it.
         Decoded subject;
-        const QString name = !singleByte                                     ? QString::fromUtf8(found.subject)
-            : decode(found.subject, prolog.encoding, subject) ? QString::fromUtf8(subject.text())
-                                                              : QString::fromLatin1(found.subject);
+        QString name;
+        if (!singleByte)
+            name = QString::fromUtf8(found.subject);
+        else if (decode(found.subject, prolog.encoding, subject))
+            name = QString::fromUtf8(subject.text());
+        else
+            name = QString::fromLatin1(found.subject);
         found.reason = found.reason.arg(QStringLiteral("„%1”").arg(name));
     }
     if (check.overLimit || !explain) {
