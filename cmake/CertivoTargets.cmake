@@ -2,6 +2,9 @@
 # Sources are taken from the folder itself, so adding a unit needs no edit here.
 
 set(CERTIVO_WARNINGS -Wall -Wextra)
+# Every test runs headless: Qt's offscreen platform and WebEngine without sandbox or GPU.
+set(CERTIVO_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox;LC_ALL=C.UTF-8")
 
 # certivo_library(<name> [DEPS <targets>...])
 # One static library from the *.cpp/*.h of the calling folder.
@@ -29,7 +32,6 @@ endfunction()
 
 # certivo_test(<name> [LIBS <targets>...])
 # One GoogleTest program from the *.cpp of the calling folder, registered with CTest.
-# Every test runs headless: Qt's offscreen platform and WebEngine without sandbox or GPU.
 function(certivo_test name)
   cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -46,7 +48,24 @@ function(certivo_test name)
   add_test(NAME ${name} COMMAND ${_target})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox;LC_ALL=C.UTF-8;${ARG_ENV}")
+    ENVIRONMENT "${CERTIVO_TEST_ENVIRONMENT};${ARG_ENV}")
+endfunction()
+
+# certivo_test_budget(<name> <seconds> <test>...)
+# Runs each named test of the test program <name> (a GoogleTest name) as a CTest test of
+# its own, <name>_<test>, with <seconds> to finish, and leaves it out of <name>'s run: work
+# that grows faster than its input shows as a failure, with no timing in the test itself.
+function(certivo_test_budget name seconds)
+  set(_skip "")
+  foreach(_t IN LISTS ARGN)
+    string(REPLACE "." "_" _id "${_t}")
+    add_test(NAME ${name}_${_id} COMMAND test_${name} --gtest_filter=${_t})
+    set_tests_properties(${name}_${_id} PROPERTIES TIMEOUT ${seconds} ENVIRONMENT "${CERTIVO_TEST_ENVIRONMENT}")
+    string(APPEND _skip ":${_t}")
+  endforeach()
+  get_test_property(${name} ENVIRONMENT _environment)
+  string(SUBSTRING "${_skip}" 1 -1 _skip)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_environment};GTEST_FILTER=-${_skip}")
 endfunction()
 
 # Adds every folder below the calling one that has a CMakeLists.txt of its own,

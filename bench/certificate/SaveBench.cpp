@@ -1,8 +1,10 @@
 // Saving a certificate file of 30, 300 and 2000 pupils on the first template the program
 // ships, beside the floor the libraries set for the same document in the same run:
-// libxml2 serialising the tree, zlib deflating it at level 9, and the bytes written to a
-// new file and synced to the disk. The program's save also shows the wait window, proves
-// that the text would open again, and puts the new file in the old one's place.
+// libxml2 serialising the tree, zlib deflating it at level 9, and the bytes written as a
+// save that can never lose the old file must write them: a new file in the same folder,
+// written and synced, renamed over the old one, and the folder synced so that the rename
+// lasts. The program's save also shows the wait window and proves that the text would
+// open again.
 //
 // Every save here is the wait window's first show: the window is made afresh before each
 // one (as start-up makes it) and closed after it (as the next idle moment does).
@@ -16,12 +18,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <libxml/tree.h>
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <malloc.h>
 #include <map>
@@ -76,7 +80,8 @@ QTemporaryDir& folder()
 }
 
 // The libraries alone: the tree as libxml2 writes it (the document's own encoding), one
-// level-9 zlib stream, a new file written and synced. False when the file was not written.
+// level-9 zlib stream, and the durable write of the file in the system's own calls. False
+// when the file was not written.
 bool floorSaveOnce(xmlDocPtr tree, const QByteArray& target, qint64& bytes)
 {
     const char* encoding = tree->encoding ? reinterpret_cast<const char*>(tree->encoding) : "UTF-8";
@@ -87,11 +92,23 @@ bool floorSaveOnce(xmlDocPtr tree, const QByteArray& target, qint64& bytes)
     std::unique_ptr<Bytef[]> out(new Bytef[packed]);
     const bool ok = text && compress2(out.get(), &packed, text, uLong(size), 9) == Z_OK;
     xmlFree(text);
-    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const bool written = fd >= 0 && ::write(fd, out.get(), packed) == ssize_t(packed) && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
     bytes = size;
+    // A new file beside the old one, every byte of it on the disk before it takes the old
+    // one's place.
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    bool written = fd >= 0 && ::write(fd, out.get(), packed) == ssize_t(packed) && ::fsync(fd) == 0;
+    if (fd >= 0)
+        written = ::close(fd) == 0 && written;
+    written = written && ::rename(temporary.constData(), target.constData()) == 0;
+    if (fd >= 0 && !written)
+        ::unlink(temporary.constData());
+    // The rename lasts once the folder's entry is on the disk too.
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    written = written && dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0)
+        ::close(dir);
     return ok && written;
 }
 

@@ -291,6 +291,35 @@ TEST_F(WindowTest, FilesThatAreNoCertificateGiveTheDamagedFileMessage)
     }
 }
 
+TEST_F(WindowTest, CraftedFilesAreRefusedInTime)
+{
+    // A pupil carrying more attributes than any certificate file holds, and notes of so
+    // many different names: either would keep the parser busy for minutes.
+    QByteArray attributes;
+    for (int k = 0; k < 300'000; ++k)
+        attributes += " a" + QByteArray::number(k) + "=\"\"";
+    QByteArray names;
+    for (int k = 0; k < 800'000; ++k)
+        names += "<n" + QByteArray::number(k) + "/>";
+    const QByteArray certificate = read(QStringLiteral("cert-v3.xml"));
+    ASSERT_TRUE(certificate.contains("<PERSON id=\"1\"") && certificate.contains("<NOTES>"));
+    const QByteArray person = QByteArray(certificate).replace("<PERSON id=\"1\"", "<PERSON" + attributes + " id=\"1\"");
+    const QByteArray notes = QByteArray(certificate).replace("<NOTES>", "<NOTES>" + names);
+    const QByteArray templ = read(QStringLiteral("template.xml"));
+    ASSERT_TRUE(templ.contains("<DOCUMENT "));
+    const QByteArray document = QByteArray(templ).replace("<DOCUMENT ", "<DOCUMENT" + attributes + " ");
+    for (const QString& file : {pack("atrybuty.crtv", person), pack("nazwy.crtv", notes)}) {
+        MessageRecorder boxes;
+        TCrtvFORM* w = newWindow();
+        EXPECT_FALSE(w->OpenDocument(file)) << file.toStdString();
+        EXPECT_EQ(boxes.texts(), QStringList{kDamagedFile}) << file.toStdString();
+        EXPECT_EQ(w->Document().PupilCount(), 0);
+    }
+    MessageRecorder boxes;
+    EXPECT_FALSE(newWindow()->NewFromTemplate(pack("atrybuty.szablon", document), false, {}));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Wybrany szablon jest uszkodzony lub niewłaściwy!")});
+}
+
 TEST_F(WindowTest, ADocumentWithoutPupilsIsNotSaved)
 {
     MessageRecorder boxes;

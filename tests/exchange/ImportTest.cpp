@@ -132,6 +132,28 @@ TEST_F(SouImportTest, InvalidFileShowsReasonThenRefusalAndChangesNothing)
     EXPECT_FALSE(w->FModified());
 }
 
+TEST_F(SouImportTest, CraftedFileIsRefusedInTimeWithTheReason)
+{
+    // A pupil carrying more attributes than any element of the schema: the parser would
+    // be busy with it for minutes.
+    TCrtvFORM* w = certificate();
+    QByteArray attributes;
+    for (int k = 0; k < 300'000; ++k)
+        attributes += " a" + QByteArray::number(k) + "=\"\"";
+    QByteArray crafted = souText({Pupil()});
+    const qsizetype pupil = crafted.indexOf("<UCZEN ");
+    ASSERT_GE(pupil, 0);
+    crafted.insert(pupil + 6, attributes);
+    const QString before = w->FDocument().documentElement().xml();
+    ImportSou(*w, writeFile(QStringLiteral("atrybuty.sou"), crafted));
+    EXPECT_EQ(messages_.texts(),
+              (QStringList{QStringLiteral("Błąd walidacji \r\n=====================\r\nPrzyczyna: Element „UCZEN” ma "
+                                          "zbyt wiele atrybutów (więcej niż 64). (wiersz 1)"),
+                           kBadSouFile}));
+    EXPECT_EQ(w->FDocument().documentElement().xml(), before);
+    EXPECT_FALSE(w->FModified());
+}
+
 // --- Personal data -------------------------------------------------------------------
 
 struct PersonRow {

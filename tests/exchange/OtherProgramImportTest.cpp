@@ -166,6 +166,26 @@ TEST_F(OtherProgramImportTest, OtherFilesAreAnUnknownFormatShownOnce)
     }
 }
 
+TEST_F(OtherProgramImportTest, CraftedFileIsRefusedInTime)
+{
+    // A first name carrying more attributes than the file's grammar declares for any
+    // element: the parser would be busy with it for minutes.
+    QString attributes;
+    for (int k = 0; k < 300'000; ++k)
+        attributes += QStringLiteral(" a%1=\"\"").arg(k);
+    TCrtvFORM* w = certificate();
+    const QString before = w->FDocument().documentElement().xml();
+    const QString file = writeFile(QStringLiteral("atrybuty.xml"),
+                                   otherProgramFile({{"1", "", "Kowalska", "K", "2010.05.07", "1", "4"}},
+                                                    QStringLiteral("<IMIE") + attributes + QStringLiteral(" ID=\"1\" IM=\"Zofia\" PL=\"K\"/>"),
+                                                    kPlaces));
+    testing_support::FileDialogScript dialogs;
+    dialogs.answer(file);
+    ImportOsobBClick(*w);
+    EXPECT_EQ(messages_.texts(), QStringList({kUnknownFileFormat}));
+    EXPECT_EQ(w->FDocument().documentElement().xml(), before);
+}
+
 TEST_F(OtherProgramImportTest, PupilThatCannotBeAddedTakesBackThoseAddedBefore)
 {
     TCrtvFORM* w = certificate();

@@ -278,6 +278,28 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
     }
 }
 
+TEST_F(LayoutSetFiles, CraftedFilesAreRefusedInTime)
+{
+    // A layout field carrying more attributes than any layout-set file holds: the parser
+    // would be busy with it for minutes.
+    xml::XmlDocument good;
+    ASSERT_TRUE(templates::BuildLayoutSetFile(doc, 2, good));
+    QByteArray attributes;
+    for (int k = 0; k < 300'000; ++k)
+        attributes += " a" + QByteArray::number(k) + "=\"\"";
+    QByteArray crafted = good.toBytes();
+    const qsizetype field = crafted.indexOf("<LAYF ");
+    ASSERT_GE(field, 0);
+    crafted.insert(field + 5, attributes);
+    const QString path = dir.filePath(QStringLiteral("atrybuty.formularz"));
+    ASSERT_TRUE(PackContainer(crafted, path));
+    const QByteArray before = doc.dom().toBytes();
+    EXPECT_FALSE(templates::ImportLayoutSet(doc, path));
+    EXPECT_EQ(messages.texts(), QStringList{templates::kImportNotPossible});
+    EXPECT_EQ(doc.dom().toBytes(), before);
+    EXPECT_FALSE(doc.IsModified());
+}
+
 TEST_F(LayoutSetFiles, TemplateExportKeepsTheBaseLayoutsPictures)
 {
     // A picture only the set shows.

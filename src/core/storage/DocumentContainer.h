@@ -114,7 +114,8 @@ ProtectedUnpackResult UnpackProtectedContainer(const QString& source, QByteArray
 // document writes it, pack it and replace target. On failure "Błąd zapisu pliku!" in the
 // error box, and target keeps its previous content. A text the program could not open
 // again (over MaxDocumentTextBytes, or one the parser refuses, such as a value above its
-// limit of a single text) is not written: kDocumentTooLarge or kValueTooLongToSave.
+// limit of a single text) is not written: kDocumentTooLarge or kValueTooLongToSave; one
+// over the XML load's limits (xml::limits) gives "Błąd zapisu pliku!" with the reason.
 bool SaveDocumentFile(const xml::XmlDocument& dom, const QString& target);
 // The same with the protected container. An address the recovery block cannot hold is
 // refused first with its own message (RecoveryEmailProblem), before anything is written.

@@ -38,11 +38,12 @@ QByteArray textToWrite(const xml::XmlDocument& dom)
 }
 
 // A file is written only when the program can open it again: a text the parser refuses
-// (a single value above its limit of a text) would be saved and then refused as
-// damaged. `pack` packs the text on a thread of its own and waits, before writing
-// anything, for the answer of the parser, which streams through the text here once the
-// wait window is up: the window's first show and the check both take place while the
-// text is packed. True when the file was written; otherwise the user has been told why.
+// (a single value above its limit of a text) or the load refuses (more of something than
+// the program's files hold) would be saved and then refused as damaged. `pack` packs
+// the text on a thread of its own and waits, before writing anything, for the answer of
+// the parser, which streams through the text here once the wait window is up: the
+// window's first show and the check both take place while the text is packed. True when
+// the file was written; otherwise the user has been told why.
 template <class Pack>
 bool writeIfItReopens(const QByteArray& text, Pack pack)
 {
@@ -67,8 +68,9 @@ bool writeIfItReopens(const QByteArray& text, Pack pack)
     }
     ShowWait(QStringLiteral("Zapisywanie pliku ..."));
     bool loads = false;
+    QString overLimit; // why, when the text holds more than any file of the program
     try {
-        loads = xml::XmlDocument::wouldLoad(text);
+        loads = xml::XmlDocument::wouldLoad(text, &overLimit);
     } catch (...) {
         // Not known to reopen: not written. The packing must have its answer either way.
     }
@@ -76,7 +78,7 @@ bool writeIfItReopens(const QByteArray& text, Pack pack)
     const auto [written, why] = packing.valid() ? packing.get() : packAndWrite(asked);
     files::setLastWriteFailure(why);
     if (asked && !loads) {
-        ShowError(kValueTooLongToSave);
+        ShowError(overLimit.isEmpty() ? kValueTooLongToSave : kWriteFailed + QStringLiteral("\r\n") + overLimit);
         return false;
     }
     if (!written) {

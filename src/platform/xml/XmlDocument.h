@@ -16,6 +16,23 @@ struct _xmlNode;
 
 namespace xml {
 
+// What no file of the program holds, and so no text it reads may hold: libxml2's time
+// grows with the square of each of these, so that a small crafted file could keep a
+// load busy for minutes. A text over one of them is refused before anything is built,
+// with the reason. The grammars of the program's formats give an element at most 14
+// attributes (a pupil or an address in a pupil exchange file; 11 in certificate files),
+// use a few namespaces at most, under two hundred names, no IDs, and no declarations of
+// their own in a document; the limits leave a wide margin.
+namespace limits {
+inline constexpr int AttributesPerElement = 64; // namespace declarations included
+inline constexpr int NamespacesInScope = 64;    // declarations in force at one element
+inline constexpr int DifferentNames = 4096;     // of elements, attributes, entities, targets, namespaces
+inline constexpr int IdAttributes = 4096;       // xml:id, and attributes a type declaration makes IDs
+inline constexpr int Declarations = 4096;       // in a document's own type declaration
+inline constexpr int DefaultedAttributes = 16;  // default values that declaration gives one element
+inline constexpr int EnumeratedValues = 64;     // values one declared attribute lists
+} // namespace limits
+
 class XmlDocument;
 class XmlNode;
 using XmlNodeList = QList<XmlNode>;
@@ -114,8 +131,9 @@ public:
 
     // Parse a file or bytes (encoding from the declaration, else UTF-8) or a text.
     // Every error the parser reports refuses the text, also one after which it would
-    // hand over a document (a text cut at the parser's limit looks whole).
-    // On failure the previous content is kept and parseError() says why.
+    // hand over a document (a text cut at the parser's limit looks whole), and so does a
+    // text over the limits above. On failure the previous content is kept and
+    // parseError() says why.
     bool load(const QString& path);
     bool loadXml(const QByteArray& bytes);
     bool loadXml(const QString& text);
@@ -124,8 +142,9 @@ public:
     // same parser, options and limits, and what the tree builder adds kept by counting
     // (its limit of a text, on text and on neighbouring CDATA sections it joins, and the
     // IDs it registers); a document with a type declaration gets a tree builder that
-    // frees each element's content as it ends.
-    static bool wouldLoad(const QByteArray& bytes);
+    // frees each element's content as it ends. When the text is refused for being over
+    // the limits above, *limitReason (when given) says which.
+    static bool wouldLoad(const QByteArray& bytes, QString* limitReason = nullptr);
 
     // Parse with validation against the document's own inline DTD; false when the text
     // is not well formed or not valid. The document then holds nothing.

@@ -52,6 +52,28 @@ QByteArray unlockCodeOf(const QByteArray& password)
     return code;
 }
 
+struct Unwritable {
+    const char* name;
+    const xml::XmlDocument& doc;
+    bool isProtected;
+    QString message;
+};
+
+// Saves each document over target, plain or protected: each is refused with its message
+// and nothing of it reaches the target.
+void expectNeverWritten(std::initializer_list<Unwritable> cases, const QString& target, const QByteArray& unlockCode)
+{
+    const QByteArray old = readFile(target);
+    for (const Unwritable& c : cases) {
+        MessageRecorder boxes;
+        EXPECT_FALSE(c.isProtected ? SaveProtectedDocumentFile(c.doc, target, unlockCode, "a@b.pl")
+                                   : SaveDocumentFile(c.doc, target))
+            << c.name;
+        EXPECT_EQ(boxes.texts(), QStringList{c.message}) << c.name;
+        EXPECT_TRUE(readFile(target) == old) << c.name << ": the old file changed";
+    }
+}
+
 class DocumentFile : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(crypto::CryptInit()) << crypto::CryptLastError().toStdString(); }
@@ -277,7 +299,6 @@ TEST_F(DocumentFile, TextTheProgramCouldNotOpenAgainIsNeverWritten)
 {
     const QString target = path("klasa.crtv");
     ASSERT_TRUE(SaveDocumentFile(certificate(), target));
-    const QByteArray old = readFile(target);
     const QByteArray code = unlockCodeOf("x");
 
     // One pasted value past the parser's limit of a single text, and a document whose
@@ -295,25 +316,14 @@ TEST_F(DocumentFile, TextTheProgramCouldNotOpenAgainIsNeverWritten)
         a.setAttribute(QStringLiteral("v"), QString(9'000'000, u'x'));
         tooLarge.documentElement().appendChild(a);
     }
-    struct Case {
-        const char* name;
-        const xml::XmlDocument& doc;
-        bool isProtected;
-        QString message;
-    } cases[] = {
-        {"a value past the parser's limit", longValue, false, kValueTooLongToSave},
-        {"the same, protected", longValue, true, kValueTooLongToSave},
-        {"a text of Polish letters past the limit in bytes", longText, false, kValueTooLongToSave},
-        {"a text past the size limit", tooLarge, false, kDocumentTooLarge},
-    };
-    for (const Case& c : cases) {
-        MessageRecorder boxes;
-        EXPECT_FALSE(c.isProtected ? SaveProtectedDocumentFile(c.doc, target, code, "a@b.pl")
-                                   : SaveDocumentFile(c.doc, target))
-            << c.name;
-        EXPECT_EQ(boxes.texts(), QStringList{c.message}) << c.name;
-        EXPECT_TRUE(readFile(target) == old) << c.name << ": the old file changed";
-    }
+    expectNeverWritten(
+        {
+            {"a value past the parser's limit", longValue, false, kValueTooLongToSave},
+            {"the same, protected", longValue, true, kValueTooLongToSave},
+            {"a text of Polish letters past the limit in bytes", longText, false, kValueTooLongToSave},
+            {"a text past the size limit", tooLarge, false, kDocumentTooLarge},
+        },
+        target, code);
     // A value just within the parser's limit is written and opens again.
     xml::XmlDocument within;
     ASSERT_TRUE(within.loadXml(QByteArray("<XML><A/></XML>")));
@@ -322,6 +332,32 @@ TEST_F(DocumentFile, TextTheProgramCouldNotOpenAgainIsNeverWritten)
     xml::XmlDocument back;
     ASSERT_TRUE(LoadDocumentFile(back, target));
     EXPECT_EQ(back.documentElement().child(0).attribute(QStringLiteral("v")).size(), 9'000'000);
+}
+
+TEST_F(DocumentFile, TextOverTheLoadsLimitsIsNeverWritten)
+{
+    const QString target = path("klasa.crtv");
+    ASSERT_TRUE(SaveDocumentFile(certificate(), target));
+
+    // More attributes on one element than any file of the program holds, and elements of
+    // so many names that the check of the text would take a minute if it read them all.
+    xml::XmlDocument attributes;
+    ASSERT_TRUE(attributes.loadXml(QByteArray("<XML><A/></XML>")));
+    for (int k = 0; k <= xml::limits::AttributesPerElement; ++k)
+        attributes.documentElement().child(0).setAttribute(QStringLiteral("a%1").arg(k), QString());
+    xml::XmlDocument names;
+    ASSERT_TRUE(names.loadXml(QByteArray("<XML/>")));
+    for (int k = 0; k < 1'200'000; ++k)
+        names.documentElement().appendChild(names.createElement(QStringLiteral("e%1").arg(k)));
+    const QString why = kWriteFailed + QStringLiteral("\r\n");
+    expectNeverWritten(
+        {
+            {"attributes", attributes, false, why + QStringLiteral("Element „A” ma zbyt wiele atrybutów (więcej niż 64).")},
+            {"names, protected", names, true,
+             why + QStringLiteral("Plik zawiera zbyt wiele różnych nazw elementów, atrybutów i encji (więcej niż 4096).")},
+        },
+        target, unlockCodeOf("x"));
+    EXPECT_EQ(entries(), QStringList{"klasa.crtv"});
 }
 
 TEST_F(DocumentFile, ForeignDocumentTypeDeclarationsAreDroppedOnLoad)
