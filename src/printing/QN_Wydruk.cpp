@@ -34,9 +34,10 @@ constexpr int kPdfTimeoutMs = 300000;
 // A part with its pictures loads in seconds; a page that has not loaded in two minutes
 // will not.
 constexpr int kLoadTimeoutMs = 120000;
-// The engine's time per sheet is about even up to a few hundred sheets in one document
-// and grows beyond: a part of this many costs per sheet what a class of 40 costs.
-constexpr int kDefaultPartSize = 200;
+// The engine's time per sheet grows with the sheets of one document; in parts of this
+// many it is at its least, and a part takes a second or two, so that a print given up
+// stops the engine's work that soon.
+constexpr int kDefaultPartSize = 50;
 
 QPointer<TWydrukFORM> g_form;
 

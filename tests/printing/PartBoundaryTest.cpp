@@ -65,6 +65,11 @@ struct Case {
     QList<int> engineAt; // the sheets made whenever the engine took a part
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PartBoundary : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
