@@ -37,10 +37,10 @@
 #include "printing/PrintJob.h"
 #include "printing/QN_Wydruk.h"
 #include "printing/Reports.h"
+#include "support/EngineProcesses.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -56,7 +56,6 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <cstring>
 #include <fstream>
 #include <malloc.h>
@@ -69,48 +68,15 @@ namespace {
 
 constexpr int kPdfPupils = 40;
 
-// A status value of a process in kB ("VmRSS:", "VmHWM:"), 0 when it is gone.
-long statusKbOf(const QString& pid, const char* key)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// The processes of the web engine below this program (its zygotes and what they start).
-QStringList engineProcesses()
-{
-    QHash<QString, QString> parent;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            parent.insert(pid, QString::fromLatin1(fields.at(1)));
-    }
-    const QString self = QString::number(getpid());
-    QStringList below;
-    for (auto it = parent.constBegin(); it != parent.constEnd(); ++it)
-        for (QString p = it.value(); !p.isEmpty() && p != QLatin1String("1"); p = parent.value(p))
-            if (p == self) {
-                below << it.key();
-                break;
-            }
-    return below;
-}
-
 // Starts a new peak of resident memory for the program and each engine process.
 bool resetPeaks()
 {
     bool ok = true;
-    for (const QString& pid : QStringList{QStringLiteral("self")} + engineProcesses()) {
-        QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    QList<int> pids{0};
+    for (const testing_support::EngineProcess& p : testing_support::engineProcesses())
+        pids << p.pid;
+    for (const int pid : pids) {
+        QFile clear(pid ? QStringLiteral("/proc/%1/clear_refs").arg(pid) : QStringLiteral("/proc/self/clear_refs"));
         ok &= clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
     }
     return ok;
@@ -124,9 +90,9 @@ struct Peaks {
 Peaks peaksSince(long programBeforeKb)
 {
     Peaks p;
-    p.programMb = double(statusKbOf(QStringLiteral("self"), "VmHWM:") - programBeforeKb) / 1024;
-    for (const QString& pid : engineProcesses())
-        p.engineMb += double(statusKbOf(pid, "VmHWM:")) / 1024;
+    p.programMb = double(testing_support::statusKb(0, "VmHWM:") - programBeforeKb) / 1024;
+    for (const testing_support::EngineProcess& e : testing_support::engineProcesses())
+        p.engineMb += double(testing_support::statusKb(e.pid, "VmHWM:")) / 1024;
     return p;
 }
 
@@ -491,7 +457,7 @@ void peakOfPrint(benchmark::State& state, bool all, Print print)
         form.SetHost(nullptr);
         form.Host();
         malloc_trim(0);
-        const long before = statusKbOf(QStringLiteral("self"), "VmRSS:");
+        const long before = testing_support::statusKb(0, "VmRSS:");
         if (!resetPeaks()) {
             state.SkipWithError("the peak of resident memory cannot be reset (/proc/<pid>/clear_refs)");
             return;

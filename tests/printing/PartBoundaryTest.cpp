@@ -4,8 +4,8 @@
 // The last sheet of each part and the first of the next, and every other sheet, come out
 // with the same words in the same places, on the same paper, in the same order.
 #include "certificate/CertificateDocument.h"
+#include "certificate/CertificateFile.h"
 #include "certificate/pages/PageMarkup.h"
-#include "core/storage/DocumentContainer.h"
 #include "printing/PrintCommand.h"
 #include "printing/PrintJob.h"
 #include "printing/QN_Wydruk.h"
@@ -74,9 +74,8 @@ class PartBoundary : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
-        const QString file = QStringLiteral(SHIPPED_DATA "/Szablony/MENiS-I-2-2.szablon");
-        ASSERT_TRUE(LoadDocumentFile(doc.dom(), file)) << file.toStdString();
-        ASSERT_EQ(doc.MakeFromTemplate(), CertificateDocument::TemplateResult::Ok);
+        ASSERT_EQ(LoadTemplateFile(doc, QStringLiteral(SHIPPED_DATA "/Szablony/MENiS-I-2-2.szablon")),
+                  TemplateOutcome::Ok);
         ASSERT_EQ(doc.PageCount(), 4);
         for (int u = 0; u < 3; ++u) {
             ASSERT_TRUE(doc.AppendPerson());

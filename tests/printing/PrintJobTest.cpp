@@ -77,6 +77,14 @@ QString sequence(const QList<Sheet>& sheets)
     return out.join(QLatin1Char(' '));
 }
 
+// Only the last sheet goes without a page break after it.
+void expectBreaksAfterAllButTheLast(const QList<Sheet>& sheets, const std::string& where)
+{
+    for (int i = 0; i < sheets.size(); ++i)
+        EXPECT_EQ(sheets.at(i).tag.contains(QLatin1String("page-break-after: always")), i + 1 < sheets.size())
+            << where << ", sheet " << i + 1;
+}
+
 struct OrderCase {
     const char* name;
     bool a3;
@@ -106,10 +114,7 @@ TEST_P(PrintJobOrder, SheetsFollowPaperOrderAndRange)
     const QList<Sheet> sheets = sheetsOf(QString::fromUtf8(job.html));
     EXPECT_EQ(sequence(sheets), QString::fromUtf8(c.expected));
     EXPECT_EQ(job.sheets, sheets.size());
-    // Only the last sheet goes without a page break after it.
-    for (int i = 0; i < sheets.size(); ++i)
-        EXPECT_EQ(sheets.at(i).tag.contains(QLatin1String("page-break-after: always")), i + 1 < sheets.size())
-            << "sheet " << i;
+    expectBreaksAfterAllButTheLast(sheets, c.name);
     EXPECT_EQ(job.widthMm, c.a3 ? 420 : 210);
 }
 
@@ -170,9 +175,7 @@ TEST_F(PrintJobTest, PartsHoldWholePupilsInCertificateOrder)
             EXPECT_TRUE(html.endsWith("</BODY></HTML>")) << c.name;
             const QList<Sheet> part = sheetsOf(QString::fromUtf8(html));
             ASSERT_EQ(part.size(), length) << c.name;
-            for (int i = 0; i < part.size(); ++i)
-                EXPECT_EQ(part.at(i).tag.contains(QLatin1String("page-break-after: always")), i + 1 < part.size())
-                    << c.name << ", part " << parts.size() + 1 << ", sheet " << i + 1;
+            expectBreaksAfterAllButTheLast(part, std::string(c.name) + ", part " + std::to_string(parts.size() + 1));
             parts << sequence(part);
             first += length;
             sheets += length;

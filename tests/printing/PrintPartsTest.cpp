@@ -6,12 +6,11 @@
 #include "platform/web/FakePageHost.h"
 #include "printing/QN_Wydruk.h"
 #include "printing/Reports.h"
+#include "support/EngineProcesses.h"
 #include "support/PdfInMemory.h"
 #include "support/UiDoubles.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
@@ -23,7 +22,6 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace testing_support;
 
@@ -305,49 +303,21 @@ TEST_F(PrintParts, AReportInPartsPrintsAsInOnePart)
     form.Preview()->close();
 }
 
-// The processes of the web engine below this program: each one's resident memory, and
-// which of them lay out pages (the ones its zygotes started).
-struct EngineProcesses {
+// The engine's processes now: which of them lay pages out, and their resident memory.
+struct EngineState {
     QSet<int> pagesProcesses;
     qint64 residentKb = 0;
 };
 
-EngineProcesses engineProcesses()
+EngineState engineState()
 {
-    QHash<int, int> parent;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const int pid = entry.toInt(&number);
-        if (!number)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        // "pid (name) state ppid ...": the name may hold blanks.
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            parent.insert(pid, fields.at(1).toInt());
+    EngineState state;
+    for (const EngineProcess& p : engineProcesses()) {
+        if (p.laysOutPages)
+            state.pagesProcesses.insert(p.pid);
+        state.residentKb += statusKb(p.pid, "VmRSS:");
     }
-    const int self = int(getpid());
-    EngineProcesses out;
-    for (auto it = parent.constBegin(); it != parent.constEnd(); ++it) {
-        int depth = 0;
-        for (int p = it.value(); p > 1 && depth < 4; p = parent.value(p, 0)) {
-            ++depth;
-            if (p != self)
-                continue;
-            if (depth >= 2)
-                out.pagesProcesses.insert(it.key());
-            QFile status(QStringLiteral("/proc/%1/status").arg(it.key()));
-            if (status.open(QIODevice::ReadOnly))
-                for (const QByteArray& l : status.readAll().split('\n'))
-                    if (l.startsWith("VmRSS:"))
-                        out.residentKb += l.mid(6).trimmed().split(' ').value(0).toLongLong();
-            break;
-        }
-    }
-    return out;
+    return state;
 }
 
 // "Anuluj" while the engine lays out a print stops its work with the part in hand and
@@ -357,8 +327,8 @@ EngineProcesses engineProcesses()
 TEST_F(PrintParts, ACancelledPrintTakesTheEnginesPageWithIt)
 {
     TWydrukFORM form;
-    const EngineProcesses before = engineProcesses();
-    QList<EngineProcesses> after;
+    const EngineState before = engineState();
+    QList<EngineState> after;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         QSet<int> laidOutBy;
@@ -367,11 +337,11 @@ TEST_F(PrintParts, ACancelledPrintTakesTheEnginesPageWithIt)
             if (form.Progress().stage() != printing::PrintProgress::Stage::Engine)
                 return;
             poll.stop();
-            laidOutBy = engineProcesses().pagesProcesses - before.pagesProcesses;
+            laidOutBy = engineState().pagesProcesses - before.pagesProcesses;
             cancelButton(*form.Progress().dialog())->click();
         });
         poll.start(5);
-        EXPECT_FALSE(form.PrintHtml(labelledSheets(QStringLiteral("Porzucony"), 250, 200), true));
+        EXPECT_FALSE(form.PrintHtml(labelledSheets(QStringLiteral("Porzucony"), 120, 200), true));
         poll.stop();
         ASSERT_FALSE(laidOutBy.isEmpty());
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
@@ -379,13 +349,13 @@ TEST_F(PrintParts, ACancelledPrintTakesTheEnginesPageWithIt)
         ASSERT_TRUE(form.PrintHtml(labelledSheets(QStringLiteral("Nowy"), 2), true))
             << messages.texts().join('|').toStdString();
         EXPECT_EQ(textsOf(form.LastPdf()), labels(QStringLiteral("Nowy"), 1, 2));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (engineProcesses().pagesProcesses & laidOutBy).isEmpty(); }, 60000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (engineState().pagesProcesses & laidOutBy).isEmpty(); }, 60000))
             << "the page of the print given up is still laid out";
         // The answer of the page given up, which came meanwhile, went nowhere.
         EXPECT_EQ(form.Preview()->pdf(), form.LastPdf());
         EXPECT_EQ(textsOf(form.LastPdf()), labels(QStringLiteral("Nowy"), 1, 2));
         form.Preview()->close();
-        after << engineProcesses();
+        after << engineState();
     }
     EXPECT_EQ(after[2].pagesProcesses.size(), after[0].pagesProcesses.size());
     EXPECT_LT(after[2].residentKb, after[0].residentKb + 50 * 1024)

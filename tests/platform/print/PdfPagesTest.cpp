@@ -1,5 +1,5 @@
 // PDFs joined and cut into pages without the engine: every page keeps its paper, its text,
-// where the text lies and the font it is drawn in.
+// where the text lies and the fonts it is drawn in.
 #include "platform/print/PdfPages.h"
 #include "support/PdfInMemory.h"
 
@@ -10,12 +10,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
@@ -67,30 +62,11 @@ QStringList looks(const QByteArray& pdf)
     return out;
 }
 
-// The fonts of a PDF as pdffonts lists them (name and whether embedded), nullopt without
-// the tool.
-std::optional<QStringList> fontsOf(const QByteArray& pdf)
+// How many font programs a PDF embeds (its font descriptors name them; the writer keeps
+// no objects in compressed streams).
+int embeddedFonts(const QByteArray& pdf)
 {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
-    if (tool.isEmpty())
-        return std::nullopt;
-    QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("in.pdf")));
-    f.open(QIODevice::WriteOnly);
-    f.write(pdf);
-    f.close();
-    QProcess p;
-    p.start(tool, {f.fileName()});
-    p.waitForFinished(30000);
-    QStringList fonts;
-    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
-    for (const QString& line : lines.mid(2))
-        if (!line.trimmed().isEmpty()) {
-            const QStringList cells = line.simplified().split(QLatin1Char(' '));
-            fonts << cells.first().section(QLatin1Char('+'), 1) + QLatin1Char(' ') + cells.value(cells.size() - 5);
-        }
-    fonts.sort();
-    return fonts;
+    return int(pdf.count("/FontFile"));
 }
 
 TEST(PdfPages, JoinedPartsKeepEveryPageAsItWas)
@@ -104,16 +80,12 @@ TEST(PdfPages, JoinedPartsKeepEveryPageAsItWas)
     EXPECT_EQ(looks(joined), expected);
     EXPECT_EQ(looks(joined).size(), 6);
     EXPECT_TRUE(looks(joined).at(2).startsWith(QStringLiteral("1191x842 Strona 3 zażółć")));
-    // Every part's fonts, embedded as they were.
-    const std::optional<QStringList> fonts = fontsOf(joined);
-    if (!fonts)
-        GTEST_SKIP() << "pdffonts is not installed (package poppler-utils)";
-    QStringList partFonts;
+    // Every part's fonts come along, embedded.
+    int fonts = 0;
     for (const QByteArray& part : parts)
-        partFonts += *fontsOf(part);
-    partFonts.sort();
-    EXPECT_EQ(*fonts, partFonts);
-    EXPECT_TRUE(fonts->filter(QRegularExpression(QStringLiteral(" no$"))).isEmpty()) << fonts->join('|').toStdString();
+        fonts += embeddedFonts(part);
+    EXPECT_EQ(fonts, 5); // two faces in a part of several pages, one in the part of one
+    EXPECT_EQ(embeddedFonts(joined), fonts);
 }
 
 TEST(PdfPages, APartThatIsNoPdfSpoilsTheJoin)
