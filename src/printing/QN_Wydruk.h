@@ -57,7 +57,7 @@ public:
     // part, telling each sheet made (how many of all so far) to its argument, which
     // answers false once the user chose "Anuluj". The progress window shows the sheets
     // made of all and when the engine lays them out; "Anuluj" stops the print at once,
-    // with nothing shown and no message.
+    // with nothing shown and no message (the engine's work with the part in hand).
     using SheetDone = std::function<bool(int done)>;
     // One part: a whole print document of its own, in UTF-8 as the engine reads it, and
     // how many sheets it holds (0: not counted).
@@ -76,7 +76,7 @@ public:
     // A report of several pieces, each starting a new sheet (the reports of several
     // pupils, joined by ReportPageBreak()), printed exactly as their join would be. The
     // engine gets them in parts of whole pieces; the progress window counts the pieces
-    // laid out as `counted` ("Osoby").
+    // made as `counted` ("Osoby").
     bool PrintTextAsHtml(const QStringList& pieces, const QString& counted);
 
     // The entry of the template designer's test print: the ready print document (HTML
