@@ -45,9 +45,11 @@ std::unique_ptr<QPDF> Open(const QByteArray& pdf, const char* name)
     return document;
 }
 
-QByteArray Write(QPDF& document)
+QByteArray Write(QPDF& document, qsizetype expected)
 {
     QByteArray out;
+    // Grown in place, a large document would be moved (and held twice) time and again.
+    out.reserve(expected);
     IntoByteArray pipe(out);
     QPDFWriter writer(document);
     writer.setOutputPipeline(&pipe);
@@ -79,7 +81,10 @@ QByteArray JoinPdfs(const QList<QByteArray>& pdfs)
             for (const QPDFPageObjectHelper& page : added)
                 pages.addPage(page, false);
         }
-        return qpdf_support::Write(*joined);
+        qsizetype size = 0;
+        for (const QByteArray& pdf : pdfs)
+            size += pdf.size();
+        return qpdf_support::Write(*joined, size + size / 16);
     } catch (const std::exception&) {
         return {};
     }

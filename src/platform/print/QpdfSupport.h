@@ -16,7 +16,7 @@ namespace print::qpdf_support {
 std::unique_ptr<QPDF> Open(const QByteArray& pdf, const char* name);
 
 // The document written out, its page contents as they were (compressed as the engine
-// compressed them).
-QByteArray Write(QPDF& document);
+// compressed them); room for about `expected` bytes is taken at once.
+QByteArray Write(QPDF& document, qsizetype expected = 0);
 
 } // namespace print::qpdf_support
