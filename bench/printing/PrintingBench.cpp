@@ -7,14 +7,25 @@
 //   BM_JobTextPeak/N    the peak memory the job text takes, in bytes, reported as its
 //   BM_JobTextSize/N    "time" (bytes / 1e9 s), beside the size of the text it makes
 //                       (goal: peak within 2x the text)
-//   BM_PdfFloor         the same print HTML through a bare QWebEnginePage::printToPdf
-//   BM_PrintToPreview   the dialog's choices to the preview shown, through the print
-//                       window (goal: within +15 % of PdfFloor)
+//   BM_PrintInTurns/N   the print dialog's choices to the preview shown, through the
+//                       print window and its parts (@project), in turns with a bare
+//                       QWebEnginePage::printToPdf of the same parts one after another
+//                       (@floor); also per sheet (@project_per_sheet), which stays the
+//                       same from a class of 40 to a school of 2000
+//   BM_PrintPeak/N      the peak memory of that print: what the program held above what
+//                       it held before, and the engine's processes, as "time" in MB
+//   BM_ReportInTurns/N  the personal-data reports of all N pupils (one sheet each) to
+//                       the preview, in turns with the bare engine printing the same
+//                       parts; also per sheet (@project_per_page)
+//   BM_ReportPeak/N     the peak memory of the engine's processes during that report, in
+//                       MB as "time" (the program's as a counter)
+//   BM_PartSize/S       300 pupils printed in parts of S sheets, per sheet: the choice
+//                       of the print window's part size
 //   BM_PreviewPaint     one paint of the preview at 100 % and 10000 %, with peak memory
-// N is the number of pupils (30, 40, 300, 2000), each with 4 pages; the PDF measures
-// print 40 pupils (160 sheets). Page hosts are made before the timed loops on both sides.
-// The text measures run for two seconds each at least: a class of 30 takes about ten
-// milliseconds, and a few runs of it on a shared machine say more about the machine.
+// N is the number of pupils, each with 4 pages (A4 sheets). Page hosts are made before
+// the timed loops on both sides. The text measures run for two seconds each at least: a
+// class of 30 takes about ten milliseconds, and a few runs of it on a shared machine say
+// more about the machine.
 #include "BenchSupport.h"
 #include "certificate/CertificateDocument.h"
 #include "certificate/CertificateFile.h"
@@ -26,6 +37,8 @@
 #include "printing/PrintCommand.h"
 #include "printing/PrintJob.h"
 #include "printing/QN_Wydruk.h"
+#include "printing/Reports.h"
+#include "support/EngineProcesses.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -55,6 +68,34 @@
 namespace {
 
 constexpr int kPdfPupils = 40;
+
+// Starts a new peak of resident memory for the program and each engine process.
+bool resetPeaks()
+{
+    bool ok = true;
+    QList<int> pids{0};
+    for (const testing_support::EngineProcess& p : testing_support::engineProcesses())
+        pids << p.pid;
+    for (const int pid : pids) {
+        QFile clear(pid ? QStringLiteral("/proc/%1/clear_refs").arg(pid) : QStringLiteral("/proc/self/clear_refs"));
+        ok &= clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    }
+    return ok;
+}
+
+// The peaks since resetPeaks(), in MB: the program's above what it held before (kB).
+struct Peaks {
+    double programMb = 0;
+    double engineMb = 0;
+};
+Peaks peaksSince(long programBeforeKb)
+{
+    Peaks p;
+    p.programMb = double(testing_support::statusKb(0, "VmHWM:") - programBeforeKb) / 1024;
+    for (const testing_support::EngineProcess& e : testing_support::engineProcesses())
+        p.engineMb += double(testing_support::statusKb(e.pid, "VmHWM:")) / 1024;
+    return p;
+}
 
 long statusKb(const char* key)
 {
@@ -93,6 +134,8 @@ struct ClassFixture {
             if (!document.AppendPerson())
                 return;
             document.SetPersonValue(p, PersonId, QStringLiteral("1"));
+            document.SetPersonValue(p, PersonDesc, QStringLiteral("Uczeń Numer%1 Nazwisko").arg(p));
+            document.SetPersonValue(p, PersonPesel, QStringLiteral("%1").arg(10000000000LL + p));
             for (int page = 0; page < 4; ++page)
                 for (const xml::XmlNode& field : document.Page(page).child(2).childElements()) {
                     const bool multiLine = !field.child(0).attribute(QStringLiteral("lh")).isEmpty();
@@ -294,75 +337,247 @@ public:
     }
 };
 
-void BM_PdfFloor(benchmark::State& state)
-{
-    ClassFixture* f = ready(state, kPdfPupils);
-    if (!f)
-        return;
-    // The text the engine gets from the print window, made before the loop.
-    const QByteArray html = web::addWholeSheetRule(web::adaptForChromium(f->job().html));
-    QWebEngineProfile profile;
-    FloorScheme scheme;
-    scheme.page = html;
-    profile.installUrlSchemeHandler("certivo", &scheme);
-    QWebEnginePage page(&profile);
-    page.settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    page.settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
-    std::optional<bool> loaded;
-    QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
-    // The page the print window gives the engine for A4 sheets laid out magnified.
-    const QPageLayout layout = print::EnginePage(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), web::SheetMagnification);
-    qsizetype bytes = 0;
-    int serial = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        loaded.reset();
-        scheme.url = QUrl(QStringLiteral("certivo://page/floor%1").arg(++serial));
-        page.load(scheme.url);
-        if (!waitFor([&] { return loaded.has_value(); }, 120000) || !*loaded) {
-            state.SkipWithError("the print document did not load");
-            return;
-        }
-        std::optional<QByteArray> pdf;
-        page.printToPdf([&](const QByteArray& b) { pdf = b; }, layout);
-        if (!waitFor([&] { return pdf.has_value(); }, 300000) || pdf->isEmpty()) {
-            state.SkipWithError("no PDF");
-            return;
-        }
-        bytes = pdf->size();
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+// The floor of a print in parts: a bare QWebEnginePage laying out the same parts one
+// after another, each loaded from memory, their PDFs left as the engine made them.
+class BareEngine {
+public:
+    BareEngine()
+        : page_(&profile_)
+    {
+        profile_.installUrlSchemeHandler("certivo", &scheme_);
+        page_.settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        page_.settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
+        QObject::connect(&page_, &QWebEnginePage::loadFinished, [this](bool ok) { loaded_ = ok; });
     }
-    state.counters["PDF bytes/page"] = double(bytes) / (kPdfPupils * 4);
-}
-BENCHMARK(BM_PdfFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-void BM_PrintToPreview(benchmark::State& state)
-{
-    ClassFixture* f = ready(state, kPdfPupils);
-    if (!f)
-        return;
-    TWydrukFORM& form = WydrukFORM();
-    form.Host();
-    qsizetype bytes = 0;
-    for (auto _ : state) {
+    // The milliseconds the parts took; nullopt when one failed.
+    std::optional<double> print(const QList<QByteArray>& parts, const QPageLayout& layout)
+    {
         QElapsedTimer timer;
         timer.start();
-        if (!printing::PrintCertificates(f->document, f->settings, f->options, true)) {
-            state.SkipWithError("the preview did not open");
+        for (const QByteArray& part : parts) {
+            loaded_.reset();
+            scheme_.page = part;
+            scheme_.url = QUrl(QStringLiteral("certivo://page/floor%1").arg(++serial_));
+            page_.load(scheme_.url);
+            if (!waitFor([&] { return loaded_.has_value(); }, 120000) || !*loaded_)
+                return std::nullopt;
+            std::optional<QByteArray> pdf;
+            page_.printToPdf([&](const QByteArray& b) { pdf = b; }, layout);
+            if (!waitFor([&] { return pdf.has_value(); }, 300000) || pdf->isEmpty())
+                return std::nullopt;
+        }
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+private:
+    FloorScheme scheme_;
+    QWebEngineProfile profile_;
+    QWebEnginePage page_;
+    std::optional<bool> loaded_;
+    int serial_ = 0;
+};
+
+// The parts the print window gives the engine for the class, as it gives them.
+QList<QByteArray> certificateParts(const ClassFixture& f)
+{
+    const printing::PrintJobSheets sheets(f.document, f.settings);
+    QList<QByteArray> parts;
+    for (int first = 0; first < sheets.count();) {
+        const int count = sheets.partLength(first, WydrukFORM().PartSize());
+        const QByteArray text = sheets.text(first, count, [&f](int person, int page, int layout, int l, int t) {
+            return pages::RenderPageHtml(f.document, person, page, layout, l, t, f.options);
+        });
+        parts << web::addWholeSheetRule(web::adaptForChromium(text));
+        first += count;
+    }
+    return parts;
+}
+
+const QPageLayout kA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+// The page the print window gives the engine for A4 sheets, which it lays out magnified.
+const QPageLayout kEngineA4 = print::EnginePage(kA4, web::SheetMagnification);
+
+// The print dialog's choices to the preview shown (its first page drawn), in ms; nullopt
+// when no preview opened.
+std::optional<double> printToPreview(const ClassFixture& f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!printing::PrintCertificates(f.document, f.settings, f.options, true))
+        return std::nullopt;
+    const QPixmap first = WydrukFORM().Preview()->pageView()->viewport()->grab();
+    benchmark::DoNotOptimize(first.cacheKey());
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    WydrukFORM().Preview()->close();
+    return ms;
+}
+
+// A measure and its floor in turns, each by the clock, with their means per sheet.
+void inTurnsPerSheet(benchmark::State& state, int sheets, const std::function<std::optional<double>()>& project,
+                     const std::function<std::optional<double>()>& floor, const char* perSheet)
+{
+    bool failed = false;
+    const auto run = [&](const std::function<std::optional<double>()>& side) {
+        const std::optional<double> ms = side();
+        failed |= !ms;
+        return ms.value_or(0);
+    };
+    bench_support::inTurns(state, [&] { return run(project); }, [&] { return run(floor); });
+    if (failed) {
+        state.SkipWithError("a print did not come out");
+        return;
+    }
+    state.counters[std::string("project") + perSheet] = state.counters["project"].value / sheets;
+    state.counters[std::string("floor") + perSheet] = state.counters["floor"].value / sheets;
+    state.counters["sheets"] = sheets;
+}
+
+void BM_PrintInTurns(benchmark::State& state)
+{
+    ClassFixture* f = ready(state, int(state.range(0)));
+    if (!f)
+        return;
+    WydrukFORM().Host();
+    const QList<QByteArray> parts = certificateParts(*f);
+    BareEngine bare;
+    inTurnsPerSheet(
+        state, f->pupils * 4, [f] { return printToPreview(*f); }, [&] { return bare.print(parts, kEngineA4); },
+        "_per_sheet");
+}
+BENCHMARK(BM_PrintInTurns)->Arg(kPdfPupils)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrintInTurns)->Arg(600)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One print's peak memory with a fresh page host (as a session's first print has),
+// reported as "time" in MB: the program's above what it held before, with the engine's
+// processes (all = true) or the engine's processes alone.
+template <class Print>
+void peakOfPrint(benchmark::State& state, bool all, Print print)
+{
+    TWydrukFORM& form = WydrukFORM();
+    Peaks peaks;
+    for (auto _ : state) {
+        form.SetHost(nullptr);
+        form.Host();
+        malloc_trim(0);
+        const long before = testing_support::statusKb(0, "VmRSS:");
+        if (!resetPeaks()) {
+            state.SkipWithError("the peak of resident memory cannot be reset (/proc/<pid>/clear_refs)");
             return;
         }
-        const QPixmap first = form.Preview()->pageView()->viewport()->grab();
-        benchmark::DoNotOptimize(first.cacheKey());
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        bytes = form.LastPdf().size();
-    }
-    state.counters["PDF bytes/page"] = double(bytes) / (kPdfPupils * 4);
-    if (form.Preview())
+        if (!print()) {
+            state.SkipWithError("the print did not come out");
+            return;
+        }
+        peaks = peaksSince(before);
         form.Preview()->close();
+        state.SetIterationTime(((all ? peaks.programMb : 0) + peaks.engineMb) / 1e3);
+    }
+    state.counters["program MB"] = peaks.programMb;
+    state.counters["engine MB"] = peaks.engineMb;
 }
-BENCHMARK(BM_PrintToPreview)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_PrintPeak(benchmark::State& state)
+{
+    ClassFixture* f = ready(state, int(state.range(0)));
+    if (!f)
+        return;
+    peakOfPrint(state, true, [f] { return printing::PrintCertificates(f->document, f->settings, f->options, true); });
+}
+BENCHMARK(BM_PrintPeak)->Arg(300)->Arg(2000)->UseManualTime()->Iterations(1)->Repetitions(1);
+
+// The personal-data reports of every pupil, as the print command makes them.
+QStringList reportsOfAll(const ClassFixture& f)
+{
+    QStringList reports;
+    for (int p = 0; p < f.pupils; ++p)
+        reports << printing::BuildDataProtectionReport(f.document, p, QStringLiteral("2024-06-21"), QStringLiteral("Sekretariat"));
+    return reports;
+}
+
+// The report's parts as the print window gives them to the engine with its default
+// margins (10, 10, 10 and 15 mm: the footer at the printed area's bottom, 7.38 mm kept
+// for it): whole pupils' reports joined by the page break, a part that others follow
+// ending with the break, one that follows others starting at the sheet's top.
+QList<QByteArray> reportParts(const QStringList& reports)
+{
+    const int size = WydrukFORM().PartSize();
+    QList<QByteArray> parts;
+    for (qsizetype first = 0; first < reports.size(); first += size) {
+        const qsizetype end = qMin(reports.size(), first + size);
+        QString body = reports.mid(first, end - first).join(printing::ReportPageBreak());
+        if (end < reports.size())
+            body += printing::ReportPageBreak();
+        parts << web::adaptForChromium(printing::ReportForPrinting(printing::ReportPage(body),
+                                                                   printing::ReportFooterText(), 0, 7.38, first > 0)
+                                           .toUtf8());
+    }
+    return parts;
+}
+
+const QPageLayout kReportA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 0.30 * 25.4),
+                            QPageLayout::Millimeter);
+
+bool printReports(const QStringList& reports)
+{
+    return WydrukFORM().PrintTextAsHtml(reports, QStringLiteral("Osoby"));
+}
+
+void BM_ReportInTurns(benchmark::State& state)
+{
+    ClassFixture* f = ready(state, int(state.range(0)));
+    if (!f)
+        return;
+    WydrukFORM().SetReportMargins(QMarginsF(10, 10, 10, 15));
+    WydrukFORM().Host();
+    const QStringList reports = reportsOfAll(*f);
+    const QList<QByteArray> parts = reportParts(reports);
+    BareEngine bare;
+    const auto project = [&]() -> std::optional<double> {
+        QElapsedTimer timer;
+        timer.start();
+        if (!printReports(reports))
+            return std::nullopt;
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        WydrukFORM().Preview()->close();
+        return ms;
+    };
+    inTurnsPerSheet(state, f->pupils, project, [&] { return bare.print(parts, kReportA4); }, "_per_page");
+    state.counters["pages"] = WydrukFORM().Preview() ? WydrukFORM().Preview()->pageCount() : 0;
+}
+BENCHMARK(BM_ReportInTurns)->Arg(kPdfPupils)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReportInTurns)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ReportPeak(benchmark::State& state)
+{
+    ClassFixture* f = ready(state, int(state.range(0)));
+    if (!f)
+        return;
+    WydrukFORM().SetReportMargins(QMarginsF(10, 10, 10, 15));
+    const QStringList reports = reportsOfAll(*f);
+    peakOfPrint(state, false, [&] { return printReports(reports); });
+}
+BENCHMARK(BM_ReportPeak)->Arg(300)->Arg(2000)->UseManualTime()->Iterations(1)->Repetitions(1);
+
+void BM_PartSize(benchmark::State& state)
+{
+    ClassFixture* f = ready(state, 300);
+    if (!f)
+        return;
+    const int saved = WydrukFORM().PartSize();
+    WydrukFORM().SetPartSize(int(state.range(0)));
+    WydrukFORM().Host();
+    for (auto _ : state) {
+        const std::optional<double> ms = printToPreview(*f);
+        if (!ms) {
+            state.SkipWithError("no preview");
+            break;
+        }
+        state.SetIterationTime(*ms / 1e3 / (f->pupils * 4));
+    }
+    WydrukFORM().SetPartSize(saved);
+}
+BENCHMARK(BM_PartSize)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_PreviewPaint(benchmark::State& state)
 {

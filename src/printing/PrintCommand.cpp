@@ -28,21 +28,26 @@ PrintSinks& sinks()
     return s;
 }
 
-bool sendSheets(int sheets, const TWydrukFORM::SheetBuilder& build, bool preview, SheetPaper paper)
+bool sendSheets(int sheets, const TWydrukFORM::PartBuilder& next, bool preview, SheetPaper paper)
 {
     if (sinks().sheets) {
-        sinks().sheets(QString::fromUtf8(build([](int) { return true; })), preview, paper);
+        // The whole document at once.
+        sinks().sheets(QString::fromUtf8(next(qMax(1, sheets), [](int) { return true; }).html), preview, paper);
         return true;
     }
-    return WydrukFORM().PrintSheets(sheets, build, preview, paper);
+    return WydrukFORM().PrintSheets(sheets, next, preview, paper);
 }
 
-void sendReport(const QString& body)
+// A report of pieces that each begin a sheet of their own, counted as `counted` while
+// the engine lays them out.
+void sendReport(const QStringList& pieces, const QString& counted = QString())
 {
     if (sinks().report)
-        sinks().report(body);
+        sinks().report(pieces.join(ReportPageBreak()));
+    else if (pieces.size() == 1)
+        WydrukFORM().PrintTextAsHtml(pieces.first());
     else
-        WydrukFORM().PrintTextAsHtml(body);
+        WydrukFORM().PrintTextAsHtml(pieces, counted);
 }
 
 QString today()
@@ -63,28 +68,38 @@ bool PrintCertificates(const CertificateDocument& document, const PrintSettings&
 {
     // The sheets are counted, and the choices checked, before any page is rendered, so
     // that the progress can show the sheets made of all.
-    const PrintJobText plan = BuildPrintJobText(document, settings, [](int, int, int, int, int) { return QString(); });
-    if (!plan.error.isEmpty()) {
-        ui::showMessage(nullptr, ui::Icon::Error, plan.error);
+    const PrintJobSheets sheets(document, settings);
+    if (!sheets.error().isEmpty()) {
+        ui::showMessage(nullptr, ui::Icon::Error, sheets.error());
         return false;
     }
+    if (sheets.count() == 0)
+        return false;
     const int pagesPerSheet = settings.a3 ? 2 : 1;
-    const auto build = [&](const TWydrukFORM::SheetDone& sheetDone) {
-        int rendered = 0;
+    int first = 0;
+    int rendered = 0;
+    // The engine gets the sheets in parts, each rendered when its turn comes.
+    const auto next = [&](int most, const TWydrukFORM::SheetDone& sheetDone) {
+        TWydrukFORM::Part part;
+        part.count = sheets.partLength(first, most);
+        if (part.count == 0)
+            return part;
         bool going = true;
-        PrintJobText job = BuildPrintJobText(
-            document, settings, [&](int person, int page, int layout, int left, int top) {
-                if (!going)
-                    return QString(); // cancelled: the rest is not rendered
-                QString html = pages::RenderPageHtml(document, person, page, layout, left, top, options);
-                if (++rendered % pagesPerSheet == 0)
-                    going = sheetDone(rendered / pagesPerSheet);
-                return html;
-            });
-        return going ? std::move(job.html) : QByteArray();
+        part.html = sheets.text(first, part.count, [&](int person, int page, int layout, int left, int top) {
+            if (!going)
+                return QString(); // cancelled: the rest is not rendered
+            QString html = pages::RenderPageHtml(document, person, page, layout, left, top, options);
+            if (++rendered % pagesPerSheet == 0)
+                going = sheetDone(rendered / pagesPerSheet);
+            return html;
+        });
+        first += part.count;
+        if (!going)
+            part.html.clear();
+        return part;
     };
     // The print window tells every failure itself; a cancel needs no word.
-    return sendSheets(plan.sheets, build, preview, settings.a3 ? SheetPaper::A3Landscape : SheetPaper::A4Portrait);
+    return sendSheets(sheets.count(), next, preview, settings.a3 ? SheetPaper::A3Landscape : SheetPaper::A4Portrait);
 }
 
 void BuildPrintJob(TCrtvFORM& window, bool preview)
@@ -130,12 +145,12 @@ QString GradesTableOf(TCrtvFORM& window)
 
 void PrintPersonalDataList(TCrtvFORM& window)
 {
-    sendReport(PersonalDataListOf(window));
+    sendReport({PersonalDataListOf(window)});
 }
 
 void PrintGradesTable(TCrtvFORM& window)
 {
-    sendReport(GradesTableOf(window));
+    sendReport({GradesTableOf(window)});
 }
 
 void PrintActiveTab(TCrtvFORM& window)
@@ -156,15 +171,15 @@ void PrintActiveTab(TCrtvFORM& window)
         if (scope == TTypWydruku5FORM::PupilList) {
             PrintPersonalDataList(window);
         } else if (scope == TTypWydruku5FORM::AllPupils) {
-            QString all;
-            for (int p = 0; p < document.PupilCount(); ++p) {
-                if (p > 0)
-                    all += ReportPageBreak();
-                all += BuildDataProtectionReport(document, p, today(), AppState().UserName);
-            }
-            sendReport(all);
+            // Each pupil's report on sheets of its own, joined by the page break: the
+            // engine gets them in parts of whole pupils.
+            QStringList all;
+            const QString date = today();
+            for (int p = 0; p < document.PupilCount(); ++p)
+                all << BuildDataProtectionReport(document, p, date, AppState().UserName);
+            sendReport(all, QStringLiteral("Osoby"));
         } else if (scope >= 0 && scope < document.PupilCount()) {
-            sendReport(BuildDataProtectionReport(document, scope, today(), AppState().UserName));
+            sendReport({BuildDataProtectionReport(document, scope, today(), AppState().UserName)});
         }
     } else if (tab == TCrtvFORM::OcenyTab) {
         PrintGradesTable(window);

@@ -79,11 +79,12 @@ QList<int> PupilsOfLayout(const CertificateDocument& document, int layoutIndex)
     return pupils;
 }
 
-PrintJobText BuildPrintJobText(const CertificateDocument& document, const PrintSettings& s, const PageRenderer& render)
+PrintJobSheets::PrintJobSheets(const CertificateDocument& document, const PrintSettings& s)
+    : document_(document)
+    , settings_(s)
 {
-    PrintJobText job;
     if (s.layoutIndex < 0 || !s.selected.contains(true))
-        return job;
+        return;
 
     int width = wholeMillimetres(document.DocumentNode().attribute(QStringLiteral("width")));
     int height = wholeMillimetres(document.DocumentNode().attribute(QStringLiteral("height")));
@@ -91,66 +92,101 @@ PrintJobText BuildPrintJobText(const CertificateDocument& document, const PrintS
         // A booklet side cannot be placed without the page's width; single sheets take
         // the paper's size.
         if (s.a3) {
-            job.error = QStringLiteral("Szablon nie podaje wymiarów strony, więc nie można go wydrukować "
-                                       "na arkuszach A3.\r\nWybierz papier A4.");
-            return job;
+            error_ = QStringLiteral("Szablon nie podaje wymiarów strony, więc nie można go wydrukować "
+                                    "na arkuszach A3.\r\nWybierz papier A4.");
+            return;
         }
         width = PaperWidthMm;
         height = PaperHeightMm;
     }
-    job.widthMm = s.a3 ? 2 * PaperWidthMm : PaperWidthMm;
-    job.heightMm = PaperHeightMm;
+    pageWidth_ = width;
+    pageHeight_ = height;
+    widthMm_ = s.a3 ? 2 * PaperWidthMm : PaperWidthMm;
+    heightMm_ = PaperHeightMm;
 
-    const QList<int> pupils = PupilsOfLayout(document, s.layoutIndex);
-    const int items = int(qMin(pupils.size(), s.selected.size()));
-    int chosen = 0;
-    for (int k = 0; k < items; ++k)
-        chosen += s.selected.at(k) ? 1 : 0;
-    const int numbers = s.to - s.from + 1;
-    const int total = numbers > 0 ? chosen * numbers : 0;
-    if (total <= 0) {
-        job.error = QStringLiteral("Nie ma czego drukować: wybrany zakres stron jest pusty.");
-        return job;
+    pupils_ = PupilsOfLayout(document, s.layoutIndex);
+    const int items = int(qMin(pupils_.size(), s.selected.size()));
+    if (s.byCertificate) {
+        for (int k = 0; k < items; ++k)
+            for (int n = s.from; n <= s.to; ++n)
+                if (s.selected.at(k))
+                    sheets_.append({k, n});
+    } else {
+        for (int n = s.from; n <= s.to; ++n)
+            for (int k = 0; k < items; ++k)
+                if (s.selected.at(k))
+                    sheets_.append({k, n});
     }
+    if (sheets_.isEmpty())
+        error_ = QStringLiteral("Nie ma czego drukować: wybrany zakres stron jest pusty.");
+}
 
+int PrintJobSheets::partLength(int first, int most) const
+{
+    const int total = count();
+    if (first < 0 || first >= total)
+        return 0;
+    const int last = int(qMin(qint64(total), qint64(first) + qMax(1, most)));
+    if (!settings_.byCertificate || last == total)
+        return last - first;
+    // Back to the start of the pupil the part would cut; a pupil with more sheets than a
+    // part holds is a part of his own.
+    int end = last;
+    while (end > first && sheets_.at(end).item == sheets_.at(end - 1).item)
+        --end;
+    if (end == first) {
+        end = last;
+        while (end < total && sheets_.at(end).item == sheets_.at(first).item)
+            ++end;
+    }
+    return end - first;
+}
+
+QByteArray PrintJobSheets::text(int first, int count, const PageRenderer& render) const
+{
+    const int end = int(qMin(qint64(sheets_.size()), qint64(first) + qMax(0, count)));
     // One text grown in place: a class makes a document of megabytes, and a list of its
     // pieces joined at the end would hold it twice.
     QByteArray html = PrintHead().toUtf8();
     const qsizetype head = html.size();
-    int count = 0;
-    const auto sheet = [&](int k, int number) {
-        const bool last = ++count == total;
-        const int pupil = pupils.at(k);
+    const int width = pageWidth_;
+    const int height = pageHeight_;
+    const PrintSettings& s = settings_;
+    for (int i = first; i < end; ++i) {
+        const Sheet& sheet = sheets_.at(i);
+        const bool last = i + 1 == end;
+        const int pupil = pupils_.at(sheet.item);
         if (!s.a3) {
             html += sheetStart(last, width, height - 5);
-            html += render(pupil, number - 1, s.layoutIndex, s.right, s.down).toUtf8();
+            html += render(pupil, sheet.number - 1, s.layoutIndex, s.right, s.down).toUtf8();
         } else {
             html += sheetStart(last, 2 * width + s.middle, height - 5);
             const int secondLeft = s.right + width + s.middle;
-            const bool outer = number == 1;
+            const bool outer = sheet.number == 1;
             html += render(pupil, outer ? 3 : 1, s.layoutIndex, s.right, s.down).toUtf8();
             html += render(pupil, outer ? 0 : 2, s.layoutIndex, secondLeft, s.down).toUtf8();
         }
         html += "</DIV>";
         // The first sheet tells about how long the rest will be: room for them all is
         // taken once, instead of the text being moved as it grows.
-        if (count == 1)
-            html.reserve(html.size() + (html.size() - head) * qint64(total) * 5 / 4);
-    };
-    if (s.byCertificate) {
-        for (int k = 0; k < items; ++k)
-            for (int n = s.from; n <= s.to; ++n)
-                if (s.selected.at(k))
-                    sheet(k, n);
-    } else {
-        for (int n = s.from; n <= s.to; ++n)
-            for (int k = 0; k < items; ++k)
-                if (s.selected.at(k))
-                    sheet(k, n);
+        if (i == first)
+            html.reserve(html.size() + (html.size() - head) * qint64(end - first) * 5 / 4);
     }
     html += "</BODY></HTML>";
-    job.html = std::move(html);
-    job.sheets = count;
+    return html;
+}
+
+PrintJobText BuildPrintJobText(const CertificateDocument& document, const PrintSettings& s, const PageRenderer& render)
+{
+    PrintJobText job;
+    const PrintJobSheets sheets(document, s);
+    job.error = sheets.error();
+    if (sheets.count() == 0)
+        return job;
+    job.widthMm = sheets.widthMm();
+    job.heightMm = sheets.heightMm();
+    job.html = sheets.text(0, sheets.count(), render);
+    job.sheets = sheets.count();
     return job;
 }
 

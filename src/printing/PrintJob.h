@@ -48,6 +48,43 @@ QString PrintHead();
 // `id` is the layout's id modulo 10, in document order.
 QList<int> PupilsOfLayout(const CertificateDocument& document, int layoutIndex);
 
+// The sheets the settings choose, in print order, and the print document of any run of
+// them: the web engine gets a large job in parts, each a document of its own.
+class PrintJobSheets {
+public:
+    PrintJobSheets(const CertificateDocument& document, const PrintSettings& settings);
+
+    int count() const { return int(sheets_.size()); }
+    // The sheet's paper and why nothing can be printed (as PrintJobText has them).
+    int widthMm() const { return widthMm_; }
+    int heightMm() const { return heightMm_; }
+    QString error() const { return error_; }
+
+    // How many sheets from sheet `first` (0-based) on make the next part, of at most
+    // `most` sheets: in certificate order a pupil's sheets stay together (a booklet's
+    // sides too), so the part ends after a whole pupil (at least one, whatever `most`);
+    // in page order it ends after any sheet.
+    int partLength(int first, int most) const;
+    // The print document of `count` sheets from sheet `first` on: the head, the sheets
+    // (every one but its last with a page break after it), "</BODY></HTML>".
+    QByteArray text(int first, int count, const PageRenderer& render) const;
+
+private:
+    struct Sheet {
+        int item;   // the pupil's position in the pupil list
+        int number; // page (A4) or side (A3), from 1
+    };
+    const CertificateDocument& document_;
+    PrintSettings settings_;
+    QList<int> pupils_;
+    QList<Sheet> sheets_;
+    int pageWidth_ = 0; // the template's page in whole millimetres
+    int pageHeight_ = 0;
+    int widthMm_ = 0;
+    int heightMm_ = 0;
+    QString error_;
+};
+
 // The whole print document for the settings. Nothing chosen (no layout, no pupil):
 // empty html and no error. render defaults to the document's printed pages.
 PrintJobText BuildPrintJobText(const CertificateDocument& document, const PrintSettings& settings,

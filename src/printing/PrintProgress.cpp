@@ -51,16 +51,18 @@ QProgressDialog* PrintProgress::dialog()
     return dialog_;
 }
 
-void PrintProgress::begin(int sheets)
+void PrintProgress::begin(int sheets, const QString& counted)
 {
     QProgressDialog* d = dialog();
     cancelled_ = false;
     sheets_ = qMax(0, sheets);
+    made_ = 0;
+    counted_ = counted;
     stage_ = Stage::Sheets;
     lastUpdate_ = -1;
     d->setRange(0, qMax(1, sheets_));
     d->setValue(0);
-    d->setLabelText(sheets_ ? QStringLiteral("%1\nArkusze: 0 z %2").arg(kTitle).arg(sheets_) : kTitle);
+    d->setLabelText(sheets_ ? madeText() : kTitle);
     d->show();
     d->raise();
     shown_.start();
@@ -72,15 +74,29 @@ bool PrintProgress::sheetDone(int done)
 {
     if (cancelled_)
         return false;
+    made_ = qBound(0, done, sheets_);
     const qint64 now = shown_.elapsed();
     if (done < sheets_ && lastUpdate_ >= 0 && now - lastUpdate_ < kUpdateMs)
         return true;
     lastUpdate_ = now;
-    dialog_->setLabelText(QStringLiteral("%1\nArkusze: %2 z %3").arg(kTitle).arg(done).arg(sheets_));
-    dialog_->setValue(qMin(done, dialog_->maximum()));
+    if (sheets_) {
+        dialog_->setLabelText(madeText());
+        dialog_->setValue(made_);
+    }
     // Lets "Anuluj" be clicked while the sheets are made.
     QCoreApplication::processEvents();
     return !cancelled_;
+}
+
+void PrintProgress::sheetsStage()
+{
+    stage_ = Stage::Sheets;
+    lastUpdate_ = -1;
+    if (!dialog_ || !sheets_)
+        return;
+    dialog_->setRange(0, sheets_);
+    dialog_->setValue(made_);
+    dialog_->setLabelText(madeText());
 }
 
 void PrintProgress::engineStage()
@@ -88,11 +104,23 @@ void PrintProgress::engineStage()
     stage_ = Stage::Engine;
     if (!dialog_)
         return;
-    dialog_->setLabelText(sheets_ ? QStringLiteral("%1\nArkusze: %2 z %2, układanie stron wydruku ...").arg(kTitle).arg(sheets_)
+    dialog_->setLabelText(sheets_ ? madeText() + QStringLiteral(", układanie stron wydruku ...")
                                   : QStringLiteral("%1\nUkładanie stron wydruku ...").arg(kTitle));
-    // The engine reports no progress of its own: the bar shows that it works.
-    dialog_->setRange(0, 0);
-    dialog_->setValue(0);
+    if (sheets_ && made_ < sheets_) {
+        // Parts are still to come: the bar stays at what is made.
+        dialog_->setRange(0, sheets_);
+        dialog_->setValue(made_);
+    } else {
+        // The engine reports no progress of its own: on the last part the bar shows
+        // that it works.
+        dialog_->setRange(0, 0);
+        dialog_->setValue(0);
+    }
+}
+
+QString PrintProgress::madeText() const
+{
+    return QStringLiteral("%1\n%2: %3 z %4").arg(kTitle, counted_).arg(made_).arg(sheets_);
 }
 
 void PrintProgress::end()

@@ -5,6 +5,7 @@
 #include "core/QN_Czekaj.h"
 #include "platform/print/ExactPaper.h"
 #include "platform/print/PageSetupDialog.h"
+#include "platform/print/PdfPages.h"
 #include "platform/print/PdfPreview.h"
 #include "platform/print/PrintOutput.h"
 #include "platform/ui/Messages.h"
@@ -28,12 +29,16 @@ namespace {
 
 const QString kSection = QStringLiteral("Wydruk");
 const char* const kMarginKeys[] = {"MarginesLewy", "MarginesGorny", "MarginesPrawy", "MarginesDolny"};
-// The longest a PDF may take before the print is given up (a class of 40 pupils takes a
-// few seconds).
+// The longest the engine may take over the PDF of one part before the print is given up
+// (a part takes a few seconds).
 constexpr int kPdfTimeoutMs = 300000;
-// A print document of a whole class with its pictures loads in seconds; a page that has
-// not loaded in two minutes will not.
+// A part with its pictures loads in seconds; a page that has not loaded in two minutes
+// will not.
 constexpr int kLoadTimeoutMs = 120000;
+// The engine's time per sheet grows with the sheets of one document; in parts of this
+// many it is at its least, and a part takes a second or two, so that a print given up
+// stops the engine's work that soon.
+constexpr int kDefaultPartSize = 50;
 
 QPointer<TWydrukFORM> g_form;
 
@@ -71,10 +76,10 @@ private:
 // The progress window shown for one print, and gone however the print ends.
 class ProgressScope {
 public:
-    ProgressScope(printing::PrintProgress& progress, int sheets)
+    ProgressScope(printing::PrintProgress& progress, int sheets, const QString& counted = QStringLiteral("Arkusze"))
         : progress_(progress)
     {
-        progress_.begin(sheets);
+        progress_.begin(sheets, counted);
     }
     ~ProgressScope() { progress_.end(); }
     ProgressScope(const ProgressScope&) = delete;
@@ -115,6 +120,7 @@ TWydrukFORM& WydrukFORM()
 }
 
 TWydrukFORM::TWydrukFORM()
+    : partSize_(kDefaultPartSize)
 {
     setObjectName(QStringLiteral("WydrukFORM"));
     readMargins();
@@ -123,20 +129,17 @@ TWydrukFORM::TWydrukFORM()
 TWydrukFORM::~TWydrukFORM()
 {
     delete preview_.data();
-    waitForAbandonedPdf();
-}
-
-void TWydrukFORM::waitForAbandonedPdf()
-{
-    // The page goes with its host: not while the engine still makes a PDF of it.
-    if (abandoned_ && !abandoned_->done) {
+    // A page goes only once the engine has finished the PDF it makes of it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!retired_.empty() && waited.elapsed() < kPdfTimeoutMs) {
         QEventLoop loop;
-        abandoned_->loop = &loop;
-        QTimer::singleShot(kPdfTimeoutMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        abandoned_->loop = nullptr;
     }
-    abandoned_.reset();
+    // One the engine never finishes is left to the end of the program.
+    for (std::unique_ptr<web::PageHost>& host : retired_)
+        (void)host.release();
 }
 
 web::PageHost* TWydrukFORM::Host()
@@ -148,8 +151,12 @@ web::PageHost* TWydrukFORM::Host()
 
 void TWydrukFORM::SetHost(std::unique_ptr<web::PageHost> host)
 {
-    waitForAbandonedPdf();
     host_ = std::move(host);
+}
+
+void TWydrukFORM::SetPartSize(int size)
+{
+    partSize_ = qMax(1, size);
 }
 
 static double footerRoomMm();
@@ -216,45 +223,19 @@ QPageLayout TWydrukFORM::reportLayout() const
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter);
 }
 
-// The pages of a report's PDF, and how many of them to keep: the last sheet goes when it
-// carries nothing but its footer. The room kept for the footer follows the report's end
-// too, and when the report ends just above it the engine starts a sheet for that room.
-static std::pair<int, int> reportPages(const QByteArray& pdf)
-{
-    QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    const int pages = document.pageCount();
-    if (pages < 2)
-        return {pages, pages};
-    QString last = document.getAllText(pages - 1).text();
-    last.remove(printing::ReportFooterText());
-    return {pages, last.trimmed().isEmpty() ? pages - 1 : pages};
-}
-
-QByteArray TWydrukFORM::makeReportPdf()
-{
-    const QByteArray pdf = makePdf(reportLayout());
-    if (pdf.isEmpty())
-        return pdf;
-    const auto [pages, keep] = reportPages(pdf);
-    return keep < pages ? makePdf(reportLayout(), 1, keep) : pdf;
-}
-
-QString TWydrukFORM::printableReport(const QString& page) const
+QString TWydrukFORM::printableReport(const QString& page, bool continued) const
 {
     const double printedBottom = qMin(margins_.bottom(), kFooterBottomMm);
     const double footerBottom = kFooterBottomMm - printedBottom;
     const double reserved = qMax(margins_.bottom() - printedBottom, footerBottom + kFooterHeightMm);
-    return printing::ReportForPrinting(page, printing::ReportFooterText(), footerBottom, reserved);
+    return printing::ReportForPrinting(page, printing::ReportFooterText(), footerBottom, reserved, continued);
 }
 
 bool TWydrukFORM::fail(const QString& text)
 {
     progress_.end();
-    showError(text);
+    // Of a print in parts, the part that failed is named.
+    showError(partShown_.isEmpty() ? text : text + QStringLiteral("\r\n") + partShown_);
     return false;
 }
 
@@ -275,74 +256,90 @@ bool TWydrukFORM::waitUntil(QEventLoop& loop, int timeoutMs)
     return !progress_.cancelled();
 }
 
-bool TWydrukFORM::finishAbandonedPdf()
+void TWydrukFORM::dropHost()
 {
-    // The engine makes one PDF of a page at a time and must not lose its page while it
-    // does: a print given up while the engine was at work waits here for that work to
-    // end (or for "Anuluj" again) before the page is used anew.
-    if (!abandoned_ || abandoned_->done)
-        return true;
-    progress_.engineStage();
-    QEventLoop loop;
-    abandoned_->loop = &loop;
-    const bool finished = waitUntil(loop, kPdfTimeoutMs);
-    abandoned_->loop = nullptr;
-    if (!finished)
-        return false;
-    if (!abandoned_->done)
-        return fail(QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania."));
-    abandoned_.reset();
-    return true;
+    // The engine's work on a page ends with the page, and its memory is given back; the
+    // next print gets a fresh page at once.
+    host_.reset();
+}
+
+void TWydrukFORM::retireHost()
+{
+    // The engine must not lose a page while it makes a PDF of it (it stops the program):
+    // the page goes as soon as that PDF is done, which is the end of one part at most.
+    // Its answer then reaches nobody: each PDF asked for has an answer of its own.
+    if (host_)
+        retired_.push_back(std::move(host_));
+}
+
+void TWydrukFORM::buryRetired(web::PageHost* host)
+{
+    for (auto it = retired_.begin(); it != retired_.end(); ++it)
+        if (it->get() == host) {
+            // Deleted from the event loop: its answer is being delivered from it.
+            it->release()->deleteLater();
+            retired_.erase(it);
+            return;
+        }
 }
 
 bool TWydrukFORM::load(const QByteArray& html, bool wholeSheets, const QStringList& pictureFiles)
 {
-    if (!finishAbandonedPdf())
-        return false;
     web::PageHost* host = Host();
     web::PageOptions options;
     options.scripted = false;
     options.wholeSheets = wholeSheets;
     options.pictureFolders = {Folders().GalleryFolder};
     options.pictureFiles = pictureFiles;
-    ++loads_;
     loadedWholeSheets_ = wholeSheets;
     host->loadUtf8(html, options);
     if (!host->isComplete()) {
         QEventLoop loop;
         connect(host->loadState(), &PageLoadState::completed, &loop, &QEventLoop::quit);
-        if (!waitUntil(loop, kLoadTimeoutMs))
-            return false; // cancelled: the next print loads its own page over this one
+        const bool waited = waitUntil(loop, kLoadTimeoutMs);
+        if (!host->isComplete()) {
+            dropHost();
+            return waited ? fail(QStringLiteral("Nie udało się przygotować wydruku: strona do druku nie została wczytana."))
+                          : false;
+        }
+        if (!waited)
+            return false;
     }
-    if (!host->isComplete() || !host->isReady())
+    if (!host->isReady())
         return fail(QStringLiteral("Nie udało się przygotować wydruku: strona do druku nie została wczytana."));
     return true;
 }
 
-QByteArray TWydrukFORM::makePdf(const QPageLayout& layout, int from, int to)
+QByteArray TWydrukFORM::makePdf(const QPageLayout& layout)
 {
-    // The answer outlives this call: the engine may answer after a cancel or a timeout.
-    const auto answer = std::make_shared<PdfAnswer>();
+    // The answer outlives this call until the page goes: the engine may answer after a
+    // cancel or a timeout, when nobody waits for it any more.
+    struct Answer {
+        QByteArray pdf;
+        bool done = false;
+        QPointer<QEventLoop> loop;
+    };
+    const auto answer = std::make_shared<Answer>();
     QEventLoop loop;
     answer->loop = &loop;
     progress_.engineStage();
-    const auto finished = [answer](const QByteArray& pdf) {
+    web::PageHost* host = Host();
+    const QPointer<TWydrukFORM> self(this);
+    // Whole sheets are laid out magnified, onto a page of the engine's grids.
+    const int magnification = loadedWholeSheets_ ? web::SheetMagnification : 1;
+    const QPageLayout page = loadedWholeSheets_ ? print::EnginePage(layout, magnification) : layout;
+    host->printToPdf(page, [answer, self, host](const QByteArray& pdf) {
         answer->pdf = pdf;
         answer->done = true;
         if (answer->loop)
             answer->loop->quit();
-    };
-    // Whole sheets are laid out magnified, onto a page of the engine's grids.
-    const int magnification = loadedWholeSheets_ ? web::SheetMagnification : 1;
-    const QPageLayout page = loadedWholeSheets_ ? print::EnginePage(layout, magnification) : layout;
-    if (from > 0)
-        Host()->printPagesToPdf(page, from, to, finished);
-    else
-        Host()->printToPdf(page, finished);
+        if (self)
+            self->buryRetired(host);
+    });
     const bool waited = answer->done || waitUntil(loop, kPdfTimeoutMs);
     answer->loop = nullptr;
     if (!answer->done) {
-        abandoned_ = answer;
+        retireHost();
         if (waited)
             fail(QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania."));
         return {};
@@ -357,6 +354,74 @@ QByteArray TWydrukFORM::makePdf(const QPageLayout& layout, int from, int to)
     if (pdf.isEmpty())
         fail(QStringLiteral("Nie udało się przygotować wydruku: dokument do druku jest uszkodzony."));
     return pdf;
+}
+
+// The pages of a report part's PDF, and how many of them to keep. The room kept for the
+// footer follows the part's end too, and when the part ends just above it the engine
+// starts a sheet for that room, which holds nothing but the footer: it goes.
+static std::pair<int, int> reportPages(const QByteArray& pdf)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    const int pages = document.pageCount();
+    if (pages < 2)
+        return {pages, pages};
+    QString last = document.getAllText(pages - 1).text();
+    last.remove(printing::ReportFooterText());
+    return {pages, last.trimmed().isEmpty() ? pages - 1 : pages};
+}
+
+QByteArray TWydrukFORM::makeInParts(const PartBuilder& next, int total, const Kind& kind)
+{
+    QList<QByteArray> pdfs;
+    int made = 0;
+    partShown_.clear();
+    const auto failed = [this](const QString& text) {
+        fail(text);
+        return QByteArray();
+    };
+    for (;;) {
+        progress_.sheetsStage();
+        const Part part = next(partSize_, [this](int done) { return progress_.sheetDone(done); });
+        if (progress_.cancelled()) {
+            dropHost();
+            return {};
+        }
+        if (part.html.isEmpty())
+            break;
+        if (total > 0 && part.count > 0 && part.count < total)
+            partShown_ = QStringLiteral("(część wydruku: %1 %2–%3 z %4)")
+                             .arg(progress_.counted().toLower())
+                             .arg(made + 1)
+                             .arg(made + part.count)
+                             .arg(total);
+        if (!load(part.html, kind.wholeSheets, kind.pictureFiles))
+            return {};
+        QByteArray pdf = makePdf(kind.layout);
+        if (pdf.isEmpty())
+            return {};
+        if (kind.report) {
+            const auto [pages, keep] = reportPages(pdf);
+            if (keep < pages)
+                pdf = print::PdfPageRange(pdf, 1, keep);
+            if (pdf.isEmpty())
+                return failed(QStringLiteral("Nie udało się przygotować wydruku: dokument do druku jest uszkodzony."));
+        }
+        pdfs << pdf;
+        made += part.count;
+    }
+    partShown_.clear();
+    if (pdfs.isEmpty())
+        return failed(QStringLiteral("Nie udało się przygotować wydruku: nie powstał żaden dokument do druku."));
+    if (pdfs.size() == 1)
+        return pdfs.first();
+    const QByteArray joined = print::JoinPdfs(pdfs);
+    if (joined.isEmpty())
+        return failed(QStringLiteral("Nie udało się przygotować wydruku: części wydruku nie dały się połączyć."));
+    return joined;
 }
 
 bool TWydrukFORM::showPdf(const QByteArray& pdf, bool preview)
@@ -381,18 +446,29 @@ bool TWydrukFORM::showPdf(const QByteArray& pdf, bool preview)
     return true;
 }
 
+// A document made whole by its caller: the engine gets it in one part.
+static TWydrukFORM::PartBuilder wholeDocument(const QString& html)
+{
+    return [html, given = false](int, const TWydrukFORM::SheetDone&) mutable {
+        TWydrukFORM::Part part;
+        if (!given)
+            part.html = html.toUtf8();
+        given = true;
+        return part;
+    };
+}
+
 bool TWydrukFORM::PrintHtml(const QString& html, bool preview, SheetPaper paper)
 {
-    return PrintSheets(0, [&html](const SheetDone&) { return html.toUtf8(); }, preview, paper);
+    return PrintSheets(0, wholeDocument(html), preview, paper);
 }
 
 bool TWydrukFORM::ShowSheetPreview(const QString& html, const QStringList& pictureFiles)
 {
-    return PrintSheets(0, [&html](const SheetDone&) { return html.toUtf8(); }, true, SheetPaper::A4Portrait,
-                       pictureFiles);
+    return PrintSheets(0, wholeDocument(html), true, SheetPaper::A4Portrait, pictureFiles);
 }
 
-bool TWydrukFORM::PrintSheets(int sheets, const SheetBuilder& build, bool preview, SheetPaper paper,
+bool TWydrukFORM::PrintSheets(int sheets, const PartBuilder& next, bool preview, SheetPaper paper,
                               const QStringList& pictureFiles)
 {
     const BusyClaim claim(busy_);
@@ -402,50 +478,74 @@ bool TWydrukFORM::PrintSheets(int sheets, const SheetBuilder& build, bool previe
     CloseWait();
     const ProgressScope scope(progress_, sheets);
 
-    reportHtml_.clear();
-    const QByteArray html = build([this](int done) { return progress_.sheetDone(done); });
-    if (progress_.cancelled() || !load(html, true, pictureFiles))
-        return false;
-    const QPageLayout layout = paper == SheetPaper::A3Landscape
+    Kind kind;
+    kind.wholeSheets = true;
+    kind.pictureFiles = pictureFiles;
+    kind.layout = paper == SheetPaper::A3Landscape
         ? QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF())
         : QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-    const QByteArray pdf = makePdf(layout);
+    const QByteArray pdf = makeInParts(next, sheets, kind);
     if (pdf.isEmpty())
         return false;
-    shownHtml_ = html;
-    shownPictureFiles_ = pictureFiles;
-    shownWholeSheets_ = true;
-    shownLayout_ = layout;
-    shownLoad_ = loads_;
+    reportPieces_.clear();
+    shownLayout_ = kind.layout;
     return showPdf(pdf, preview);
 }
 
-void TWydrukFORM::rememberShownReport(const QString& page, const QString& html)
+QByteArray TWydrukFORM::makeReportPdf(const QStringList& pieces)
 {
-    reportHtml_ = page;
-    shownHtml_ = html.toUtf8();
-    shownPictureFiles_.clear();
-    shownWholeSheets_ = false;
-    shownLayout_ = reportLayout();
-    shownLoad_ = loads_;
+    // Whole pieces to a part: a part ends where the report breaks to a new sheet anyway.
+    // A part that others follow ends as the report goes on after it, with the break (and
+    // the line it is written on), and one that follows others starts as a sheet after the
+    // break does, so that their sheets are the report's own.
+    qsizetype first = 0;
+    const auto next = [&](int most, const SheetDone& done) {
+        Part part;
+        if (first >= pieces.size())
+            return part;
+        const qsizetype end = qMin(pieces.size(), first + qMax(1, most));
+        QString body;
+        for (qsizetype i = first; i < end; ++i) {
+            if (i > first)
+                body += printing::ReportPageBreak();
+            body += pieces.at(i);
+        }
+        if (end < pieces.size())
+            body += printing::ReportPageBreak();
+        part.html = printableReport(printing::ReportPage(body), first > 0).toUtf8();
+        part.count = int(end - first);
+        first = end;
+        // The pieces made are counted (a report of one piece is counted by the engine).
+        if (pieces.size() > 1 && !done(int(end)))
+            part.html.clear();
+        return part;
+    };
+    Kind kind;
+    kind.wholeSheets = false;
+    kind.layout = reportLayout();
+    kind.report = true;
+    return makeInParts(next, int(pieces.size()), kind);
 }
 
 bool TWydrukFORM::PrintTextAsHtml(const QString& body)
+{
+    return PrintTextAsHtml(QStringList{body}, QString());
+}
+
+bool TWydrukFORM::PrintTextAsHtml(const QStringList& pieces, const QString& counted)
 {
     const BusyClaim claim(busy_);
     if (!claim)
         return refuseWhileBusy();
     CloseWait();
-    const ProgressScope scope(progress_, 0);
-
-    const QString page = printing::ReportPage(body);
-    const QString html = printableReport(page);
-    if (!load(html.toUtf8(), false))
-        return false;
-    const QByteArray pdf = makeReportPdf();
+    // A report of one piece is counted by the engine alone.
+    const ProgressScope scope(progress_, pieces.size() > 1 ? int(pieces.size()) : 0, counted);
+    const QByteArray pdf = makeReportPdf(pieces);
     if (pdf.isEmpty())
         return false;
-    rememberShownReport(page, html);
+    reportPieces_ = pieces;
+    reportCounted_ = counted;
+    shownLayout_ = reportLayout();
     // The footer is in the PDF itself: the preview draws none of its own.
     return showPdf(pdf, true);
 }
@@ -454,38 +554,9 @@ void TWydrukFORM::PrintFromPreview()
 {
     if (!preview_ || pdf_.isEmpty())
         return;
-    const int pages = preview_->pageCount();
     // Once the printer took the job the preview has done its work.
-    if (print::PrintPdf(preview_, pdf_, pages, PrintJobTitle(), shownLayout_,
-                        [this](int from, int to) { return pdfOfPages(from, to); }))
+    if (print::PrintPdf(preview_, pdf_, preview_->pageCount(), PrintJobTitle(), shownLayout_))
         preview_->close();
-}
-
-std::optional<QByteArray> TWydrukFORM::pdfOfPages(int from, int to)
-{
-    // Inside a print of our own the window is busy already; a print asked for meanwhile
-    // finds it taken all the same.
-    const BusyClaim claim(busy_);
-    if (shownHtml_.isEmpty())
-        return QByteArray();
-    const ProgressScope scope(progress_, 0);
-    QByteArray pdf;
-    // The engine lays the document out again exactly as for the preview and keeps the
-    // chosen pages: they come out as text, as the whole PDF does. A PDF given up before
-    // is waited for first, also when the page host still holds the document shown: the
-    // engine makes one PDF at a time and never answers a request made meanwhile.
-    bool ready = finishAbandonedPdf();
-    if (ready && shownLoad_ != loads_) {
-        const QByteArray html = shownHtml_;
-        ready = load(html, shownWholeSheets_, shownPictureFiles_);
-        if (ready)
-            shownLoad_ = loads_;
-    }
-    if (ready)
-        pdf = makePdf(shownLayout_, from, to);
-    if (progress_.cancelled())
-        return std::nullopt;
-    return pdf;
 }
 
 void TWydrukFORM::PageSetupFromPreview()
@@ -494,10 +565,9 @@ void TWydrukFORM::PageSetupFromPreview()
     if (!print::RunPageSetup(preview_, margins, footerRoomMm()))
         return;
     SetReportMargins(margins);
-    if (reportHtml_.isEmpty())
+    if (reportPieces_.isEmpty())
         return; // whole sheets have no margins: nothing to lay out again
-    const QString page = reportHtml_;
-    const QString html = printableReport(page);
+    const QStringList pieces = reportPieces_;
     QByteArray pdf;
     {
         const BusyClaim claim(busy_);
@@ -505,12 +575,11 @@ void TWydrukFORM::PageSetupFromPreview()
             refuseWhileBusy();
             return;
         }
-        const ProgressScope scope(progress_, 0);
-        if (load(html.toUtf8(), false))
-            pdf = makeReportPdf();
+        const ProgressScope scope(progress_, pieces.size() > 1 ? int(pieces.size()) : 0, reportCounted_);
+        pdf = makeReportPdf(pieces);
     }
     if (!pdf.isEmpty()) {
-        rememberShownReport(page, html);
+        shownLayout_ = reportLayout();
         showPdf(pdf, true);
     }
 }

@@ -11,6 +11,13 @@
 // portrait, or A3 landscape for booklet sides) with no margins. Reports are laid out on
 // A4 inside the page-setup margins, with the report's title in every page's footer, a
 // part of the page the engine repeats: reports print as text too.
+//
+// The engine's time grows faster than the pages of one document, so a large print goes
+// to it in parts of a bounded number of whole sheets (or whole pupils' reports), each a
+// document of its own, whose PDFs are joined into one. A page range is cut out of the
+// PDF shown; the engine lays nothing out again. A print given up drops the page that
+// held it (once the part in hand is done), which stops the engine's work on it and
+// gives its memory back.
 #include <QByteArray>
 #include <QEventLoop>
 #include <QMarginsF>
@@ -21,7 +28,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <vector>
 
 #include "platform/print/PdfPreview.h"
 #include "printing/PrintProgress.h"
@@ -46,20 +53,31 @@ public:
     // another is made too (BusyText()). True when the PDF was made.
     bool PrintHtml(const QString& html, bool preview, SheetPaper paper = SheetPaper::A4Portrait);
 
-    // As PrintHtml, for a print document of `sheets` sheets that build makes, telling
-    // each sheet made to its argument, which answers false once the user chose
-    // "Anuluj". The progress window shows the sheets made of all, then the engine's work;
-    // "Anuluj" stops the print at its next step with nothing shown and no message.
+    // As PrintHtml, for a print document of `sheets` sheets that next makes part by
+    // part, telling each sheet made (how many of all so far) to its argument, which
+    // answers false once the user chose "Anuluj". The progress window shows the sheets
+    // made of all and when the engine lays them out; "Anuluj" stops the print at once,
+    // with nothing shown and no message (the engine's work with the part in hand).
     using SheetDone = std::function<bool(int done)>;
-    // The document comes in UTF-8, as the engine reads it (the print job of a class is
-    // tens of megabytes).
-    using SheetBuilder = std::function<QByteArray(const SheetDone& done)>;
-    bool PrintSheets(int sheets, const SheetBuilder& build, bool preview,
+    // One part: a whole print document of its own, in UTF-8 as the engine reads it, and
+    // how many sheets it holds (0: not counted).
+    struct Part {
+        QByteArray html;
+        int count = 0;
+    };
+    // The next part, of at most `most` sheets; an empty one when all are made.
+    using PartBuilder = std::function<Part(int most, const SheetDone& done)>;
+    bool PrintSheets(int sheets, const PartBuilder& next, bool preview,
                      SheetPaper paper = SheetPaper::A4Portrait, const QStringList& pictureFiles = {});
 
     // A report body: wrapped into the report page (ReportPage()), laid out on A4 inside
     // the page-setup margins and shown in the preview with its title as every footer.
     bool PrintTextAsHtml(const QString& body);
+    // A report of several pieces, each starting a new sheet (the reports of several
+    // pupils, joined by ReportPageBreak()), printed exactly as their join would be. The
+    // engine gets them in parts of whole pieces; the progress window counts the pieces
+    // made as `counted` ("Osoby").
+    bool PrintTextAsHtml(const QStringList& pieces, const QString& counted);
 
     // The entry of the template designer's test print: the ready print document (HTML
     // text of whole A4 sheets) in the preview with its print button. The page may show
@@ -74,10 +92,13 @@ public:
     // What the last successful layout gave, and the preview showing it (null before).
     QByteArray LastPdf() const { return pdf_; }
     print::PreviewWindow* Preview() const { return preview_; }
-    // The hidden page host (made on first use); tests may install their own (once the
-    // engine has finished a PDF it was still making).
+    // The hidden page host (made on first use, and anew after a print was given up);
+    // tests may install their own.
     web::PageHost* Host();
     void SetHost(std::unique_ptr<web::PageHost> host);
+    // How many sheets (or report pieces) the engine gets in one part at most.
+    int PartSize() const { return partSize_; }
+    void SetPartSize(int size);
     // Whether a PDF is being made (a second request waits its turn: it is refused).
     bool Busy() const { return busy_; }
     // The progress window of the print being made.
@@ -90,49 +111,49 @@ public:
     void PageSetupFromPreview();
 
 private:
+    // What the parts of one print are laid out as.
+    struct Kind {
+        bool wholeSheets = true;
+        QStringList pictureFiles;
+        QPageLayout layout;
+        bool report = false;
+    };
     bool refuseWhileBusy();
     bool fail(const QString& text);
     bool waitUntil(QEventLoop& loop, int timeoutMs);
-    bool finishAbandonedPdf();
-    void waitForAbandonedPdf();
+    void dropHost();
+    void retireHost();
+    void buryRetired(web::PageHost* host);
     bool load(const QByteArray& html, bool wholeSheets, const QStringList& pictureFiles = {});
-    QByteArray makePdf(const QPageLayout& layout, int from = 0, int to = 0);
+    QByteArray makePdf(const QPageLayout& layout);
+    // The PDF of a print whose parts next gives, `total` counted things in all; empty
+    // when it was given up or failed (which is told).
+    QByteArray makeInParts(const PartBuilder& next, int total, const Kind& kind);
     bool showPdf(const QByteArray& pdf, bool preview);
-    // The PDF of some pages of the document shown, laid out as it was; nullopt when the
-    // user gave it up.
-    std::optional<QByteArray> pdfOfPages(int from, int to);
     QPageLayout reportLayout() const;
-    // The report's PDF, without a last sheet that would hold its footer alone.
-    QByteArray makeReportPdf();
-    // The report now in the preview: its page (for a new page setup) and the document made of it.
-    void rememberShownReport(const QString& page, const QString& html);
-    // The report page with its footer, for the page-setup margins in force.
-    QString printableReport(const QString& page) const;
+    // The report's PDF, laid out in parts of whole pieces.
+    QByteArray makeReportPdf(const QStringList& pieces);
+    // The report page with its footer, for the page-setup margins in force; continued: a
+    // part after the report's first.
+    QString printableReport(const QString& page, bool continued = false) const;
     void readMargins();
 
     std::unique_ptr<web::PageHost> host_;
+    // Pages given up while the engine made a PDF of them, until it is done.
+    std::vector<std::unique_ptr<web::PageHost>> retired_;
     QPointer<print::PreviewWindow> preview_;
     QByteArray pdf_;
-    QString reportHtml_; // the report page shown, for a new layout after the page setup
-    // The document in the preview, for its pages alone: what was loaded, as what, on what
-    // paper, and whether the page host still holds it.
-    QByteArray shownHtml_; // UTF-8
-    QStringList shownPictureFiles_;
-    bool shownWholeSheets_ = true;
+    // The report in the preview, for a new layout after the page setup (none: sheets).
+    QStringList reportPieces_;
+    QString reportCounted_;
+    // The paper of the document in the preview.
     QPageLayout shownLayout_;
-    int loads_ = 0;
-    int shownLoad_ = -1;
     bool loadedWholeSheets_ = false; // what the page host holds
     bool busy_ = false;
     printing::PrintProgress progress_;
-    // A PDF the engine still makes for a print given up meanwhile; the page is not used
-    // again (nor deleted) before it is done.
-    struct PdfAnswer {
-        QByteArray pdf;
-        bool done = false;
-        QPointer<QEventLoop> loop;
-    };
-    std::shared_ptr<PdfAnswer> abandoned_;
+    int partSize_;
+    // The part being made, for the message should it fail (empty: the print is one part).
+    QString partShown_;
     // The bottom margin leaves room for the footer (0.30 inch up, about 4.5 mm high).
     QMarginsF margins_{10, 10, 10, 15};
 };

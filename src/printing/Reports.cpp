@@ -190,7 +190,8 @@ QString GradesTableText(const GradesTableInput& in)
     return t;
 }
 
-QString ReportForPrinting(const QString& page, const QString& footer, double footerBottomMm, double reservedMm)
+QString ReportForPrinting(const QString& page, const QString& footer, double footerBottomMm, double reservedMm,
+                          bool continued)
 {
     // A fixed element is printed on every page; a table's footer row is repeated at the
     // bottom of every page the table runs over, and as an empty row of the footer's height
@@ -216,6 +217,8 @@ QString ReportForPrinting(const QString& page, const QString& footer, double foo
         return out;
     out.insert(close, end);
     out.insert(body + bodyTag.size(), start);
+    if (continued)
+        out.insert(body + bodyTag.size() - 1, QStringLiteral(" style=\"margin-top: 0\""));
     return out;
 }
 

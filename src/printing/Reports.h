@@ -59,7 +59,10 @@ QString GradesTableText(const GradesTableInput& input);
 // The report page as the engine prints it: the footer is part of the page, an element
 // the engine repeats on every printed page with its bottom footerBottomMm above the
 // bottom of the printed area, and every page keeps reservedMm free at its bottom for it.
-// Nothing is rasterised: the report's text stays text.
-QString ReportForPrinting(const QString& page, const QString& footer, double footerBottomMm, double reservedMm);
+// Nothing is rasterised: the report's text stays text. A page that continues a report
+// on a new sheet (a part of it laid out on its own) starts at the top of the printed
+// area, as a sheet after a page break does, without the space above the report's start.
+QString ReportForPrinting(const QString& page, const QString& footer, double footerBottomMm, double reservedMm,
+                          bool continued = false);
 
 } // namespace printing

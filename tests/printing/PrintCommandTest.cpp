@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include "printing/Reports.h"
 #include "platform/print/PdfPreview.h"
+#include "support/PdfInMemory.h"
 #include <QTimer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -349,6 +350,48 @@ TEST_F(PrintCommandTest, CommandIsInstalledAndTheStartupObjectsRegistered)
     EXPECT_TRUE(StartupObjectRegistry().has(29));
     TCrtvFORM* w = classWindow(1);
     EXPECT_TRUE(w->offers(DocumentWindow::Command::Print));
+}
+
+// The personal-data reports of all pupils go to the engine in parts of whole pupils'
+// reports, counted as they are made, and come out as one document in the preview: each
+// pupil's report on a sheet of its own, in the pupils' order.
+TEST_F(PrintCommandTest, ReportsOfAllPupilsGoToTheEngineInPartsOfWholePupils)
+{
+    printing::InstallPrintSinks({});
+    TCrtvFORM* w = classWindow(3);
+    w->ShowTab(TCrtvFORM::OsobyTab);
+    TWydrukFORM& form = WydrukFORM();
+    const int partSize = form.PartSize();
+    form.SetPartSize(2);
+    QStringList atEngine;
+    bool engine = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const bool now = form.Progress().stage() == printing::PrintProgress::Stage::Engine;
+        if (now && !engine)
+            atEngine << form.Progress().dialog()->labelText().section(QLatin1Char('\n'), 1);
+        engine = now;
+    });
+    watch.start(0);
+    dialogs.then(scope("GrupaRG"));
+    printing::PrintActiveTab(*w);
+    watch.stop();
+    form.SetPartSize(partSize);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(atEngine, (QStringList{QStringLiteral("Osoby: 2 z 3, układanie stron wydruku ..."),
+                                     QStringLiteral("Osoby: 3 z 3, układanie stron wydruku ...")}));
+    print::PreviewWindow* preview = form.Preview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isVisible());
+    testing_support::PdfInMemory pdf(preview->pdf());
+    ASSERT_EQ(pdf.doc.pageCount(), 3);
+    const char* names[] = {"Imię i nazwisko: Anna Nowak", "Imię i nazwisko: Jan <b>Kos</b>", "Imię i nazwisko: Ewa Lis"};
+    for (int i = 0; i < 3; ++i) {
+        const QString text = pdf.doc.getAllText(i).text();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(names[i]))) << i << ": " << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Raport sporządzony")), 1) << i;
+    }
+    preview->close();
 }
 
 } // namespace

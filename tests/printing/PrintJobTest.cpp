@@ -77,6 +77,14 @@ QString sequence(const QList<Sheet>& sheets)
     return out.join(QLatin1Char(' '));
 }
 
+// Only the last sheet goes without a page break after it.
+void expectBreaksAfterAllButTheLast(const QList<Sheet>& sheets, const std::string& where)
+{
+    for (int i = 0; i < sheets.size(); ++i)
+        EXPECT_EQ(sheets.at(i).tag.contains(QLatin1String("page-break-after: always")), i + 1 < sheets.size())
+            << where << ", sheet " << i + 1;
+}
+
 struct OrderCase {
     const char* name;
     bool a3;
@@ -106,10 +114,7 @@ TEST_P(PrintJobOrder, SheetsFollowPaperOrderAndRange)
     const QList<Sheet> sheets = sheetsOf(QString::fromUtf8(job.html));
     EXPECT_EQ(sequence(sheets), QString::fromUtf8(c.expected));
     EXPECT_EQ(job.sheets, sheets.size());
-    // Only the last sheet goes without a page break after it.
-    for (int i = 0; i < sheets.size(); ++i)
-        EXPECT_EQ(sheets.at(i).tag.contains(QLatin1String("page-break-after: always")), i + 1 < sheets.size())
-            << "sheet " << i;
+    expectBreaksAfterAllButTheLast(sheets, c.name);
     EXPECT_EQ(job.widthMm, c.a3 ? 420 : 210);
 }
 
@@ -127,6 +132,63 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintJobOrder, ::testing::Values(
     OrderCase{"A3_certs_1_2", true, true, 1, 2, "a4|a1 a2|a3 c4|c1 c2|c3"},
     OrderCase{"A3_certs_2_2", true, true, 2, 2, "a2|a3 c2|c3"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A job in parts: each part a print document of its own, whose last sheet has no page
+// break; in certificate order a part holds whole pupils (a booklet's two sides stay
+// together), at least one whatever the part's size; in page order any sheets. The parts
+// together are the job's sheets in its order.
+TEST_F(PrintJobTest, PartsHoldWholePupilsInCertificateOrder)
+{
+    const struct {
+        const char* name;
+        bool a3;
+        bool byCertificate;
+        int from, to;
+        int most;
+        QStringList parts;
+    } cases[] = {
+        {"A4 by page", false, false, 1, 4, 5, {"a1 b1 c1 a2 b2", "c2 a3 b3 c3 a4", "b4 c4"}},
+        {"A4 by certificate", false, true, 1, 4, 5, {"a1 a2 a3 a4", "b1 b2 b3 b4", "c1 c2 c3 c4"}},
+        {"A4 by certificate, parts smaller than a pupil", false, true, 1, 4, 3,
+         {"a1 a2 a3 a4", "b1 b2 b3 b4", "c1 c2 c3 c4"}},
+        {"A4 by certificate, pages 2-3", false, true, 2, 3, 5, {"a2 a3 b2 b3", "c2 c3"}},
+        {"A3 by certificate", true, true, 1, 2, 3, {"a4|a1 a2|a3", "b4|b1 b2|b3", "c4|c1 c2|c3"}},
+        {"A3 by page", true, false, 1, 2, 4, {"a4|a1 b4|b1 c4|c1 a2|a3", "b2|b3 c2|c3"}},
+        {"one part", false, true, 1, 2, 100, {"a1 a2 b1 b2 c1 c2"}},
+    };
+    for (const auto& c : cases) {
+        PrintSettings s;
+        s.layoutIndex = 0;
+        s.selected = {true, true, true};
+        s.a3 = c.a3;
+        s.byCertificate = c.byCertificate;
+        s.from = c.from;
+        s.to = c.to;
+        const printing::PrintJobSheets job(doc, s);
+        QStringList parts;
+        int sheets = 0;
+        for (int first = 0; first < job.count();) {
+            const int length = job.partLength(first, c.most);
+            ASSERT_GT(length, 0) << c.name;
+            const QByteArray html = job.text(first, length, renderer());
+            EXPECT_TRUE(html.startsWith(printing::PrintHead().toUtf8())) << c.name;
+            EXPECT_TRUE(html.endsWith("</BODY></HTML>")) << c.name;
+            const QList<Sheet> part = sheetsOf(QString::fromUtf8(html));
+            ASSERT_EQ(part.size(), length) << c.name;
+            expectBreaksAfterAllButTheLast(part, std::string(c.name) + ", part " + std::to_string(parts.size() + 1));
+            parts << sequence(part);
+            first += length;
+            sheets += length;
+        }
+        EXPECT_EQ(parts, c.parts) << c.name;
+        EXPECT_EQ(job.partLength(job.count(), c.most), 0) << c.name;
+        // The same sheets as the whole job.
+        EXPECT_EQ(parts.join(QLatin1Char(' ')),
+                  sequence(sheetsOf(QString::fromUtf8(printing::BuildPrintJobText(doc, s, renderer()).html))))
+            << c.name;
+        EXPECT_EQ(sheets, job.count()) << c.name;
+    }
+}
 
 TEST_F(PrintJobTest, OnePupilOnePageHasNoPageBreak)
 {

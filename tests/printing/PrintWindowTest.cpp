@@ -32,11 +32,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 using namespace testing_support;
 
@@ -529,7 +527,11 @@ bool printActingAt(TWydrukFORM& form, Stage stage, const std::function<void(QPro
         return shown;
     };
     if (stage == Stage::Sheets) {
-        return printed(form.PrintSheets(10, [&](const TWydrukFORM::SheetDone& done) {
+        return printed(form.PrintSheets(10, [&, given = false](int, const TWydrukFORM::SheetDone& done) mutable {
+            TWydrukFORM::Part part;
+            if (given)
+                return part;
+            given = true;
             QString html;
             for (int k = 1; k <= 10; ++k) {
                 if (made)
@@ -542,7 +544,9 @@ bool printActingAt(TWydrukFORM& form, Stage stage, const std::function<void(QPro
                     break;
                 html += numberedSheet(k, 10);
             }
-            return html.toUtf8();
+            part.html = html.toUtf8();
+            part.count = 10;
+            return part;
         }, true));
     }
     if (stage == Stage::Load) {
@@ -647,89 +651,134 @@ TEST_F(PrintWindowTest, EnterLeavesThePrintAloneEscapeAndCloseCancelIt)
     }
 }
 
-// A print given up with "Anuluj" while the engine was at work leaves the window ready:
-// pages of the document in the preview then go to a file at once, all of them, and
-// neither print says a word. Given up: pages of the preview to a file, or a new print
-// while the preview shows.
-TEST_F(PrintWindowTest, ARangeAfterACancelledPrintIsWrittenAtOnce)
+// The sheets "label from" to "label to" in the parts the window asks for; cancelPart: the
+// part (from 1) during whose making the user chooses "Anuluj" in the progress window,
+// as the part is asked for (between parts) or while the engine lays it out.
+TWydrukFORM::PartBuilder partsOf(const QString& label, int sheets, int cancelPart = 0, bool duringPart = false)
 {
-    const auto toFile = [](const QString& file, int from, int to) {
-        print::PrinterChoice choice;
-        choice.outputFile = file;
-        choice.fromPage = from;
-        choice.toPage = to;
-        return choice;
+    return [=, first = 0, part = 0](int most, const TWydrukFORM::SheetDone& done) mutable {
+        TWydrukFORM::Part p;
+        if (first >= sheets)
+            return p;
+        TWydrukFORM& form = WydrukFORM();
+        if (++part == cancelPart) {
+            if (!duringPart) {
+                cancelButton(*form.Progress().dialog())->click();
+            } else {
+                auto* poll = new QTimer(&form);
+                QObject::connect(poll, &QTimer::timeout, &form, [poll, &form] {
+                    if (form.Progress().stage() == printing::PrintProgress::Stage::Engine) {
+                        poll->deleteLater();
+                        poll->stop();
+                        cancelButton(*form.Progress().dialog())->click();
+                    }
+                });
+                poll->start(1);
+            }
+        }
+        const int count = qMin(most, sheets - first);
+        QString html = QStringLiteral("<html><body>");
+        for (int i = 1; i <= count; ++i) {
+            if (!done(first + i))
+                return TWydrukFORM::Part();
+            html += numberedSheet(first + i, first + count).replace(QStringLiteral("Arkusz"), label);
+        }
+        first += count;
+        p.html = (html + QStringLiteral("</body></html>")).toUtf8();
+        p.count = count;
+        return p;
     };
+}
+
+// The pages of a range go out exactly as the preview shows them, cut out of its PDF:
+// text by text, where the text lies and on the sheet's paper, A4 sheets or A3 booklet
+// sides, to a file and to a printer. So also after another print was given up meanwhile
+// (between its parts or during one): nothing of that print gets into the range, nothing
+// is said, and the engine lays nothing out for it.
+TEST_F(PrintWindowTest, ARangeIsThePreviewsPagesAlsoAfterACancelledPrint)
+{
+    PrivateCups cups;
+    if (!cups.running())
+        GTEST_SKIP() << "private CUPS scheduler not available: " << cups.problem().toStdString();
+    const QString queueFile = cups.addFileQueue(QStringLiteral("sekretariat"));
+    ASSERT_FALSE(queueFile.isEmpty()) << cups.problem().toStdString();
     QTemporaryDir dir;
-    const QString given = dir.filePath(QStringLiteral("porzucony.pdf"));
-    const QString wanted = dir.filePath(QStringLiteral("strony.pdf"));
+    const QString file = dir.filePath(QStringLiteral("strony.pdf"));
+    const auto looks = [](const QByteArray& bytes, int from, int to) {
+        Pdf pdf(bytes);
+        QStringList out;
+        for (int i = from - 1; i < to && i < pdf.doc.pageCount(); ++i) {
+            const QRectF box = pdf.doc.getAllText(i).boundingRectangle();
+            out << QStringLiteral("%1x%2 %3 at %4,%5")
+                       .arg(pdf.doc.pagePointSize(i).width())
+                       .arg(pdf.doc.pagePointSize(i).height())
+                       .arg(pdf.doc.getAllText(i).text().simplified())
+                       .arg(box.left(), 0, 'f', 2)
+                       .arg(box.top(), 0, 'f', 2);
+        }
+        return out;
+    };
     const struct {
         const char* name;
-        std::vector<print::PrinterChoice> answers; // of the printer dialog
-        std::function<bool(TWydrukFORM&)> print;   // the print that is given up; true had it gone through
-    } cases[] = {
-        {"pages to a file", {toFile(given, 2, 190), toFile(wanted, 2, 3)}, [](TWydrukFORM& form) {
-             form.Preview()->printButton()->click();
-             return !form.Preview()->isVisible();
-         }},
-        {"a new print", {toFile(wanted, 2, 3)},
-         [](TWydrukFORM& form) { return form.PrintHtml(numberedSheets(150, 200), true); }},
-    };
-    for (const auto& c : cases) {
-        messages.clear();
-        QFile::remove(wanted);
-        TWydrukFORM form;
-        ASSERT_TRUE(form.ShowSheetPreview(numberedSheets(200, 200))) << c.name;
-        std::deque<print::PrinterChoice> answers(c.answers.begin(), c.answers.end());
-        print::installPrinterChooser([&](QWidget*, int) {
-            std::optional<print::PrinterChoice> answer;
-            if (!answers.empty()) {
-                answer = answers.front();
-                answers.pop_front();
+        int cancelPart; // 0: no print given up
+        bool duringPart;
+    } cancels[] = {{"no print given up", 0, false}, {"a print given up between parts", 2, false},
+                   {"a print given up during a part", 2, true}};
+    TWydrukFORM& form = WydrukFORM();
+    const int partSize = form.PartSize();
+    form.SetPartSize(2);
+    int jobs = 0;
+    for (const SheetPaper paper : {SheetPaper::A4Portrait, SheetPaper::A3Landscape}) {
+        for (const auto& c : cancels) {
+            const std::string name = std::string(paper == SheetPaper::A3Landscape ? "A3, " : "A4, ") + c.name;
+            messages.clear();
+            form.SetHost(nullptr);
+            ASSERT_TRUE(form.PrintSheets(5, partsOf(QStringLiteral("Podgląd"), 5), true, paper)) << name;
+            const QByteArray shown = form.Preview()->pdf();
+            ASSERT_EQ(Pdf(shown).doc.pageCount(), 5) << name;
+            if (c.cancelPart) {
+                EXPECT_FALSE(form.PrintSheets(6, partsOf(QStringLiteral("Porzucony"), 6, c.cancelPart, c.duringPart),
+                                              true, SheetPaper::A4Portrait))
+                    << name;
+                EXPECT_TRUE(form.Preview()->isVisible()) << name;
             }
-            return answer;
-        });
-        bool cancelled = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &form, [&] {
-            if (form.Progress().stage() == printing::PrintProgress::Stage::Engine) {
-                poll.stop();
-                cancelled = true;
-                cancelButton(*form.Progress().dialog())->click();
-            }
-        });
-        poll.start(5);
-        EXPECT_FALSE(c.print(form)) << c.name;
-        poll.stop();
-        ASSERT_TRUE(cancelled) << c.name;
-        EXPECT_TRUE(messages.texts().isEmpty()) << c.name << ": " << messages.texts().join('|').toStdString();
-        EXPECT_FALSE(QFile::exists(given)) << c.name;
-        EXPECT_TRUE(form.Preview()->isVisible()) << c.name;
-        EXPECT_FALSE(form.Busy()) << c.name;
+            // The engine's page from here on: whatever it would lay out is seen.
+            auto host = std::make_unique<web::FakePageHost>();
+            web::FakePageHost* fake = host.get();
+            form.SetHost(std::move(host));
 
-        // Pages 2 to 3 of the preview: a print still waiting long after the engine has
-        // finished what was given up is stopped, and fails the test.
-        bool stuck = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, &form, [&] {
-            stuck = true;
-            cancelButton(*form.Progress().dialog())->click();
-        });
-        watchdog.start(60000);
-        form.Preview()->printButton()->click();
-        watchdog.stop();
-        EXPECT_FALSE(stuck) << c.name;
-        EXPECT_TRUE(messages.texts().isEmpty()) << c.name << ": " << messages.texts().join('|').toStdString();
-        QFile f(wanted);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.name;
-        Pdf pdf(f.readAll());
-        ASSERT_EQ(pdf.doc.pageCount(), 2) << c.name;
-        for (int i = 0; i < 2; ++i)
-            EXPECT_TRUE(pdf.doc.getAllText(i).text().simplified().startsWith(QStringLiteral("Arkusz %1 ").arg(i + 2)))
-                << c.name;
-        EXPECT_FALSE(form.Preview()->isVisible()) << c.name;
+            for (const bool toQueue : {false, true}) {
+                form.Preview()->show();
+                QFile::remove(file);
+                QFile::remove(queueFile);
+                print::installPrinterChooser([&](QWidget*, int) {
+                    print::PrinterChoice choice;
+                    if (toQueue)
+                        choice.printer = QStringLiteral("sekretariat");
+                    else
+                        choice.outputFile = file;
+                    choice.fromPage = 2;
+                    choice.toPage = 3;
+                    return std::optional<print::PrinterChoice>(choice);
+                });
+                form.Preview()->printButton()->click();
+                EXPECT_TRUE(messages.texts().isEmpty()) << name << ": " << messages.texts().join('|').toStdString();
+                if (toQueue) {
+                    ASSERT_TRUE(cups.waitForJob(++jobs)) << name << cups.log().toStdString();
+                }
+                QFile f(toQueue ? queueFile : file);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name << (toQueue ? " to the queue" : " to a file");
+                const QStringList sent = looks(f.readAll(), 1, 99);
+                EXPECT_EQ(sent, looks(shown, 2, 3)) << name << (toQueue ? " to the queue" : " to a file");
+                EXPECT_TRUE(sent.value(0).contains(QStringLiteral("Podgląd 2"))) << name;
+                EXPECT_FALSE(form.Preview()->isVisible()) << name;
+            }
+            EXPECT_EQ(fake->loadCount(), 0) << name;
+            EXPECT_TRUE(fake->printedLayouts().isEmpty()) << name;
+        }
     }
+    form.SetHost(nullptr);
+    form.SetPartSize(partSize);
 }
 
 // Whichever kind of print is being made, no second one of either kind starts meanwhile,

@@ -1,14 +1,11 @@
 #include "platform/print/ExactPaper.h"
 
+#include "platform/print/QpdfSupport.h"
+
 #include <QPageSize>
 #include <QRect>
-// qpdf without its old PointerHolder type.
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <exception>
 
 namespace print {
@@ -32,10 +29,8 @@ QByteArray OnExactPaper(const QByteArray& pdf, const QPageLayout& sheet, int mag
     if (pdf.isEmpty() || paper.isEmpty())
         return {};
     try {
-        QPDF document;
-        document.setSuppressWarnings(true);
-        document.setAttemptRecovery(false);
-        document.processMemoryFile("sheets", pdf.constData(), size_t(pdf.size()));
+        const std::unique_ptr<QPDF> opened = qpdf_support::Open(pdf, "sheets");
+        QPDF& document = *opened;
         for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
             const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
             if (box.urx <= box.llx || box.ury <= box.lly)
@@ -60,13 +55,7 @@ QByteArray OnExactPaper(const QByteArray& pdf, const QPageLayout& sheet, int mag
             for (const char* key : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"})
                 object.removeKey(key);
         }
-        QPDFWriter writer(document);
-        writer.setOutputMemory();
-        // The page contents stay as the engine compressed them.
-        writer.setDecodeLevel(qpdf_dl_none);
-        writer.write();
-        const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
+        return qpdf_support::Write(document);
     } catch (const std::exception&) {
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include "platform/files/WholeFile.h"
 #include "platform/print/CupsJob.h"
+#include "platform/print/PdfPages.h"
 #include "platform/print/PrintRules.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
@@ -179,8 +180,7 @@ std::optional<PrinterChoice> ChoosePrinter(QWidget* parent, int pages, const QPa
     return chooser() ? chooser()(parent, pages) : realChooser(parent, pages, sheet);
 }
 
-bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& title, const QPageLayout& sheet,
-              const PageSubset& subset)
+bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& title, const QPageLayout& sheet)
 {
     if (pdf.isEmpty() || pages <= 0) {
         ui::showMessage(parent, ui::Icon::Error, QStringLiteral("Nie ma nic do wydrukowania."));
@@ -204,21 +204,16 @@ bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& 
     // The chosen pages alone, as the preview showed them: a raw queue applies no range,
     // and a file holds what was chosen.
     const bool part = from > 1 || to < pages;
-    // No value: the user cancelled making them.
-    const auto chosenPages = [&]() -> std::optional<QByteArray> {
-        return !part ? pdf : subset ? subset(from, to) : QByteArray();
-    };
+    const auto chosenPages = [&] { return part ? PdfPageRange(pdf, from, to) : pdf; };
 
     if (!choice->outputFile.isEmpty()) {
-        const std::optional<QByteArray> bytes = chosenPages();
-        if (!bytes)
-            return false; // cancelled by the user: nothing to tell
-        if (bytes->isEmpty()) {
+        const QByteArray bytes = chosenPages();
+        if (bytes.isEmpty()) {
             ui::showMessage(parent, ui::Icon::Error,
                             QStringLiteral("Nie udało się przygotować wybranych stron do zapisania w pliku."));
             return false;
         }
-        if (!files::writeWhole(choice->outputFile, *bytes)) {
+        if (!files::writeWhole(choice->outputFile, bytes)) {
             ui::showMessage(parent, ui::Icon::Error,
                             QStringLiteral("Nie można zapisać wydruku do pliku:\r\n%1").arg(choice->outputFile));
             return false;
@@ -247,14 +242,12 @@ bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& 
                             .arg(request.printer, request.paper.name()));
         return false;
     }
-    const std::optional<QByteArray> bytes = chosenPages();
-    if (!bytes)
-        return false; // cancelled by the user: nothing to tell
-    if (bytes->isEmpty()) {
+    const QByteArray bytes = chosenPages();
+    if (bytes.isEmpty()) {
         ui::showMessage(parent, ui::Icon::Error, QStringLiteral("Nie udało się przygotować wybranych stron do druku."));
         return false;
     }
-    const CupsJobResult sent = SendPdfToCups(*bytes, request);
+    const CupsJobResult sent = SendPdfToCups(bytes, request);
     if (!sent.ok) {
         ui::showMessage(parent, ui::Icon::Error, sent.error);
         return false;

@@ -1,8 +1,8 @@
 #pragma once
 // Where a finished PDF goes: the printer dialog chooses the printer, the copies and their
 // order, the page range and the odd or even pages, or a file; the range is checked against
-// the document, and its pages alone go to the CUPS queue as they are, on the paper of
-// their sheets, or are written to the file. The dialog offers nothing that the job would
+// the document, and its pages alone, cut out of the PDF as they are, go to the CUPS queue
+// on the paper of their sheets, or are written to the file. The dialog offers nothing that the job would
 // not carry out.
 #include "platform/print/CupsJob.h"
 
@@ -43,17 +43,12 @@ void installPrinterChooser(PrinterChooser chooser); // empty: the real QPrintDia
 std::optional<PrinterChoice> ChoosePrinter(QWidget* parent, int pages,
                                            const QPageLayout& sheet = A4Sheet());
 
-// The PDF of pages from to to alone (1-based), laid out as the whole one was; empty when
-// it cannot be made, nullopt when the user gave it up while it was made ("Anuluj"), which
-// is no failure and is not told.
-using PageSubset = std::function<std::optional<QByteArray>(int from, int to)>;
-
 // Prints pdf (pages pages of the paper of sheet) with the job name title: asks for the
 // printer, checks the range (its alerts shown as message boxes) and that the printer has
-// the paper, then sends or writes. A printer and a file get the chosen pages alone, made
-// by subset. True only when the queue accepted the job or the file was written; every
+// the paper, then sends or writes. A printer and a file get the chosen pages alone, cut
+// out of pdf. True only when the queue accepted the job or the file was written; every
 // failure is shown with its reason.
 bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& title,
-              const QPageLayout& sheet = A4Sheet(), const PageSubset& subset = {});
+              const QPageLayout& sheet = A4Sheet());
 
 } // namespace print

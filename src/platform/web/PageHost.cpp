@@ -308,9 +308,4 @@ void PageHost::applyReport(const QJsonObject& state)
         emit bodyAttributeChanged(name, value);
 }
 
-void PageHost::printPagesToPdf(const QPageLayout&, int, int, std::function<void(const QByteArray&)> done)
-{
-    done({});
-}
-
 } // namespace web

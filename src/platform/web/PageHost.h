@@ -149,10 +149,6 @@ public:
     // ---- Printing: the loaded page as PDF, in page layout (size, orientation, margins).
     // Asynchronous; done gets the PDF, or an empty array when printing failed.
     virtual void printToPdf(const QPageLayout& layout, std::function<void(const QByteArray&)> done) = 0;
-    // The same for some pages alone (1-based, as laid out for the whole PDF). A host that
-    // cannot gives an empty array.
-    virtual void printPagesToPdf(const QPageLayout& layout, int from, int to,
-                                 std::function<void(const QByteArray&)> done);
     // Writes the PDF to filePath and then emits pdfFileFinished.
     virtual void printToPdfFile(const QString& filePath, const QPageLayout& layout) = 0;
 

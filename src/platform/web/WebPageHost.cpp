@@ -15,7 +15,6 @@
 #include <QLoggingCategory>
 #include <QMimeDatabase>
 #include <QPageLayout>
-#include <QPageRanges>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -501,20 +500,6 @@ void WebPageHost::printToPdf(const QPageLayout& layout, std::function<void(const
                 later([done, pdf] { done(pdf); });
         },
         layout);
-}
-
-void WebPageHost::printPagesToPdf(const QPageLayout& layout, int from, int to,
-                                  std::function<void(const QByteArray&)> done)
-{
-    QPageRanges ranges;
-    ranges.addRange(from, to);
-    QPointer<WebPageHost> self(this);
-    page_->printToPdf(
-        [this, self, done = std::move(done)](const QByteArray& pdf) {
-            if (self)
-                later([done, pdf] { done(pdf); });
-        },
-        layout, ranges);
 }
 
 void WebPageHost::printToPdfFile(const QString& filePath, const QPageLayout& layout)

@@ -44,8 +44,6 @@ public:
     QWebEngineView* webView() const { return view_; }
     bool flush(int timeoutMs = DefaultFlushTimeoutMs) override;
     void printToPdf(const QPageLayout& layout, std::function<void(const QByteArray&)> done) override;
-    void printPagesToPdf(const QPageLayout& layout, int from, int to,
-                         std::function<void(const QByteArray&)> done) override;
     void printToPdfFile(const QString& filePath, const QPageLayout& layout) override;
 
     // The requests the network guard refused since the host was made.

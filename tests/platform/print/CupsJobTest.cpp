@@ -17,12 +17,12 @@
 #include <QSpinBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Pages first to last of a document whose page k says "Strona k", as the print window
-// makes them (the whole document, or the pages of a range alone).
+// Pages first to last of a document whose page k says "Strona k".
 QByteArray pagesPdf(int first, int last, const QPageLayout& sheet = print::A4Sheet())
 {
     QByteArray bytes;
@@ -205,7 +205,7 @@ TEST_F(CupsJobTest, TheJobCarriesTheDialogsChoicesAndThePaper)
         const QPageLayout sheet = c.a3 ? a3Landscape() : print::A4Sheet();
         const int pages = 3; // more pages than the range
         ASSERT_TRUE(print::PrintPdf(nullptr, pagesPdf(1, pages, sheet), pages, QStringLiteral("Świadectwa Zentira"),
-                                    sheet, [&](int from, int to) { return pagesPdf(from, to, sheet); }))
+                                    sheet))
             << c.name << messages.texts().join(QLatin1Char('|')).toStdString();
         ++jobId; // the scheduler is the test's own: its jobs are numbered from 1
         const QMap<QString, QString> job = cups.jobAttributes(jobId);
@@ -239,16 +239,8 @@ TEST_F(CupsJobTest, APageRangePrintsThoseSheetsAloneOnEveryQueue)
         const QString out = cups.addFileQueue(QString::fromLatin1(q.queue), q.kind);
         ASSERT_FALSE(out.isEmpty()) << cups.problem().toStdString();
         print::installPrinterChooser(answer(QString::fromLatin1(q.queue), 2, 2, 3));
-        int madeFrom = 0, madeTo = 0;
-        ASSERT_TRUE(print::PrintPdf(nullptr, pagesPdf(1, 8), 8, QStringLiteral("Świadectwa Zentira"),
-                                    print::A4Sheet(), [&](int from, int to) {
-                                        madeFrom = from;
-                                        madeTo = to;
-                                        return pagesPdf(from, to);
-                                    }))
+        ASSERT_TRUE(print::PrintPdf(nullptr, pagesPdf(1, 8), 8, QStringLiteral("Świadectwa Zentira")))
             << q.queue << messages.texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(madeFrom, 2) << q.queue;
-        EXPECT_EQ(madeTo, 3) << q.queue;
         ASSERT_TRUE(cups.waitForJob(++jobId)) << q.queue << cups.log().toStdString();
         QFile f(out);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << q.queue;
@@ -519,23 +511,25 @@ TEST(PrintOutput, RangeAlertsComeBeforeAnythingIsSentAndFilesGetThePdfWhole)
     print::installPrinterChooser({});
 }
 
-// A file of chosen pages gets what the page subset made; a subset the user gave up says
-// nothing and writes nothing, one that could not be made is told.
-TEST(PrintOutput, AFileOfChosenPagesGetsTheSubsetAndACancelIsNotTold)
+// A file of chosen pages gets those pages alone, cut out of the document as they are, on
+// their paper; a document they cannot be cut out of is told, and nothing is written.
+TEST(PrintOutput, AFileOfChosenPagesGetsThosePagesCutOutOfTheDocument)
 {
     testing_support::MessageRecorder messages;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("strony.pdf"));
-    const QByteArray subsetPdf = twoPages(a3Landscape());
     const struct {
         const char* name;
-        std::optional<QByteArray> made;
-        bool printed;
+        QByteArray pdf;
+        QPageLayout sheet;
+        QStringList written; // pages and texts; empty: nothing written
         const char* message;
     } cases[] = {
-        {"made", subsetPdf, true, ""},
-        {"cancelled", std::nullopt, false, ""},
-        {"failed", QByteArray(), false, "Nie udało się przygotować wybranych stron do zapisania w pliku."},
+        {"A4", pagesPdf(1, 4), print::A4Sheet(), {QStringLiteral("595x842 Strona 2"), QStringLiteral("595x842 Strona 3")}, ""},
+        {"A3", pagesPdf(1, 3, a3Landscape()), a3Landscape(),
+         {QStringLiteral("1191x842 Strona 2"), QStringLiteral("1191x842 Strona 3")}, ""},
+        {"damaged", pagesPdf(1, 4).left(300), print::A4Sheet(), {},
+         "Nie udało się przygotować wybranych stron do zapisania w pliku."},
     };
     print::installPrinterChooser([&](QWidget*, int) {
         print::PrinterChoice choice;
@@ -547,18 +541,10 @@ TEST(PrintOutput, AFileOfChosenPagesGetsTheSubsetAndACancelIsNotTold)
     for (const auto& c : cases) {
         QFile::remove(file);
         messages.clear();
-        QList<QPair<int, int>> asked;
-        const auto subset = [&](int from, int to) {
-            asked << qMakePair(from, to);
-            return c.made;
-        };
-        EXPECT_EQ(print::PrintPdf(nullptr, twoPages(), 3, QStringLiteral("x"), print::A4Sheet(), subset), c.printed)
-            << c.name;
-        EXPECT_EQ(asked, (QList<QPair<int, int>>{{2, 3}})) << c.name;
+        EXPECT_EQ(print::PrintPdf(nullptr, c.pdf, 4, QStringLiteral("x"), c.sheet), !c.written.isEmpty()) << c.name;
         EXPECT_EQ(messages.texts().join(QLatin1Char('|')), QString::fromUtf8(c.message)) << c.name;
         QFile f(file);
-        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), c.printed ? subsetPdf : QByteArray())
-            << c.name;
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? pagesAndTexts(f.readAll()) : QStringList(), c.written) << c.name;
     }
     print::installPrinterChooser({});
 }
