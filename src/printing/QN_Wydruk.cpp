@@ -376,7 +376,10 @@ static std::pair<int, int> reportPages(const QByteArray& pdf)
 
 QByteArray TWydrukFORM::makeInParts(const PartBuilder& next, int total, const Kind& kind)
 {
-    QList<QByteArray> pdfs;
+    // Each part's pages join the print as soon as the part is made: the parts are not
+    // kept until the end.
+    print::PdfJoiner joiner;
+    int parts = 0;
     int made = 0;
     partShown_.clear();
     const auto failed = [this](const QString& text) {
@@ -410,15 +413,15 @@ QByteArray TWydrukFORM::makeInParts(const PartBuilder& next, int total, const Ki
             if (pdf.isEmpty())
                 return failed(QStringLiteral("Nie udało się przygotować wydruku: dokument do druku jest uszkodzony."));
         }
-        pdfs << pdf;
+        if (!joiner.add(pdf))
+            return failed(QStringLiteral("Nie udało się przygotować wydruku: części wydruku nie dały się połączyć."));
+        ++parts;
         made += part.count;
     }
     partShown_.clear();
-    if (pdfs.isEmpty())
+    if (parts == 0)
         return failed(QStringLiteral("Nie udało się przygotować wydruku: nie powstał żaden dokument do druku."));
-    if (pdfs.size() == 1)
-        return pdfs.first();
-    const QByteArray joined = print::JoinPdfs(pdfs);
+    const QByteArray joined = joiner.finish();
     if (joined.isEmpty())
         return failed(QStringLiteral("Nie udało się przygotować wydruku: części wydruku nie dały się połączyć."));
     return joined;

@@ -7,6 +7,8 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <exception>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace print {
@@ -60,34 +62,78 @@ QByteArray Write(QPDF& document, qsizetype expected)
 
 } // namespace qpdf_support
 
-QByteArray JoinPdfs(const QList<QByteArray>& pdfs)
+struct PdfJoiner::State {
+    // The first PDF takes the pages of the others: its own pages and document details
+    // stay as they are, read from its bytes when the whole is written.
+    QByteArray first;
+    std::unique_ptr<QPDF> joined;
+    int added = 0;
+    qsizetype bytes = 0;
+    bool spoilt = false;
+};
+
+PdfJoiner::PdfJoiner()
+    : state_(std::make_unique<State>())
 {
-    if (pdfs.isEmpty())
-        return {};
+}
+
+PdfJoiner::~PdfJoiner() = default;
+
+bool PdfJoiner::add(const QByteArray& pdf)
+{
+    State& s = *state_;
+    if (s.spoilt)
+        return false;
     try {
-        // The first part takes the pages of the others: its own pages and document
-        // details stay as they are. A page of another part is copied with what it uses,
-        // which is read from that part's bytes when the whole is written.
-        std::unique_ptr<QPDF> joined = qpdf_support::Open(pdfs.first(), "part");
-        std::vector<std::unique_ptr<QPDF>> others;
-        QPDFPageDocumentHelper pages(*joined);
-        if (pages.getAllPages().empty())
-            return {};
-        for (qsizetype i = 1; i < pdfs.size(); ++i) {
-            others.push_back(qpdf_support::Open(pdfs.at(i), "part"));
-            const std::vector<QPDFPageObjectHelper> added = QPDFPageDocumentHelper(*others.back()).getAllPages();
+        if (!s.joined) {
+            s.first = pdf;
+            s.joined = qpdf_support::Open(s.first, "part");
+            if (QPDFPageDocumentHelper(*s.joined).getAllPages().empty())
+                throw std::runtime_error("no page");
+        } else {
+            const std::unique_ptr<QPDF> other = qpdf_support::Open(pdf, "part");
+            // Its streams are copied now, not when the whole is written: the part and
+            // all that was read of it go as soon as its pages are in.
+            other->setImmediateCopyFrom(true);
+            const std::vector<QPDFPageObjectHelper> added = QPDFPageDocumentHelper(*other).getAllPages();
             if (added.empty())
-                return {};
+                throw std::runtime_error("no page");
+            QPDFPageDocumentHelper pages(*s.joined);
             for (const QPDFPageObjectHelper& page : added)
                 pages.addPage(page, false);
         }
-        qsizetype size = 0;
-        for (const QByteArray& pdf : pdfs)
-            size += pdf.size();
-        return qpdf_support::Write(*joined, size + size / 16);
+        ++s.added;
+        s.bytes += pdf.size();
+        return true;
+    } catch (const std::exception&) {
+        s.spoilt = true;
+        s.joined.reset();
+        s.first.clear();
+        return false;
+    }
+}
+
+QByteArray PdfJoiner::finish()
+{
+    const std::unique_ptr<State> s = std::exchange(state_, std::make_unique<State>());
+    if (s->spoilt || !s->joined)
+        return {};
+    if (s->added == 1)
+        return s->first;
+    try {
+        return qpdf_support::Write(*s->joined, s->bytes + s->bytes / 16);
     } catch (const std::exception&) {
         return {};
     }
+}
+
+QByteArray JoinPdfs(const QList<QByteArray>& pdfs)
+{
+    PdfJoiner joiner;
+    for (const QByteArray& pdf : pdfs)
+        if (!joiner.add(pdf))
+            return {};
+    return joiner.finish();
 }
 
 QByteArray PdfPageRange(const QByteArray& pdf, int from, int to)

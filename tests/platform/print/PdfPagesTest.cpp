@@ -88,6 +88,27 @@ TEST(PdfPages, JoinedPartsKeepEveryPageAsItWas)
     EXPECT_EQ(embeddedFonts(joined), fonts);
 }
 
+TEST(PdfPages, APartIsNotNeededOnceItsPagesAreIn)
+{
+    // A print joins its parts as they come and keeps none of them: what is written in
+    // the end must not be read from a part's bytes, which are gone (here: overwritten).
+    const QList<QByteArray> made = {pages(1, 2, a4()), pages(3, 3, a3Landscape()), pages(4, 5, a4())};
+    QStringList expected;
+    for (const QByteArray& part : made)
+        expected += looks(part);
+    print::PdfJoiner joiner;
+    for (const QByteArray& original : made) {
+        QByteArray part(original.constData(), original.size()); // a buffer of its own
+        ASSERT_TRUE(joiner.add(part));
+        part.fill('x');
+    }
+    EXPECT_EQ(looks(joiner.finish()), expected);
+    // The joiner starts afresh after its result.
+    EXPECT_TRUE(joiner.finish().isEmpty());
+    ASSERT_TRUE(joiner.add(made.at(1)));
+    EXPECT_EQ(looks(joiner.finish()), looks(made.at(1)));
+}
+
 TEST(PdfPages, APartThatIsNoPdfSpoilsTheJoin)
 {
     const QByteArray good = pages(1, 2, a4());
