@@ -7,6 +7,8 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <exception>
+#include <map>
+#include <utility>
 
 namespace print {
 
@@ -31,6 +33,9 @@ QByteArray OnExactPaper(const QByteArray& pdf, const QPageLayout& sheet, int mag
     try {
         const std::unique_ptr<QPDF> opened = qpdf_support::Open(pdf, "sheets");
         QPDF& document = *opened;
+        // The pages of one paper move alike: they share the two small streams that move
+        // them (a print of thousands of sheets holds two, not two a sheet).
+        std::map<QByteArray, std::pair<QPDFObjectHandle, QPDFObjectHandle>> moves;
         for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
             const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
             if (box.urx <= box.llx || box.ury <= box.lly)
@@ -45,8 +50,14 @@ QByteArray OnExactPaper(const QByteArray& pdf, const QPageLayout& sheet, int mag
                 const QByteArray factor = QByteArray::number(scale, 'f', 10);
                 const QByteArray move = "q " + factor + " 0 0 " + factor + ' ' + QByteArray::number(dx, 'f', 5) + ' '
                     + QByteArray::number(dy, 'f', 5) + " cm\n";
-                page.addPageContents(QPDFObjectHandle::newStream(&document, move.toStdString()), true);
-                page.addPageContents(QPDFObjectHandle::newStream(&document, "\nQ\n"), false);
+                auto shared = moves.find(move);
+                if (shared == moves.end())
+                    shared = moves
+                                 .emplace(move, std::make_pair(QPDFObjectHandle::newStream(&document, move.toStdString()),
+                                                               QPDFObjectHandle::newStream(&document, "\nQ\n")))
+                                 .first;
+                page.addPageContents(shared->second.first, true);
+                page.addPageContents(shared->second.second, false);
             }
             QPDFObjectHandle object = page.getObjectHandle();
             object.replaceKey("/MediaBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
