@@ -456,6 +456,7 @@ void peakOfPrint(benchmark::State& state, bool all, Print print)
 {
     TWydrukFORM& form = WydrukFORM();
     Peaks peaks;
+    double pdfMb = 0;
     for (auto _ : state) {
         form.SetHost(nullptr);
         form.Host();
@@ -470,11 +471,14 @@ void peakOfPrint(benchmark::State& state, bool all, Print print)
             return;
         }
         peaks = peaksSince(before);
+        pdfMb = double(form.LastPdf().size()) / (1024 * 1024);
         form.Preview()->close();
         state.SetIterationTime(((all ? peaks.programMb : 0) + peaks.engineMb) / 1e3);
     }
     state.counters["program MB"] = peaks.programMb;
     state.counters["engine MB"] = peaks.engineMb;
+    // What the preview holds in the end, for what the program's peak holds beyond it.
+    state.counters["PDF MB"] = pdfMb;
 }
 
 void BM_PrintPeak(benchmark::State& state)
