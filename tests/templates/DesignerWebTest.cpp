@@ -148,8 +148,9 @@ TEST_F(DesignerWeb, SelectMoveSizeAlignTypeAndWriteBack)
             {Qt::Key_E, "center"}, {Qt::Key_R, "right"}, {Qt::Key_L, "left"}, {Qt::Key_J, "justify"}};
         for (const auto& [key, align] : aligns) {
             QTest::keyClick(proxy(), key, Qt::ControlModifier);
+            const char* wanted = align; // a lambda of clang 14 cannot capture a structured binding
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return evaluate(QStringLiteral("itemv4.style.textAlign")).toString() == QLatin1String(align); },
+                [&] { return evaluate(QStringLiteral("itemv4.style.textAlign")).toString() == QLatin1String(wanted); },
                 kWaitMs))
                 << align;
         }

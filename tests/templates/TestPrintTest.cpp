@@ -5,9 +5,9 @@
 
 #include "platform/print/PdfPreview.h"
 #include "platform/web/FakePageHost.h"
-#include "support/PdfInMemory.h"
 #include "printing/QN_Wydruk.h"
 #include "support/PdfInMemory.h"
+#include "support/PdfPictures.h"
 #include "templates/QX_UstawieniaFormularzy.h"
 
 #include <QBuffer>
