@@ -121,6 +121,7 @@ TWydrukFORM& WydrukFORM()
 
 TWydrukFORM::TWydrukFORM()
     : partSize_(kDefaultPartSize)
+    , partTimeLimitMs_(kPdfTimeoutMs)
 {
     setObjectName(QStringLiteral("WydrukFORM"));
     readMargins();
@@ -336,7 +337,7 @@ QByteArray TWydrukFORM::makePdf(const QPageLayout& layout)
         if (self)
             self->buryRetired(host);
     });
-    const bool waited = answer->done || waitUntil(loop, kPdfTimeoutMs);
+    const bool waited = answer->done || waitUntil(loop, partTimeLimitMs_);
     answer->loop = nullptr;
     if (!answer->done) {
         retireHost();

@@ -99,6 +99,10 @@ public:
     // How many sheets (or report pieces) the engine gets in one part at most.
     int PartSize() const { return partSize_; }
     void SetPartSize(int size);
+    // The longest the engine may take over one part's PDF (milliseconds): a print has no
+    // limit as a whole, its parts each have this one.
+    int PartTimeLimit() const { return partTimeLimitMs_; }
+    void SetPartTimeLimit(int ms) { partTimeLimitMs_ = qMax(1, ms); }
     // Whether a PDF is being made (a second request waits its turn: it is refused).
     bool Busy() const { return busy_; }
     // The progress window of the print being made.
@@ -152,6 +156,7 @@ private:
     bool busy_ = false;
     printing::PrintProgress progress_;
     int partSize_;
+    int partTimeLimitMs_;
     // The part being made, for the message should it fail (empty: the print is one part).
     QString partShown_;
     // The bottom margin leaves room for the footer (0.30 inch up, about 4.5 mm high).

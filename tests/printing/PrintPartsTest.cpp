@@ -11,6 +11,7 @@
 #include "support/UiDoubles.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
@@ -219,6 +220,52 @@ TEST_F(PrintParts, APartThatFailsIsNamedInTheOneMessage)
         EXPECT_EQ(fake->printedLayouts().size(), c.failingPart) << c.name;
         EXPECT_TRUE(!form.Preview() || !form.Preview()->isVisible()) << c.name;
         EXPECT_FALSE(form.Progress().dialog()->isVisible()) << c.name;
+        EXPECT_FALSE(form.Busy()) << c.name;
+    }
+}
+
+// The time limit holds for each part, not for the print: parts that each come in time
+// make a print that may take many times the limit; a part that does not is given up,
+// named in the message.
+TEST_F(PrintParts, TheTimeLimitHoldsForEachPartNotForThePrint)
+{
+    constexpr int limitMs = 600;
+    const struct {
+        const char* name;
+        int slowPart; // 0: none
+        QString message;
+    } cases[] = {
+        {"every part in time", 0, QString()},
+        {"the third part too slow", 3,
+         QStringLiteral("Nie udało się przygotować wydruku: przekroczono czas oczekiwania.\r\n"
+                        "(część wydruku: arkusze 5–6 z 10)")},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        TWydrukFORM form;
+        form.SetPartSize(2);
+        form.SetPartTimeLimit(limitMs);
+        auto host = std::make_unique<web::FakePageHost>();
+        web::FakePageHost* fake = host.get();
+        fake->setPdf(a4Pages(2));
+        form.SetHost(std::move(host));
+        const auto beforePart = [&](int part) { fake->setPdfDelay(part == c.slowPart ? 3 * limitMs : limitMs / 3); };
+        QElapsedTimer timer;
+        timer.start();
+        const bool shown =
+            form.PrintSheets(10, labelledParts(QStringLiteral("Arkusz"), 10, beforePart, nullptr), true);
+        if (c.slowPart == 0) {
+            EXPECT_TRUE(shown) << c.name;
+            // Five parts of a third of the limit each: the print took longer than the limit.
+            EXPECT_GT(timer.elapsed(), limitMs) << c.name;
+            EXPECT_EQ(form.Preview()->pageCount(), 10) << c.name;
+            EXPECT_TRUE(messages.texts().isEmpty()) << c.name;
+            form.Preview()->close();
+        } else {
+            EXPECT_FALSE(shown) << c.name;
+            EXPECT_EQ(messages.texts(), QStringList{c.message}) << c.name;
+            EXPECT_TRUE(!form.Preview() || !form.Preview()->isVisible()) << c.name;
+        }
         EXPECT_FALSE(form.Busy()) << c.name;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTextDocumentFragment>
+#include <QTimer>
 
 namespace web {
 
@@ -78,7 +79,11 @@ bool FakePageHost::flush(int)
 void FakePageHost::printToPdf(const QPageLayout& layout, std::function<void(const QByteArray&)> done)
 {
     printed_.append(layout);
-    done(pdf_);
+    if (pdfDelayMs_ <= 0) {
+        done(pdf_);
+        return;
+    }
+    QTimer::singleShot(pdfDelayMs_, this, [done = std::move(done), pdf = pdf_] { done(pdf); });
 }
 
 void FakePageHost::printToPdfFile(const QString& filePath, const QPageLayout& layout)

@@ -35,6 +35,9 @@ public:
     void completeLoad(bool ok = true);
     void onFlush(std::function<void()> handler) { onFlush_ = std::move(handler); }
     void setPdf(const QByteArray& pdf) { pdf_ = pdf; }
+    // The PDF comes this many milliseconds after it was asked for, from the event loop
+    // (0: at once, within the request).
+    void setPdfDelay(int ms) { pdfDelayMs_ = ms; }
 
     // ---- What the program did
     QString loadedPage() const { return page_; }
@@ -76,6 +79,7 @@ private:
     int flushes_ = 0;
     std::function<void()> onFlush_;
     QByteArray pdf_;
+    int pdfDelayMs_ = 0;
     QList<QPageLayout> printed_;
 
     QList<PageElement> setUp_;
