@@ -218,7 +218,7 @@ QString ReportForPrinting(const QString& page, const QString& footer, double foo
     out.insert(close, end);
     out.insert(body + bodyTag.size(), start);
     if (continued)
-        out.insert(body + bodyTag.size() - 1, QStringLiteral(" style=\"margin-top: 0\""));
+        out.insert(body + bodyTag.size() - 1, QStringLiteral(" style=\"margin-top: 0;\""));
     return out;
 }
 
