@@ -85,6 +85,20 @@ void expectBreaksAfterAllButTheLast(const QList<Sheet>& sheets, const std::strin
             << where << ", sheet " << i + 1;
 }
 
+// Layout 1, the pupils chosen, sheets of A3 booklets or of A4, in certificate or page
+// order, pages from-to.
+PrintSettings orderSettings(QList<bool> selected, bool a3, bool byCertificate, int from, int to)
+{
+    PrintSettings s;
+    s.layoutIndex = 0;
+    s.selected = std::move(selected);
+    s.a3 = a3;
+    s.byCertificate = byCertificate;
+    s.from = from;
+    s.to = to;
+    return s;
+}
+
 struct OrderCase {
     const char* name;
     bool a3;
@@ -99,13 +113,7 @@ class PrintJobOrder : public PrintJobTest, public ::testing::WithParamInterface<
 TEST_P(PrintJobOrder, SheetsFollowPaperOrderAndRange)
 {
     const OrderCase& c = GetParam();
-    PrintSettings s;
-    s.layoutIndex = 0;
-    s.selected = {true, false, true};
-    s.a3 = c.a3;
-    s.byCertificate = c.byCertificate;
-    s.from = c.from;
-    s.to = c.to;
+    const PrintSettings s = orderSettings({true, false, true}, c.a3, c.byCertificate, c.from, c.to);
     const printing::PrintJobText job = printing::BuildPrintJobText(doc, s, renderer());
     ASSERT_TRUE(job.error.isEmpty()) << job.error.toStdString();
     EXPECT_TRUE(job.html.startsWith(printing::PrintHead().toUtf8()));
@@ -157,13 +165,7 @@ TEST_F(PrintJobTest, PartsHoldWholePupilsInCertificateOrder)
         {"one part", false, true, 1, 2, 100, {"a1 a2 b1 b2 c1 c2"}},
     };
     for (const auto& c : cases) {
-        PrintSettings s;
-        s.layoutIndex = 0;
-        s.selected = {true, true, true};
-        s.a3 = c.a3;
-        s.byCertificate = c.byCertificate;
-        s.from = c.from;
-        s.to = c.to;
+        const PrintSettings s = orderSettings({true, true, true}, c.a3, c.byCertificate, c.from, c.to);
         const printing::PrintJobSheets job(doc, s);
         QStringList parts;
         int sheets = 0;
