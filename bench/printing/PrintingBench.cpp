@@ -45,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPageLayout>
 #include <QPageSize>
@@ -69,7 +70,8 @@ namespace {
 
 constexpr int kPdfPupils = 40;
 
-// Starts a new peak of resident memory for the program and each engine process.
+// Starts a new peak of resident memory for the program and each engine process. A
+// process that ends meanwhile (the renderer of a page just dropped) has no peak to start.
 bool resetPeaks()
 {
     bool ok = true;
@@ -77,8 +79,10 @@ bool resetPeaks()
     for (const testing_support::EngineProcess& p : testing_support::engineProcesses())
         pids << p.pid;
     for (const int pid : pids) {
-        QFile clear(pid ? QStringLiteral("/proc/%1/clear_refs").arg(pid) : QStringLiteral("/proc/self/clear_refs"));
-        ok &= clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+        const QString proc = pid ? QStringLiteral("/proc/%1").arg(pid) : QStringLiteral("/proc/self");
+        QFile clear(proc + QStringLiteral("/clear_refs"));
+        const bool reset = clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && clear.write("5") == 1;
+        ok &= reset || (pid && !QFileInfo::exists(proc));
     }
     return ok;
 }
