@@ -352,7 +352,7 @@ TEST(XmlLimits, TextIsReadNoFurtherThanItIsWellFormed)
     const QByteArray crafted = attributes(300'000).replace("<XML", "<x");
     const Crafted cases[] = {
         {"a name the parser cannot read", [&] { return "<XML><a b$c=\"1\"/>" + crafted + "</XML>"; },
-            "Specification mandates value for attribute b"},
+            "mandates value for attribute b"},
         {"a character XML does not allow", [&] { return "<XML><!-- \x01 -->" + crafted + "</XML>"; },
             "invalid xmlChar value 1"},
         {"a processing instruction without a target", [&] { return "<XML><? " + crafted + "?></XML>"; },
