@@ -330,6 +330,25 @@ private:
         }
     }
 
+    // "<!--" at i_: the comment is passed over whole.
+    void comment()
+    {
+        i_ += 4;
+        skipPast("-->");
+    }
+
+    // "<?" at i_: the target of the instruction is a name (told at `where` should there
+    // be too many), the rest is passed over.
+    void processingInstruction(qsizetype where)
+    {
+        i_ += 2;
+        const View target = requiredName();
+        if (target.empty())
+            return;
+        named(target, where);
+        skipPast("?>");
+    }
+
     void markup()
     {
         const qsizetype start = i_;
@@ -341,16 +360,10 @@ private:
         if (c == '/') {
             endTag();
         } else if (c == '?') {
-            i_ += 2;
-            const View target = requiredName();
-            if (target.empty())
-                return;
-            named(target, start);
-            skipPast("?>");
+            processingInstruction(start);
         } else if (c == '!') {
             if (lookingAt("<!--")) {
-                i_ += 4;
-                skipPast("-->");
+                comment();
             } else if (lookingAt("<![CDATA[")) {
                 i_ += 9;
                 skipPast("]]>");
@@ -559,16 +572,9 @@ private:
             if (c == ']')
                 return;
             if (lookingAt("<!--")) {
-                i_ += 4;
-                skipPast("-->");
+                comment();
             } else if (lookingAt("<?")) {
-                i_ += 2;
-                const qsizetype where = i_;
-                const View target = requiredName();
-                if (target.empty())
-                    return;
-                named(target, where);
-                skipPast("?>");
+                processingInstruction(i_ + 2);
             } else if (c == '%') {
                 parameterReference();
             } else if (lookingAt("<!")) {
