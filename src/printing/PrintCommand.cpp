@@ -44,8 +44,6 @@ void sendReport(const QStringList& pieces, const QString& counted = QString())
 {
     if (sinks().report)
         sinks().report(pieces.join(ReportPageBreak()));
-    else if (pieces.size() == 1)
-        WydrukFORM().PrintTextAsHtml(pieces.first());
     else
         WydrukFORM().PrintTextAsHtml(pieces, counted);
 }

@@ -80,8 +80,7 @@ QList<int> PupilsOfLayout(const CertificateDocument& document, int layoutIndex)
 }
 
 PrintJobSheets::PrintJobSheets(const CertificateDocument& document, const PrintSettings& s)
-    : document_(document)
-    , settings_(s)
+    : settings_(s)
 {
     if (s.layoutIndex < 0 || !s.selected.contains(true))
         return;

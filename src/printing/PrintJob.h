@@ -74,7 +74,6 @@ private:
         int item;   // the pupil's position in the pupil list
         int number; // page (A4) or side (A3), from 1
     };
-    const CertificateDocument& document_;
     PrintSettings settings_;
     QList<int> pupils_;
     QList<Sheet> sheets_;
