@@ -228,6 +228,16 @@ private:
         return found;
     }
 
+    // requiredName(), counted among the text's names.
+    View requiredNamed()
+    {
+        const qsizetype where = i_;
+        const View found = requiredName();
+        if (!found.empty())
+            named(found, where);
+        return found;
+    }
+
     // Whether the text goes on from here; when not, the pass ran out.
     bool more()
     {
@@ -383,11 +393,9 @@ private:
     void endTag()
     {
         i_ += 2;
-        const qsizetype where = i_;
-        const View element = requiredName();
+        const View element = requiredNamed();
         if (element.empty())
             return;
-        named(element, where);
         if (!expect('>'))
             return;
         if (!scopes_.empty()) {
@@ -504,11 +512,9 @@ private:
     {
         i_ += 9; // "<!DOCTYPE", a blank after it or not (the parser does not insist)
         skipSpaces();
-        const qsizetype where = i_;
-        const View root = requiredName();
+        const View root = requiredNamed();
         if (root.empty())
             return;
-        named(root, where);
         skipSpaces();
         if (!externalId(false))
             return;
@@ -687,11 +693,9 @@ private:
     void otherDeclaration(qsizetype start, bool notation)
     {
         counted(start);
-        const qsizetype where = i_;
-        const View declaredName = requiredName();
+        const View declaredName = requiredNamed();
         if (declaredName.empty())
             return;
-        named(declaredName, where);
         skipSpaces();
         if (notation && !externalId(true))
             return;
@@ -721,11 +725,10 @@ private:
                 return;
             }
         }
-        const qsizetype where = i_;
-        const View entityName = requiredName();
+        const qsizetype where = i_; // for the reason, should the value hold markup
+        const View entityName = requiredNamed();
         if (entityName.empty())
             return;
-        named(entityName, where);
         skipSpaces();
         if (i_ < n_ && (at(i_) == '"' || at(i_) == '\'')) {
             View value;
@@ -793,11 +796,9 @@ private:
 
     void attributeList(qsizetype start)
     {
-        const qsizetype where = i_;
-        const View element = requiredName();
+        const View element = requiredNamed();
         if (element.empty())
             return;
-        named(element, where);
         Token kind;
         View text;
         View attr;
