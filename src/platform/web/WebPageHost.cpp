@@ -440,19 +440,24 @@ bool WebPageHost::flush(int timeoutMs)
     const quint64 serial = serial_;
     QEventLoop loop;
     bool answered = false;
-    int token = 0;
+    // Any answer to this flush's requests will do: each is the whole page after the
+    // writes made before the flush.
+    const int firstToken = flushToken_ + 1;
     QElapsedTimer sinceFirstAnswer;
-    QTimer retry;
-    retry.setSingleShot(true);
+    QTimer again;
+    again.setSingleShot(true);
     auto ask = [&] {
         PageOp op;
         op.kind = PageOp::Kind::Flush;
-        op.token = token = ++flushToken_;
+        op.token = ++flushToken_;
         post(op);
+        // A request or its answer that does not come costs a second request, not the
+        // whole wait.
+        again.start(AskAgainMs);
     };
-    connect(&retry, &QTimer::timeout, &loop, ask);
-    connect(this, &WebPageHost::flushAnswered, &loop, [&](int answeredToken, qint64 pageKeys) {
-        if (answeredToken != token)
+    connect(&again, &QTimer::timeout, &loop, ask);
+    connect(this, &WebPageHost::flushAnswered, &loop, [&](int token, qint64 pageKeys) {
+        if (token < firstToken)
             return;
         if (pageKeys >= keysSent_) {
             answered = true;
@@ -470,7 +475,7 @@ bool WebPageHost::flush(int timeoutMs)
             loop.quit();
             return;
         }
-        retry.start(5);
+        again.start(5);
     });
     connect(this, &WebPageHost::pageLost, &loop, &QEventLoop::quit);
     QTimer timeout;
@@ -592,7 +597,9 @@ bool WebPageHost::eventFilter(QObject* watched, QEvent* event)
             keyInView_ = event;
     } else if (isKey) {
         keyInView_ = event;
-        if (type != QEvent::ShortcutOverride)
+        // Counted as the page counts them: the engine passes on every press, and the
+        // releases but those of a held key's repeats, which it leaves out.
+        if (type == QEvent::KeyPress || (type == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()))
             ++keysSent_;
     }
     return PageHost::eventFilter(watched, event);

@@ -32,6 +32,8 @@ public:
     // How long a flush waits beyond the page's answer for keys typed before it that have
     // not reached the page yet.
     static constexpr int KeyCatchUpMs = 2000;
+    // How long a flush waits for the page's answer before it asks again.
+    static constexpr int AskAgainMs = 400;
 
     // The view is made with viewParent as its parent; the caller may put it into a
     // layout. The host deletes the view when it goes first.
@@ -92,7 +94,7 @@ private:
     QTimer readyTimer_;
     int flushToken_ = 0;
     int flushDepth_ = 0;       // flushes waiting for the page
-    qint64 keysSent_ = 0;      // key presses and releases passed on to the page
+    qint64 keysSent_ = 0;      // key presses and releases passed on to the page, as it counts them
     QList<QUrl> blocked_;
     // Keys the page left unhandled come back from the engine to the view's parent, from
     // inside the engine's own work, where no page can answer. They are taken from there

@@ -198,6 +198,38 @@ TEST_F(WebPage, FlushRightAfterTypingKeepsTheLastKeystroke)
     EXPECT_EQ(host().bodyAttribute("edited"), "itemv4");
 }
 
+// A flush whose request, or whose answer, does not reach the other side asks again: the
+// wait is a second request, not the whole time a flush may take.
+TEST_F(WebPage, AFlushWhoseRequestOrAnswerIsLostAsksAgain)
+{
+    struct Case {
+        const char* what;
+        const char* script; // makes the page lose the next one
+    };
+    const Case cases[] = {
+        {"the request",
+         "(function(){var t=qt.webChannelTransport, take=t.onmessage;"
+         "t.onmessage=function(m){if(String(m.data).indexOf('\"flush\"')>=0){t.onmessage=take;return;}take(m);};"
+         "return 1;})()"},
+        {"the answer",
+         "(function(){var t=qt.webChannelTransport, send=t.send;"
+         "t.send=function(m){if(String(m).indexOf('\"full\":true')>=0){t.send=send;return;}send.call(t,m);};"
+         "return 1;})()"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadFields();
+        enter("itemv4", 10, 40);
+        type(QStringLiteral("ab"));
+        ASSERT_EQ(evaluate(QString::fromLatin1(c.script)).toInt(), 1);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(host().flush());
+        EXPECT_LT(clock.elapsed(), PageHost::DefaultFlushTimeoutMs / 4);
+        EXPECT_EQ(host().innerText("itemv4"), QStringLiteral("ab"));
+    }
+}
+
 TEST_F(WebPage, MultiLineValueKeepsItsLinesWithCrLf)
 {
     loadFields();
