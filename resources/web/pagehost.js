@@ -132,6 +132,69 @@
         host.event(message, state(false, message.target ? [message.target] : []));
     }
 
+    // The user's caret and selection in an element, as positions in its text, while he is
+    // typing in it; null otherwise. A write of the program replaces the element's content,
+    // after which the engine would put the caret at its start: the positions take the
+    // caret and the selection back to where the user had them. A line break counts as one
+    // character and a line feed in the markup (which the page shows as nothing) as none,
+    // so a position means the same before and after the program writes its own markup.
+    function visibleLength(node) {
+        if (node.nodeType === 3)
+            return node.data.replace(/\n/g, '').length;
+        if (node.nodeName === 'BR')
+            return 1;
+        var length = 0;
+        for (var child = node.firstChild; child; child = child.nextSibling)
+            length += visibleLength(child);
+        return length;
+    }
+
+    function positionOf(element, node, offset) {
+        var before = document.createRange();
+        before.setStart(element, 0);
+        before.setEnd(node, offset);
+        return visibleLength(before.cloneContents());
+    }
+
+    function pointAt(element, position) {
+        var walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT);
+        for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+            if (node.nodeType === 3) {
+                for (var i = 0; i < node.data.length; ++i) {
+                    if (node.data[i] === '\n')
+                        continue;
+                    if (position === 0)
+                        return { node: node, offset: i };
+                    --position;
+                }
+                if (position === 0)
+                    return { node: node, offset: node.data.length };
+            } else if (node.nodeName === 'BR') {
+                if (position === 0)
+                    return { node: node.parentNode, offset: Array.prototype.indexOf.call(node.parentNode.childNodes, node) };
+                --position;
+            }
+        }
+        return { node: element, offset: element.childNodes.length };
+    }
+
+    function caretIn(element) {
+        var selection = window.getSelection();
+        var active = document.activeElement;
+        if (!selection || !selection.rangeCount || !active || !(element === active || element.contains(active)))
+            return null;
+        if (!element.contains(selection.anchorNode) || !element.contains(selection.focusNode))
+            return null;
+        return { anchor: positionOf(element, selection.anchorNode, selection.anchorOffset),
+                 focus: positionOf(element, selection.focusNode, selection.focusOffset) };
+    }
+
+    function restoreCaret(element, caret) {
+        var anchor = pointAt(element, caret.anchor);
+        var focus = pointAt(element, caret.focus);
+        window.getSelection().setBaseAndExtent(anchor.node, anchor.offset, focus.node, focus.offset);
+    }
+
     function perform(ops) {
         var flushToken = 0;
         for (var i = 0; i < ops.length; ++i) {
@@ -145,7 +208,14 @@
                     break;
                 case 'html':
                     if (element) {
-                        element.innerHTML = op.value;
+                        // Markup the element already has is not written again: the user
+                        // may be typing in it.
+                        if (element.innerHTML !== op.value) {
+                            var caret = caretIn(element);
+                            element.innerHTML = op.value;
+                            if (caret)
+                                restoreCaret(element, caret);
+                        }
                         if (op.cls !== undefined)
                             element.className = op.cls;
                         touched[op.id] = true;
@@ -153,7 +223,12 @@
                     break;
                 case 'text':
                     if (element) {
-                        element.innerText = op.value;
+                        if (element.innerText !== op.value) {
+                            var kept = caretIn(element);
+                            element.innerText = op.value;
+                            if (kept)
+                                restoreCaret(element, kept);
+                        }
                         touched[op.id] = true;
                     }
                     break;

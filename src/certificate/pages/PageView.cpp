@@ -81,10 +81,9 @@ struct PageViewPane::PageTab {
     // check waits until he leaves it, and the page naming it entered again when the focus
     // comes back is no new entry.
     QString awayField;
-    // The field whose check's message the user answered last, and its edit count then:
-    // until he changes it or enters another field, the check is not shown again.
-    QString answeredField;
-    int answeredEdits = 0;
+    // The fields whose check's message the user answered, each with its edit count then:
+    // until he changes the field, leaving it does not show the message again.
+    QHash<QString, int> answeredEdits;
     // The user's edit count of each field when it was last stored (or the page built):
     // a field whose count has not moved was not changed by the user.
     QHash<QString, int> storedEdits;
@@ -245,10 +244,8 @@ web::PageHost* PageViewPane::ensureHost(int tag)
     // widget or window).
     connect(host, &web::PageHost::bodyAttributeChanged, this, [this, tag](const QString& name, const QString& value) {
         PageTab* t = tab(tag);
-        if (name == kEdited && !value.isEmpty() && value != t->awayField) {
+        if (name == kEdited && !value.isEmpty() && value != t->awayField)
             t->awayField.clear();
-            t->answeredField.clear();
-        }
         if (name != kChanged || value.isEmpty())
             return;
         const QWidget* view = t->host->view();
@@ -328,7 +325,7 @@ void PageViewPane::BuildPageHtml(int page)
     options.pictureFolders = {Folders().GalleryFolder};
     t->storedEdits.clear();
     t->awayField.clear();
-    t->answeredField.clear();
+    t->answeredEdits.clear();
     t->hasPage = true;
     host->load(text, options);
     CloseWait();
@@ -544,7 +541,7 @@ void PageViewPane::commitValue(int tag, int k, const QString& id, bool onlyUserC
     // value (its markup, entities, line ends) is not a change.
     const int edits = element->userEdits;
     const bool changedByUser = edits != t.storedEdits.value(id, 0);
-    if (!changedByUser && (onlyUserChanged || (id == t.answeredField && edits == t.answeredEdits)))
+    if (!changedByUser && (onlyUserChanged || t.answeredEdits.value(id, -1) == edits))
         return;
     QString value = storedValue;
     if (changedByUser)
@@ -558,10 +555,10 @@ void PageViewPane::commitValue(int tag, int k, const QString& id, bool onlyUserC
     }
     bool passed = true;
     const bool normalised = window_.CheckFieldValue(type, value, storedValue, &passed);
-    if (!passed) {
-        t.answeredField = id;
-        t.answeredEdits = edits;
-    }
+    if (passed)
+        t.answeredEdits.remove(id);
+    else
+        t.answeredEdits.insert(id, edits);
     if (!changedByUser)
         return;
     t.storedEdits.insert(id, edits);

@@ -365,12 +365,21 @@ TEST_F(PageViewFake, LeftFieldIsCommittedOnceWhicheverRoadComesFirst)
     EXPECT_TRUE(w->SaveDocument());
     EXPECT_EQ(messages.count(kBadDayMonth), 1);
     EXPECT_EQ(host->bodyAttribute("changed"), "");
-    // Passed through once more: checked again, as every field left is, but not stored.
+    // Passed through once more, also after another field: the user answered this value's
+    // check, and nothing is stored.
+    enter(*host, 0);
+    leave(*host, 0);
     enter(*host, 4);
     leave(*host, 4);
-    EXPECT_EQ(messages.count(kBadDayMonth), 2);
+    EXPECT_EQ(messages.count(kBadDayMonth), 1);
     EXPECT_FALSE(w->FModified());
     EXPECT_EQ(stored(w, 0, 0, 4), "5 marcc");
+    // Changed, it is checked again.
+    enter(*host, 4);
+    host->pageTypes("itemv5", "6 marcc");
+    leave(*host, 4);
+    EXPECT_EQ(messages.count(kBadDayMonth), 2);
+    EXPECT_EQ(stored(w, 0, 0, 4), "6 marcc");
 }
 
 TEST_F(PageViewFake, OneFieldTypedAndLeftIsStoredAsItsTypeWantsAndShownSo)

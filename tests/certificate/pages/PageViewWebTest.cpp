@@ -519,6 +519,9 @@ TEST_F(PageViewWeb, CommandGivenWhileAFieldsCheckIsDueRunsOnceAfterTheMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A page of its own: no check of it answered yet.
+        PageViewsOf(*w)->RefreshPageView();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host_->isComplete(); }, kWaitMs));
         // Tab from the name into the empty PESEL: its check is due when it is left.
         mainWindow_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow_));
@@ -548,4 +551,256 @@ TEST_F(PageViewWeb, CommandGivenWhileAFieldsCheckIsDueRunsOnceAfterTheMessage)
         EXPECT_EQ(dialogs.ran(), ran);
         EXPECT_EQ(QFileInfo(w->FFileName).lastModified(), saved);
     }
+}
+
+// The field being typed into keeps its caret and its selection through a save: the commit
+// writes the value back where the pupil's other fields of its kind stand, and what the user
+// types next still goes where he left off. Also after a check's message answered on the way.
+TEST_F(PageViewWeb, ASaveLeavesTheCaretAndSelectionOfTheFieldBeingTypedInWhereTheyWere)
+{
+    // 0 name, 1 PESEL, 2 remarks in lines, 3 place of birth, 4 class-wide text, 6 a text.
+    TCrtvFORM* w = openPageInMainWindow({10, 70, 1, 14, 2, 1, 1});
+    ASSERT_TRUE(w);
+    w->FFileName = path(QStringLiteral("klasa.crtv"));
+    MessageRecorder messages;
+    const auto save = [&] {
+        QTest::keyClick(proxy(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->FModified(); }, kWaitMs));
+        // The save's wait window may have taken the activation away.
+        mainWindow_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow_));
+    };
+    struct Case {
+        const char* what;
+        int k;
+        QString before;   // typed over the whole field, then saved
+        int selectBack;   // characters selected backwards from the end before the save
+        QString after;    // typed after the save
+        QString stored;
+        QStringList messages; // shown by the two saves
+    };
+    const Case cases[] = {
+        {"PESEL", 1, QStringLiteral("14220277724"), 0, QStringLiteral("Zyx"), QStringLiteral("14220277724Zyx"),
+         {kBadPesel}},
+        {"PESEL, its last digits selected", 1, QStringLiteral("44051401359"), 3, QStringLiteral("000"),
+         QStringLiteral("44051401000"), {kBadPesel}},
+        {"PESEL, its check answered", 1, QStringLiteral("1422027772"), 0, QStringLiteral("4"),
+         QStringLiteral("14220277724"), {kBadPesel}},
+        {"name", 0, QStringLiteral("Ewa Nowak"), 0, QStringLiteral("-Lis"), QStringLiteral("Ewa Nowak-Lis"), {}},
+        {"place of birth", 3, QStringLiteral("Gnieźnie"), 0, QStringLiteral(" Pięknym"),
+         QStringLiteral("Gnieźnie Pięknym"), {}},
+        {"class-wide", 4, QStringLiteral("2023/2024"), 0, QStringLiteral("r."), QStringLiteral("2023/2024r."), {}},
+        {"lines, short words bound", 2, QStringLiteral("Ala w domu"), 0, QStringLiteral(" i kot"),
+         QStringLiteral("<p>Ala w&nbsp;domu i&nbsp;kot</p>"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        enter(c.k);
+        selectAll();
+        type(c.before);
+        for (int i = 0; i < c.selectBack; ++i)
+            QTest::keyClick(proxy(), Qt::Key_Left, Qt::ShiftModifier);
+        save();
+        // What the commit wrote has reached the page.
+        ASSERT_TRUE(host_->flush());
+        type(c.after);
+        save();
+        EXPECT_EQ(stored(w, 0, c.k), c.stored);
+        EXPECT_EQ(messages.texts(), c.messages);
+        enter(6); // the next case starts in a field of its own
+    }
+    CertificateDocument reread;
+    ASSERT_EQ(LoadCertificateFile(reread, w->FFileName).outcome, OpenOutcome::Opened);
+    EXPECT_EQ(reread.GetFieldValue(0, 10), QStringLiteral("Ewa Nowak-Lis"));
+    EXPECT_EQ(reread.GetFieldValue(0, 70), QStringLiteral("14220277724"));
+    EXPECT_EQ(reread.GetFieldValue(0, 14), QStringLiteral("Gnieźnie Pięknym"));
+}
+
+namespace {
+
+// The real message box, answered with real keys through the window system as a user's
+// keyboard gives them: the key goes down on the box, which closes at once; the window
+// manager gives the program's window back the focus, and the key comes up there.
+class EnterOnTheRealBox : public MessageRecorder {
+public:
+    explicit EnterOnTheRealBox(QWidget* below) : below_(below) {}
+
+    ui::Button show(QWidget* parent, const ui::MessageRequest& request) override
+    {
+        MessageRecorder::show(parent, request);
+        QTimer::singleShot(800, [this] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_TRUE(box);
+            pressed_.start();
+            QTest::keyPress(box->windowHandle(), Qt::Key_Return);
+            below_->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(below_));
+            QTest::keyRelease(below_->windowHandle(), Qt::Key_Return);
+        });
+        ui::installMessages(nullptr);
+        const ui::Button b = ui::messages().show(parent, request);
+        ui::installMessages(this);
+        return b;
+    }
+
+    // Since the box was answered.
+    qint64 elapsed() const { return pressed_.elapsed(); }
+
+private:
+    QWidget* below_;
+    QElapsedTimer pressed_;
+};
+
+} // namespace
+
+// A check's message answered with Enter: the key comes up on the page, which must not cost
+// a wait for the page, nor bring the message back.
+TEST_F(PageViewWeb, AMessageAnsweredWithEnterGivesTheProgramBackAtOnceAndOnce)
+{
+    // 0 name, 1 PESEL (empty).
+    TCrtvFORM* w = openPageInMainWindow({10, 70, 1, 14, 2, 1, 1});
+    ASSERT_TRUE(w);
+    w->FFileName = path(QStringLiteral("klasa.crtv"));
+    EnterOnTheRealBox messages(mainWindow_);
+    enter(1);
+    QTest::qWait(1000);
+    QTest::keyClick(proxy(), Qt::Key_S, Qt::ControlModifier);
+    // The program takes input again: a short wait of the user's is not made longer.
+    QTest::qWait(300);
+    EXPECT_LT(messages.elapsed(), 1500);
+    // Nor does the message come back by itself.
+    QTest::qWait(1000);
+    EXPECT_EQ(messages.texts(), QStringList{kBadPesel});
+}
+
+namespace {
+
+// What the program writes to its log while a scope lasts.
+class LogWatch {
+public:
+    LogWatch() { previous_ = qInstallMessageHandler(&LogWatch::take); }
+    ~LogWatch() { qInstallMessageHandler(previous_); }
+    static QStringList& lines()
+    {
+        static QStringList all;
+        return all;
+    }
+
+private:
+    static void take(QtMsgType, const QMessageLogContext&, const QString& text) { lines().append(text); }
+    QtMessageHandler previous_ = nullptr;
+};
+
+// A key held down: the keyboard repeats it, each repeat coming up and going down again
+// as the window system gives it.
+void holdKey(QWidget* target, Qt::Key key, const QString& text, int repeats)
+{
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < repeats; ++i) {
+        QTest::qWait(30);
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+}
+
+} // namespace
+
+// A key held down reaches the page once for each of its repeats; the save or the change of
+// field right after waits for none of the repeats' releases, which the page never gets.
+TEST_F(PageViewWeb, AHeldKeyDelaysNeitherTheNextSaveNorTheNextField)
+{
+    TCrtvFORM* w = openPageInMainWindow({10, 70, 1, 14, 2, 1, 1});
+    ASSERT_TRUE(w);
+    w->FFileName = path(QStringLiteral("klasa.crtv"));
+    const MessageRecorder messages;
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        QString text;
+        std::function<void()> then;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"a letter, then Ctrl+S", Qt::Key_A, QStringLiteral("a"),
+         [&] { QTest::keyClick(proxy(), Qt::Key_S, Qt::ControlModifier); }, QStringLiteral("Ala") + QString(21, u'a')},
+        {"Backspace, then a click into another field", Qt::Key_Backspace, QStringLiteral("\b"), [&] { enter(6); },
+         QStringLiteral("Ala")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enter(3);
+        selectAll();
+        // The press and its 20 repeats type or delete 21 letters.
+        type(c.key == Qt::Key_A ? QStringLiteral("Ala") : QStringLiteral("Ala") + QString(21, u'a'));
+        holdKey(proxy(), c.key, c.text, 20);
+        LogWatch log;
+        QElapsedTimer clock;
+        clock.start();
+        c.then();
+        EXPECT_LT(clock.elapsed(), web::WebPageHost::KeyCatchUpMs / 2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stored(w, 0, 3) == c.stored; }, kWaitMs)) << stored(w, 0, 3).toStdString();
+        EXPECT_TRUE(LogWatch::lines().filter(QStringLiteral("keys lost")).isEmpty()) << LogWatch::lines().join('\n').toStdString();
+        LogWatch::lines().clear();
+        mainWindow_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow_));
+    }
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// Keys as a keyboard gives them: to the window that has the focus, whichever it is.
+void typeAtFocus(const QString& text)
+{
+    for (const QChar c : text) {
+        const Qt::Key key = c.unicode() < 128 && c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode())
+                            : c == u' '                              ? Qt::Key_Space
+                                                                     : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, static_cast<QWindow*>(nullptr), key, QString(c), Qt::NoModifier);
+    }
+}
+
+// A check answered once is not shown again while its field stays as it was: leaving the
+// field for another one and typing there at once goes into that field, not into the same
+// message shown again. Changed, the field is checked again.
+TEST_F(PageViewWeb, ACheckAnsweredIsNotShownAgainUntilItsFieldChanges)
+{
+    // 1 PESEL, 3 place of birth.
+    TCrtvFORM* w = openPageInMainWindow({10, 70, 1, 14, 2, 1, 1});
+    ASSERT_TRUE(w);
+    w->FFileName = path(QStringLiteral("klasa.crtv"));
+    EnterOnTheRealBox messages(mainWindow_);
+    enter(1);
+    selectAll();
+    type(QStringLiteral("1234"));
+    QTest::keyClick(proxy(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(messages.texts(), QStringList{kBadPesel});
+    // The save's wait window may have taken the activation away.
+    mainWindow_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow_));
+
+    // A click into the place of birth, and at once Ctrl+A and the place.
+    const QVariantList box = evaluate("(function(){var r=itemv4.getBoundingClientRect();"
+                                      "return [r.left+r.width-5, r.top+5];})()")
+                                 .toList();
+    ASSERT_EQ(box.size(), 2);
+    QTest::mouseClick(proxy(), Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
+    QTest::keyClick(static_cast<QWindow*>(nullptr), Qt::Key_A, Qt::ControlModifier);
+    typeAtFocus(QStringLiteral("Gniezno Piękne"));
+    QTest::qWait(300);
+    EXPECT_EQ(messages.texts(), QStringList{kBadPesel});
+    enter(6);
+    ASSERT_TRUE(waitStored(w, 0, 3, QStringLiteral("Gniezno Piękne"))) << stored(w, 0, 3).toStdString();
+    EXPECT_EQ(stored(w, 0, 1), QStringLiteral("1234"));
+
+    // Changed, the PESEL is checked again when it is left.
+    enter(1);
+    type(QStringLiteral("5"));
+    enter(6);
+    ASSERT_TRUE(waitStored(w, 0, 1, QStringLiteral("12345")));
+    EXPECT_EQ(messages.texts(), (QStringList{kBadPesel, kBadPesel}));
 }
