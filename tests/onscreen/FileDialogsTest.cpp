@@ -18,6 +18,7 @@
 #include <QPrintDialog>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
@@ -113,6 +114,48 @@ TEST_F(FileDialogsOnScreen, DetailColumnsLieWithinTheListAndShowTheirTextsWhole)
         EXPECT_TRUE(area.contains(seen.frame)) << row.what;
         EXPECT_TRUE(seen.unreadable.isEmpty()) << row.what << ": " << seen.unreadable.join('|').toStdString();
     }
+}
+
+// A dialog opened from a window at the screen's right edge opens beside that edge; widened
+// for its columns once its folder is read, it is moved back: it stays wholly on the screen.
+TEST_F(FileDialogsOnScreen, ADialogWidenedNearTheRightEdgeStaysOnTheScreen)
+{
+    const QRect area = screenArea();
+    QWidget owner;
+    owner.resize(240, 300);
+    owner.show();
+    owner.move(area.right() + 1 - owner.frameGeometry().width(), area.top() + 100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    // Where the dialog stood as it was shown, before its folder was read.
+    struct FirstShown : QObject {
+        QRect frame;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (auto* d = qobject_cast<QFileDialog*>(o); d && e->type() == QEvent::ShowToParent && frame.isNull())
+                frame = outerFrame(*d);
+            return false;
+        }
+    } first;
+    qApp->installEventFilter(&first);
+    DetailList seen;
+    whenShown<QFileDialog>([&](QFileDialog& d) {
+        d.setViewMode(QFileDialog::Detail);
+        seen = readDetailList(d, folder.path(), 4);
+        d.reject();
+    });
+    ui::FileDialogRequest request;
+    request.directory = folder.path();
+    request.filter = QStringLiteral("Wszystkie pliki (*)");
+    EXPECT_TRUE(ui::fileDialogs().openFile(&owner, request).isEmpty());
+    qApp->removeEventFilter(&first);
+    const QRect opened = first.frame;
+    ASSERT_TRUE(seen.loaded);
+    // It opened at the edge and was widened there.
+    EXPECT_GE(opened.right(), area.right() - 10) << opened.right();
+    EXPECT_GT(seen.frame.width(), opened.width());
+    EXPECT_TRUE(area.contains(seen.frame)) << seen.frame.left() << "+" << seen.frame.width() << " on a screen "
+                                           << area.width() << " wide";
+    EXPECT_TRUE(seen.unreadable.isEmpty()) << seen.unreadable.join('|').toStdString();
 }
 
 // The printer dialog's "print to file" asks for the file in a file dialog of the same kind:

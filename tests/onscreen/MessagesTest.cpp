@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <climits>
 #include <gtest/gtest.h>
 
 using namespace onscreen;
@@ -55,6 +56,29 @@ QString oneLinePerPupil(int pupils)
     return text;
 }
 
+// A message of so many short lines.
+QString lines(int count)
+{
+    QStringList all;
+    for (int i = 1; i <= count; ++i)
+        all << QStringLiteral("Uczeń Numer%1: brak miejsca urodzenia;").arg(i);
+    return all.join(QLatin1String("\r\n"));
+}
+
+// The fewest lines that make a text taller than the room the box leaves it on the screen,
+// half the screen's height, as the box's label measures them.
+int linesPastTheRoom(const QRect& area)
+{
+    const QFontMetrics metrics(QApplication::font("QLabel"));
+    int count = 1;
+    while (metrics.boundingRect(QRect(0, 0, 640, INT_MAX), int(Qt::AlignLeft | Qt::TextWordWrap),
+                                lines(count).replace(QLatin1String("\r\n"), QLatin1String("\n")))
+               .height()
+           <= area.height() / 2)
+        ++count;
+    return count;
+}
+
 TEST(MessagesOnScreen, AMessageOfAnyLengthFitsTheScreenWithItsButtons)
 {
     const QRect area = screenArea();
@@ -69,6 +93,15 @@ TEST(MessagesOnScreen, AMessageOfAnyLengthFitsTheScreenWithItsButtons)
         {"2000 pupils, a question", oneLinePerPupil(2000), ui::Yes | ui::No | ui::Cancel, true},
         {"one paragraph of 40 000 characters",
          QStringLiteral("Opis błędu w pliku SOU: ").repeated(1600) + QStringLiteral("koniec."), ui::Ok, true},
+        // Texts far past their room yet shorter than the screen: shown as they are, with
+        // the buttons below them, the box would reach past the screen's bottom.
+        {"50 lines", lines(50), ui::Ok, true},
+        {"51 lines", lines(51), ui::Ok, true},
+        {"52 lines", lines(52), ui::Yes | ui::No, true},
+        {"53 lines", lines(53), ui::Ok, true},
+        {"54 lines", lines(54), ui::Ok, true},
+        {"a line past the room", lines(linesPastTheRoom(area)), ui::Ok, true},
+        {"as tall as the room", lines(linesPastTheRoom(area) - 1), ui::Ok, false},
     };
     for (const auto& row : rows) {
         ShownBox seen;

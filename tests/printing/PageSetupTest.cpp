@@ -135,6 +135,36 @@ TEST_F(PageSetupTest, MarginsThatLeaveAReportTooLittleRoomAreRefusedAndTheDialog
     form.Preview()->close();
 }
 
+// The page setup of a certificates' preview shown after a report's sets the margins of
+// reports for later and nothing more: the certificates stay in the preview as they were,
+// and the report shown before does not come back.
+TEST_F(PageSetupTest, PageSetupInACertificatePreviewAfterAReportKeepsTheCertificates)
+{
+    ModalScript dialogs;
+    TWydrukFORM form;
+    ASSERT_TRUE(form.PrintTextAsHtml(QStringLiteral("<P>Raport klasy 3a</P>"))) << messages.texts().join('|').toStdString();
+    const QString sheets = QStringLiteral(
+        "<html><body>"
+        "<DIV STYLE=\"page-break-after: always; position: relative; width:210mm; height:292mm\"><p>Świadectwo Ali</p></DIV>"
+        "<DIV STYLE=\"position: relative; width:210mm; height:292mm\"><p>Świadectwo Bartka</p></DIV>"
+        "</body></html>");
+    ASSERT_TRUE(form.PrintHtml(sheets, true)) << messages.texts().join('|').toStdString();
+    const QByteArray certificates = form.LastPdf();
+    dialogs.then([](QDialog& d) { typeAndConfirm(d, QMarginsF(20, 10, 10, 15)); });
+    form.Preview()->pageSetupButton()->click();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(form.ReportMargins(), QMarginsF(20, 10, 10, 15));
+    EXPECT_EQ(form.LastPdf(), certificates);
+    EXPECT_EQ(form.Preview()->pdf(), certificates);
+    EXPECT_TRUE(form.Preview()->isVisible());
+    PdfInMemory shown(form.Preview()->pdf());
+    ASSERT_EQ(shown.doc.pageCount(), 2);
+    EXPECT_EQ(shown.doc.getAllText(0).text().simplified(), QStringLiteral("Świadectwo Ali"));
+    EXPECT_EQ(shown.doc.getAllText(1).text().simplified(), QStringLiteral("Świadectwo Bartka"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    form.Preview()->close();
+}
+
 // Margins kept in Ustawienia.ini that leave a report too little room are not taken: the
 // page setup starts from its defaults; margins that leave the room are taken as kept.
 TEST_F(PageSetupTest, StoredMarginsThatLeaveTooLittleRoomAreNotTaken)

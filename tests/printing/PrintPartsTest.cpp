@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -222,6 +223,43 @@ TEST_F(PrintParts, APartThatFailsIsNamedInTheOneMessage)
         EXPECT_FALSE(form.Progress().dialog()->isVisible()) << c.name;
         EXPECT_FALSE(form.Busy()) << c.name;
     }
+}
+
+// The bar as the engine gets each part: while parts are still to come it stands at the
+// sheets made; on the last part, with every sheet counted, the engine's own work is all
+// that is left, and the bar shows it at work (the busy bar), not full and standing still.
+TEST_F(PrintParts, WhileTheEngineLaysOutTheLastPartTheBarShowsItAtWork)
+{
+    TWydrukFORM form;
+    form.SetPartSize(2);
+    auto host = std::make_unique<web::FakePageHost>();
+    host->setPdf(a4Pages(2));
+    host->setPdfDelay(50); // the engine takes its time, as the real one does
+    form.SetHost(std::move(host));
+    QProgressDialog& dialog = *form.Progress().dialog();
+    auto* bar = dialog.findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    // The bar each time the engine has a part: "minimum-maximum value", and whether the
+    // window shows it.
+    QStringList seen;
+    bool engine = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &form, [&] {
+        const bool now = form.Progress().stage() == printing::PrintProgress::Stage::Engine;
+        if (now && !engine)
+            seen << QStringLiteral("%1-%2 %3%4")
+                        .arg(bar->minimum())
+                        .arg(bar->maximum())
+                        .arg(bar->value())
+                        .arg(bar->isVisible() ? QString() : QStringLiteral(" hidden"));
+        engine = now;
+    });
+    watch.start(0);
+    ASSERT_TRUE(form.PrintSheets(5, labelledParts(QStringLiteral("Arkusz"), 5, {}, nullptr), true))
+        << messages.texts().join('|').toStdString();
+    watch.stop();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("0-5 2"), QStringLiteral("0-5 4"), QStringLiteral("0-0 0")}));
+    form.Preview()->close();
 }
 
 // The time limit holds for each part, not for the print: parts that each come in time

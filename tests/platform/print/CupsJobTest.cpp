@@ -11,12 +11,15 @@
 #include <QPdfDocument>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QPdfWriter>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QToolButton>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -448,6 +451,46 @@ TEST_F(CupsJobTest, TheDialogsSidesAndPageSetReachAQueueThatPrintsBothSides)
         EXPECT_EQ(textsOf(f.readAll()), row.printed);
     }
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A file chosen with "..." while a printer is selected is the output: the dialog turns to
+// its file entry showing that file, and the pages are written there, nothing is sent.
+TEST_F(CupsJobTest, AFileChosenWithTheBrowseButtonWhileAPrinterIsSelectedIsTheOutput)
+{
+    const QString out = cups.addFileQueue(QStringLiteral("biuro"), testing_support::PrivateCups::Kind::Office);
+    ASSERT_FALSE(out.isEmpty()) << cups.problem().toStdString();
+    ASSERT_TRUE(cups.makeDefault(QStringLiteral("biuro")));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("świadectwa.pdf"));
+    testing_support::MessageRecorder messages;
+    testing_support::FileDialogScript files;
+    files.answer(file);
+    testing_support::ModalScript dialogs;
+    QString selected;
+    QString shownFile;
+    dialogs.then([&](QDialog& d) {
+        auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* browse = d.findChild<QToolButton*>(QStringLiteral("fileBrowser"));
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_TRUE(printers && browse && name);
+        ASSERT_EQ(printers->currentText(), QStringLiteral("biuro"));
+        ASSERT_TRUE(browse->isEnabled());
+        browse->click();
+        selected = printers->currentIndex() == printers->count() - 1 ? QStringLiteral("file") : printers->currentText();
+        shownFile = name->text();
+        d.accept();
+    });
+    const QByteArray pdf = pagesPdf(1, 2);
+    EXPECT_TRUE(print::PrintPdf(nullptr, pdf, 2, QStringLiteral("Świadectwa Zentira")))
+        << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(selected, QStringLiteral("file"));
+    EXPECT_EQ(shownFile, file);
+    QFile written(file);
+    EXPECT_EQ(written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray(), pdf);
+    EXPECT_TRUE(cups.jobAttributes(1).isEmpty()) << "a job was sent to the printer";
+    EXPECT_FALSE(QFileInfo::exists(out));
 }
 
 // Without any printer the dialog opens on a file: its copies are not offered from the start.
