@@ -429,6 +429,11 @@ ShapeCheck detail::checkShape(const QByteArray& bytes, bool validate, const char
     return check;
 }
 
+QString reasonWithLine(const QString& reason, int line)
+{
+    return line > 0 ? reason + QStringLiteral(" (wiersz %1)").arg(line) : reason;
+}
+
 void ensureSafeParsing()
 {
     static std::once_flag once;
