@@ -9,6 +9,7 @@
 #include "exchange/QN_WyborOddzialu.h"
 #include "exchange/QN_Walidacja.h"
 #include "platform/codepage/Cp1250.h"
+#include "support/CraftedXml.h"
 #include "platform/web/PageCompat.h"
 
 #include <QPushButton>
@@ -191,9 +192,7 @@ TEST_F(SouImportTest, CodePage1250FileWithWindowsLineEndsImportsAsWritten)
 
     // A refused file names the line as the file's lines count: CR LF is one line end.
     // The pupil's start tag begins on line 4 and ends on line 5, with its attributes.
-    QByteArray attributes;
-    for (int k = 0; k <= xml::limits::AttributesPerElement; ++k)
-        attributes += " a" + QByteArray::number(k) + "=\"\"";
+    const QByteArray attributes = testing_support::tooManyAttributes();
     const struct {
         const char* name;
         QByteArray bytes;

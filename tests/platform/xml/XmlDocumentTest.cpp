@@ -1,4 +1,5 @@
 #include "platform/xml/XmlDocument.h"
+#include "support/CraftedXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -371,9 +372,7 @@ TEST(XmlDocument, CodePage1250WithWindowsLineEndsReadsAsWritten)
 
     // A refusal names the line and the column as the file's lines count them, and the
     // place among the file's characters (one a byte, CR and LF each one).
-    QByteArray attributes;
-    for (int k = 0; k <= xml::limits::AttributesPerElement; ++k)
-        attributes += " a" + QByteArray::number(k) + "=\"\"";
+    const QByteArray attributes = testing_support::tooManyAttributes();
     const struct {
         const char* name;
         QByteArray text;
