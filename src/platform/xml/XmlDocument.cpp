@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+#include <libxml/entities.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
