@@ -14,7 +14,7 @@ OpenResult LoadCertificateFile(CertificateDocument& document, const QString& pat
     xml::XmlDocument loaded;
     switch (DetectContainerKind(path)) {
     case ContainerPlain:
-        if (!LoadDocumentFile(loaded, path)) {
+        if (!LoadDocumentFile(loaded, path, &r.refusal)) {
             r.outcome = LastUnpackTooLarge() ? OpenOutcome::TooLarge : OpenOutcome::Damaged;
             return r;
         }
@@ -24,7 +24,7 @@ OpenResult LoadCertificateFile(CertificateDocument& document, const QString& pat
             r.outcome = OpenOutcome::CryptUnavailable;
             return r;
         }
-        const ProtectedUnpackResult u = LoadProtectedDocumentFile(loaded, path, r.recoveryEmail, r.unlockCode);
+        const ProtectedUnpackResult u = LoadProtectedDocumentFile(loaded, path, r.recoveryEmail, r.unlockCode, &r.refusal);
         if (u != ProtectedUnpacked) {
             r.outcome = u == ProtectedCancelled ? OpenOutcome::Cancelled
                         : u == ProtectedReported    ? OpenOutcome::Reported
@@ -58,10 +58,10 @@ OpenResult LoadCertificateFile(CertificateDocument& document, const QString& pat
     return r;
 }
 
-TemplateOutcome LoadTemplateFile(CertificateDocument& document, const QString& path)
+TemplateOutcome LoadTemplateFile(CertificateDocument& document, const QString& path, QString* refusal)
 {
     CertificateDocument probe;
-    if (!LoadDocumentFile(probe.dom(), path))
+    if (!LoadDocumentFile(probe.dom(), path, refusal))
         return LastUnpackTooLarge() ? TemplateOutcome::TooLarge : TemplateOutcome::Unreadable;
     switch (probe.MakeFromTemplate()) {
     case CertificateDocument::TemplateResult::Invalid: return TemplateOutcome::Invalid;

@@ -26,6 +26,7 @@ struct OpenResult {
     QString recoveryEmail;      // of a protected file
     QByteArray unlockCode;
     FileStamp stamp;            // what the file held when it was read
+    QString refusal;            // Damaged: why the XML load refused the text, when it did
 };
 
 // Reads a certificate file into the document and tells its version; the document is
@@ -35,8 +36,9 @@ struct OpenResult {
 OpenResult LoadCertificateFile(CertificateDocument& document, const QString& path);
 
 enum class TemplateOutcome { Ok, Unreadable, TooLarge, Invalid, NoLayouts };
-// Reads a template file and turns it into an empty certificate document.
-TemplateOutcome LoadTemplateFile(CertificateDocument& document, const QString& path);
+// Reads a template file and turns it into an empty certificate document. For
+// Unreadable, *refusal (when given) says why the XML load refused the text, when it did.
+TemplateOutcome LoadTemplateFile(CertificateDocument& document, const QString& path, QString* refusal = nullptr);
 
 // Writes the document to path, in the protected container when unlockCode is given.
 // The container shows its own messages; false leaves the target as it was.

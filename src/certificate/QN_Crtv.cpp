@@ -336,9 +336,10 @@ void TCrtvFORM::run(Command command)
 
 bool TCrtvFORM::NewFromTemplate(const QString& templatePath, bool importSou, const QString& souPath)
 {
-    switch (LoadTemplateFile(*document_, templatePath)) {
+    QString refusal;
+    switch (LoadTemplateFile(*document_, templatePath, &refusal)) {
     case TemplateOutcome::Ok: break;
-    case TemplateOutcome::Unreadable:
+    case TemplateOutcome::Unreadable: ShowError(WithReason(kDamagedTemplate, refusal)); return failOpen();
     case TemplateOutcome::Invalid: ShowError(kDamagedTemplate); return failOpen();
     case TemplateOutcome::NoLayouts: ShowError(kEmptyTemplate); return failOpen();
     case TemplateOutcome::TooLarge: ShowError(kDocumentTooLarge); return failOpen();
@@ -376,8 +377,8 @@ bool TCrtvFORM::OpenDocument(const QString& path)
     const OpenResult r = LoadCertificateFile(*document_, path);
     switch (r.outcome) {
     case OpenOutcome::Opened: break;
-    case OpenOutcome::NotAContainer:
-    case OpenOutcome::Damaged: ShowError(kDamagedFile); return failOpen();
+    case OpenOutcome::NotAContainer: ShowError(kDamagedFile); return failOpen();
+    case OpenOutcome::Damaged: ShowError(WithReason(kDamagedFile, r.refusal)); return failOpen();
     case OpenOutcome::TooLarge: ShowError(kDocumentTooLarge); return failOpen();
     case OpenOutcome::CryptUnavailable: ShowError(kNoCrypto); return failOpen();
     case OpenOutcome::InvalidContent: ShowError(kBadContent); return failOpen();

@@ -19,6 +19,11 @@ void ShowError(const QString& text)
     ui::showMessage(nullptr, ui::Icon::Error, text, ui::Ok, ui::Ok);
 }
 
+QString WithReason(const QString& message, const QString& reason)
+{
+    return reason.isEmpty() ? message : message + QStringLiteral("\r\n") + reason;
+}
+
 // --- Numbers ---------------------------------------------------------------------
 
 int StrToIntDefault(const QString& text, int defaultValue)

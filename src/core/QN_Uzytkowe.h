@@ -13,6 +13,9 @@ class QTreeView;
 
 // The shared error box: error icon, the text, one OK button.
 void ShowError(const QString& text);
+// A message with a reason under it, on a line of its own; the message alone when there
+// is no reason.
+QString WithReason(const QString& message, const QString& reason);
 
 // --- Numbers ---------------------------------------------------------------------
 

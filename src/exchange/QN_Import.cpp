@@ -545,11 +545,14 @@ void ImportSou(TCrtvFORM& window, const QString& path)
         ui::showMessage(&window, ui::Icon::Information, kGradesFitted);
 }
 
-bool ImportOtherProgramXml(TCrtvFORM& window, const QString& path)
+bool ImportOtherProgramXml(TCrtvFORM& window, const QString& path, QString* refusal)
 {
     xml::XmlDocument file;
-    if (!file.load(path))
+    if (!file.load(path)) {
+        if (refusal)
+            *refusal = xml::reasonWithLine(file.parseError());
         return false;
+    }
     if (!ValidateAgainstDtd(file, DtdKind::ExchangeFile, true))
         return false;
     const xml::XmlNode root = file.documentElement();
@@ -637,8 +640,8 @@ void ImportOsobBClick(TCrtvFORM& window)
         return;
     if (path.right(4).toUpper() == QLatin1String(".SOU"))
         ImportSou(window, path);
-    else if (!ImportOtherProgramXml(window, path))
-        ShowError(kUnknownFileFormat);
+    else if (QString refusal; !ImportOtherProgramXml(window, path, &refusal))
+        ShowError(WithReason(kUnknownFileFormat, refusal));
 }
 
 void RegisterPupilImport()

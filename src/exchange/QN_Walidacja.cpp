@@ -102,9 +102,7 @@ SouCheck CheckSouBytes(const QByteArray& bytes, const QString& fileName)
     }
     xml::XmlDocument dom;
     if (!dom.loadXml(bytes)) {
-        check.reason = dom.parseError().reason;
-        if (dom.parseError().line > 0)
-            check.reason += QStringLiteral(" (wiersz %1)").arg(dom.parseError().line);
+        check.reason = xml::reasonWithLine(dom.parseError());
         return check;
     }
     // Entities could expand or reach outside the file: such a file is not read at all.
@@ -115,9 +113,7 @@ SouCheck CheckSouBytes(const QByteArray& bytes, const QString& fileName)
     }
     const xml::SchemaCheck result = schema->validate(dom);
     if (!result.valid) {
-        check.reason = result.reason;
-        if (result.line > 0)
-            check.reason += QStringLiteral(" (wiersz %1)").arg(result.line);
+        check.reason = xml::reasonWithLine(result.reason, result.line);
         return check;
     }
     check.dane = BindDANE(std::move(dom), fileName);

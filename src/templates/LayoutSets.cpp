@@ -185,8 +185,9 @@ bool ExportTemplate(const CertificateDocument& document, const QString& path)
 bool ImportLayoutSet(CertificateDocument& document, const QString& path)
 {
     xml::XmlDocument file;
-    if (!LoadDocumentFile(file, path)) {
-        ShowError(kImportNotPossible);
+    QString refusal;
+    if (!LoadDocumentFile(file, path, &refusal)) {
+        ShowError(WithReason(kImportNotPossible, refusal));
         return false;
     }
     if (!ValidateAgainstDtd(file, DtdKind::LayoutSet, false))

@@ -22,6 +22,10 @@
 
 namespace fixtures {
 
+// What the window says of a file it cannot read.
+inline const QString kDamagedFile = QStringLiteral("Wybrany plik jest uszkodzony lub niewłaściwy!");
+inline const QString kDamagedTemplate = QStringLiteral("Wybrany szablon jest uszkodzony lub niewłaściwy!");
+
 class RecordingMainWindow : public MainWindowLink {
 public:
     void EnableDocumentCommands() override { ++enabled; }

@@ -29,7 +29,6 @@ using testing_support::MessageRecorder;
 
 namespace {
 
-const QString kDamagedFile = QStringLiteral("Wybrany plik jest uszkodzony lub niewłaściwy!");
 const QString kBadContent = QStringLiteral("Błędna zawartość pliku!");
 const QString kNoPupils = QStringLiteral("Nie podano danych żadnych osób!");
 const QString kSaveQuestion = QStringLiteral("Czy zapisać dane przed zamknięciem okna?");
@@ -281,12 +280,24 @@ TEST_F(WindowTest, FilesThatAreNoCertificateGiveTheDamagedFileMessage)
     const QByteArray cut = "<PERN>&amp;" + QByteArray(10'000'000, 'x');
     const QString cutValue = pack("cut.crtv", QByteArray(certificate).replace(value, cut + "</PERN>"));
     const QString cutToTheEnd = pack("cutend.crtv", certificate.left(certificate.indexOf(value)) + cut + "xxxx");
-    for (const QString& file :
-         {path("short.crtv"), path("damaged.crtv"), notXml, cutValue, cutToTheEnd, path("missing.crtv")}) {
+    // What the XML load refuses carries its reason; a file it never reads, none.
+    const QString cutReason = kDamagedFile + QStringLiteral("\r\nxmlSAX2Characters: huge text node (wiersz 1)");
+    const struct {
+        QString file;
+        QString shown;
+    } files[] = {
+        {path("short.crtv"), kDamagedFile},
+        {path("damaged.crtv"), kDamagedFile},
+        {notXml, kDamagedFile + QStringLiteral("\r\nPremature end of data in tag DOCUMENT line 1 (wiersz 1)")},
+        {cutValue, cutReason},
+        {cutToTheEnd, cutReason},
+        {path("missing.crtv"), kDamagedFile},
+    };
+    for (const auto& f : files) {
         MessageRecorder boxes;
         TCrtvFORM* w = newWindow();
-        EXPECT_FALSE(w->OpenDocument(file)) << file.toStdString();
-        EXPECT_EQ(boxes.texts(), QStringList{kDamagedFile}) << file.toStdString();
+        EXPECT_FALSE(w->OpenDocument(f.file)) << f.file.toStdString();
+        EXPECT_EQ(boxes.texts(), QStringList{f.shown}) << f.file.toStdString();
         EXPECT_EQ(boxes.count(ui::Icon::Error), 1);
     }
 }
@@ -308,16 +319,29 @@ TEST_F(WindowTest, CraftedFilesAreRefusedInTime)
     const QByteArray templ = read(QStringLiteral("template.xml"));
     ASSERT_TRUE(templ.contains("<DOCUMENT "));
     const QByteArray document = QByteArray(templ).replace("<DOCUMENT ", "<DOCUMENT" + attributes + " ");
-    for (const QString& file : {pack("atrybuty.crtv", person), pack("nazwy.crtv", notes)}) {
+    // The reason comes with the refusal.
+    const struct {
+        QString file;
+        QString shown;
+    } files[] = {
+        {pack("atrybuty.crtv", person),
+         kDamagedFile + QStringLiteral("\r\nElement „PERSON” ma zbyt wiele atrybutów (więcej niż 64). (wiersz 1)")},
+        {pack("nazwy.crtv", notes),
+         kDamagedFile + QStringLiteral("\r\nPlik zawiera zbyt wiele różnych nazw elementów, atrybutów i encji "
+                                       "(więcej niż 4096). (wiersz 1)")},
+    };
+    for (const auto& f : files) {
         MessageRecorder boxes;
         TCrtvFORM* w = newWindow();
-        EXPECT_FALSE(w->OpenDocument(file)) << file.toStdString();
-        EXPECT_EQ(boxes.texts(), QStringList{kDamagedFile}) << file.toStdString();
+        EXPECT_FALSE(w->OpenDocument(f.file)) << f.file.toStdString();
+        EXPECT_EQ(boxes.texts(), QStringList{f.shown}) << f.file.toStdString();
         EXPECT_EQ(w->Document().PupilCount(), 0);
     }
     MessageRecorder boxes;
     EXPECT_FALSE(newWindow()->NewFromTemplate(pack("atrybuty.szablon", document), false, {}));
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Wybrany szablon jest uszkodzony lub niewłaściwy!")});
+    EXPECT_EQ(boxes.texts(), QStringList{kDamagedTemplate
+                                         + QStringLiteral("\r\nElement „DOCUMENT” ma zbyt wiele atrybutów "
+                                                          "(więcej niż 64). (wiersz 3)")});
 }
 
 TEST_F(WindowTest, ADocumentWithoutPupilsIsNotSaved)

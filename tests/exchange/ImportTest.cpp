@@ -7,6 +7,9 @@
 #include "exchange/QN_ImportTeksty.h"
 #include "exchange/QN_UzgadnianieZajec.h"
 #include "exchange/QN_WyborOddzialu.h"
+#include "exchange/QN_Walidacja.h"
+#include "platform/codepage/Cp1250.h"
+#include "support/CraftedXml.h"
 #include "platform/web/PageCompat.h"
 
 #include <QPushButton>
@@ -152,6 +155,65 @@ TEST_F(SouImportTest, CraftedFileIsRefusedInTimeWithTheReason)
                            kBadSouFile}));
     EXPECT_EQ(w->FDocument().documentElement().xml(), before);
     EXPECT_FALSE(w->FModified());
+}
+
+// A file in code page 1250 with CR LF line ends, as Windows programs write it: every
+// element on a line of its own, the pupil's attributes on the line after its name.
+QByteArray windowsFile(const QList<Pupil>& pupils)
+{
+    QString text = QString::fromUtf8(souText(pupils));
+    text.replace(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"windows-1250\""))
+        .replace(QStringLiteral("><"), QStringLiteral(">\r\n<"))
+        .replace(QStringLiteral("<UCZEN "), QStringLiteral("<UCZEN\r\n  "));
+    return codepage::toCp1250(text + QStringLiteral("\r\n"));
+}
+
+TEST_F(SouImportTest, CodePage1250FileWithWindowsLineEndsImportsAsWritten)
+{
+    TCrtvFORM* w = certificate();
+    Pupil p;
+    p.imie = QStringLiteral("Łucja");
+    p.nazwisko = QStringLiteral("Żółkiewska-Gęślą");
+    p.msc = QStringLiteral("Gdańsk");
+    p.mscM = QStringLiteral("Gdańsku");
+    p.woj = QStringLiteral("pomorskie");
+    p.patron = QStringLiteral("Świętej Jadwigi Śląskiej");
+    const QByteArray bytes = windowsFile({p});
+    ASSERT_TRUE(bytes.contains("\r\n<UCZEN\r\n  nazwisko=\"\xaf\xf3\xb3kiewska-G\xea\x9cl\xb9\""));
+    ImportSou(*w, writeFile(QStringLiteral("klasa.sou"), bytes));
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(u'|').toStdString();
+    ASSERT_EQ(w->Document().PupilCount(), 1);
+    EXPECT_EQ(w->Document().PersonValue(0, PersonDesc), QStringLiteral("Łucja Żółkiewska-Gęślą"));
+    EXPECT_EQ(w->GetFieldValue(0, 12), QStringLiteral("7 maja"));
+    EXPECT_EQ(w->GetFieldValue(0, 14), QStringLiteral("Gdańsku"));
+    EXPECT_EQ(w->GetFieldValue(0, 15), QStringLiteral("pomorskie"));
+    EXPECT_EQ(w->GetFieldValue(0, 23), QStringLiteral("Świętej Jadwigi Śląskiej"));
+    EXPECT_EQ(w->GetFieldValue(0, 24), QStringLiteral("Wrocławiu"));
+
+    // A refused file names the line as the file's lines count: CR LF is one line end.
+    // The pupil's start tag begins on line 4 and ends on line 5, with its attributes.
+    const QByteArray attributes = testing_support::tooManyAttributes();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString reason;
+    } rows[] = {
+        {"an element past the limit of attributes", QByteArray(bytes).replace("<UCZEN\r\n", "<UCZEN" + attributes + "\r\n"),
+         QStringLiteral("Element „UCZEN” ma zbyt wiele atrybutów (więcej niż 64). (wiersz 4)")},
+        {"a character XML does not allow", QByteArray(bytes).replace("ska-G\xea\x9cl\xb9", "ska-G\xea\x9cl\x01\xb9"),
+         QStringLiteral("invalid character in attribute value (wiersz 5)")},
+        {"a value the schema does not allow", QByteArray(bytes).replace("\"2010-05-07\"", "\"2010-13-40\""),
+         QStringLiteral("Element 'UCZEN', attribute 'data_ur': '2010-13-40' is not a valid value of the atomic type "
+                        "'T_DATA_SCISLA'. (wiersz 5)")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TCrtvFORM* refusing = certificate();
+        messages_.clear();
+        ImportSou(*refusing, writeFile(QStringLiteral("zly.sou"), row.bytes));
+        EXPECT_EQ(messages_.texts(), (QStringList{SouValidationMessage(row.reason), kBadSouFile}));
+        EXPECT_EQ(refusing->Document().PupilCount(), 0);
+    }
 }
 
 // --- Personal data -------------------------------------------------------------------

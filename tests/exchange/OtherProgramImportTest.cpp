@@ -3,6 +3,7 @@
 #include "ImportFixture.h"
 
 #include "exchange/QN_Miejscownik.h"
+#include "support/CraftedXml.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,14 +145,24 @@ TEST_F(OtherProgramImportTest, EmptyListIsAcceptedAndRegisterNumbersFollowTheSor
 
 TEST_F(OtherProgramImportTest, OtherFilesAreAnUnknownFormatShownOnce)
 {
-    const QByteArray cases[] = {
-        "to nie jest XML",
-        "<DANE><INFO/></DANE>",
-        "<INNE/>",
-        otherProgramFile({}, {}, {}).replace("<OSOBY>", "<OSOBY><X/>"),
+    // A text the XML load refuses has the load's reason, with its line, under the
+    // message; one of another grammar, none.
+    const struct {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"to nie jest XML", kUnknownFileFormat + QStringLiteral("\r\nStart tag expected, '<' not found (wiersz 1)")},
+        {"<DANE>\n<INFO>", kUnknownFileFormat + QStringLiteral("\r\nPremature end of data in tag INFO line 2 (wiersz 2)")},
+        {testing_support::withTooManyAttributes(otherProgramFile({{"1", "", "A", "K", "", "1", ""}}, kNames, kPlaces),
+                                                "IMIE"),
+         kUnknownFileFormat
+             + QStringLiteral("\r\nElement „IMIE” ma zbyt wiele atrybutów (więcej niż 64). (wiersz 7)")},
+        {"<DANE><INFO/></DANE>", kUnknownFileFormat},
+        {"<INNE/>", kUnknownFileFormat},
+        {otherProgramFile({}, {}, {}).replace("<OSOBY>", "<OSOBY><X/>"), kUnknownFileFormat},
     };
     int n = 0;
-    for (const QByteArray& bytes : cases) {
+    for (const auto& [bytes, shown] : cases) {
         SCOPED_TRACE(bytes.left(40).toStdString());
         TCrtvFORM* w = certificate();
         const QString before = w->FDocument().documentElement().xml();
@@ -161,7 +172,7 @@ TEST_F(OtherProgramImportTest, OtherFilesAreAnUnknownFormatShownOnce)
         testing_support::FileDialogScript dialogs;
         dialogs.answer(file);
         ImportOsobBClick(*w);
-        EXPECT_EQ(messages_.texts(), QStringList({kUnknownFileFormat}));
+        EXPECT_EQ(messages_.texts(), QStringList({shown}));
         EXPECT_EQ(w->FDocument().documentElement().xml(), before);
     }
 }
@@ -182,7 +193,9 @@ TEST_F(OtherProgramImportTest, CraftedFileIsRefusedInTime)
     testing_support::FileDialogScript dialogs;
     dialogs.answer(file);
     ImportOsobBClick(*w);
-    EXPECT_EQ(messages_.texts(), QStringList({kUnknownFileFormat}));
+    EXPECT_EQ(messages_.texts(), QStringList({kUnknownFileFormat
+                                              + QStringLiteral("\r\nElement „IMIE” ma zbyt wiele atrybutów "
+                                                               "(więcej niż 64). (wiersz 6)")}));
     EXPECT_EQ(w->FDocument().documentElement().xml(), before);
 }
 

@@ -6,6 +6,7 @@
 #include "core/QN_Tekst.h"
 #include "core/storage/QN_DTD.h"
 #include "platform/web/FakePageHost.h"
+#include "support/CraftedXml.h"
 #include "templates/LayoutSets.h"
 #include "templates/QX_UstawieniaFormularzy.h"
 
@@ -234,6 +235,7 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
         const char* name;
         std::function<QByteArray()> bytes; // the container's XML, or null: not a container
         int messages;
+        QString reason = {}; // under the message: why the XML load refused the text
     };
     const auto edited = [&](std::function<void(xml::XmlNode)> edit) {
         return [&, edit] {
@@ -254,6 +256,11 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
          }), 1},
         {"grammar", edited([](xml::XmlNode r) { r.child(0).child(0).child(0).removeAttribute(QStringLiteral("f")); }), 3},
         {"not a container", {}, 1},
+        {"an element past the limit of attributes",
+         [&] { return testing_support::withTooManyAttributes(good.toBytes(), "LAYF"); }, 1,
+         QStringLiteral("Element „LAYF” ma zbyt wiele atrybutów (więcej niż 64). (wiersz 3)")},
+        {"not well formed", [] { return QByteArray("<XML>\n<DOCUMENT>"); }, 1,
+         QStringLiteral("Premature end of data in tag DOCUMENT line 2 (wiersz 2)")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -273,7 +280,8 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
         // Counted before the first is read: a wrong count fails this row, not the program.
         ASSERT_EQ(int(messages.texts().size()), row.messages);
         if (row.messages == 1) {
-            EXPECT_EQ(messages.texts().first(), templates::kImportNotPossible);
+            EXPECT_EQ(messages.texts().first(),
+                      templates::kImportNotPossible + (row.reason.isEmpty() ? QString() : "\r\n" + row.reason));
         }
     }
 }
@@ -295,7 +303,9 @@ TEST_F(LayoutSetFiles, CraftedFilesAreRefusedInTime)
     ASSERT_TRUE(PackContainer(crafted, path));
     const QByteArray before = doc.dom().toBytes();
     EXPECT_FALSE(templates::ImportLayoutSet(doc, path));
-    EXPECT_EQ(messages.texts(), QStringList{templates::kImportNotPossible});
+    EXPECT_EQ(messages.texts(), QStringList{templates::kImportNotPossible
+                                            + QStringLiteral("\r\nElement „LAYF” ma zbyt wiele atrybutów "
+                                                             "(więcej niż 64). (wiersz 2)")});
     EXPECT_EQ(doc.dom().toBytes(), before);
     EXPECT_FALSE(doc.IsModified());
 }

@@ -126,11 +126,14 @@ bool SaveProtectedDocumentFile(const xml::XmlDocument& dom, const QString& targe
 // the document keeps what it held. A document type declaration in the text is dropped:
 // saved documents carry only what the program writes itself. A text that uses entities
 // declared there is refused, since without the declaration it would not be well formed.
-bool LoadDocumentFile(xml::XmlDocument& dom, const QString& source);
+// `refusal`, when given, is set to why the XML load refused the text, with its line
+// (xml::reasonWithLine), and left empty when the file failed for any other reason.
+bool LoadDocumentFile(xml::XmlDocument& dom, const QString& source, QString* refusal = nullptr);
 // As UnpackProtectedContainer, then the document loads the text; a text the document
-// rejects gives ProtectedFailed. recoveryEmail and unlockCode are set on success only.
+// rejects gives ProtectedFailed, with `refusal` as for LoadDocumentFile. recoveryEmail
+// and unlockCode are set on success only.
 ProtectedUnpackResult LoadProtectedDocumentFile(xml::XmlDocument& dom, const QString& source, QString& recoveryEmail,
-                                                QByteArray& unlockCode);
+                                                QByteArray& unlockCode, QString* refusal = nullptr);
 
 // --- Recovery address ----------------------------------------------------------------
 

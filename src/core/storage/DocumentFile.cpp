@@ -18,8 +18,7 @@ const QString kWriteFailed = QStringLiteral("Błąd zapisu pliku!");
 // "Błąd zapisu pliku!" with the reason the system gave for the last write, when it gave one.
 QString writeFailedText()
 {
-    const QString why = files::writeFailureText(files::lastWriteFailure());
-    return why.isEmpty() ? kWriteFailed : kWriteFailed + QStringLiteral("\r\n") + why;
+    return WithReason(kWriteFailed, files::writeFailureText(files::lastWriteFailure()));
 }
 
 // The document's text, or empty with the user told why it may not be written.
@@ -78,7 +77,7 @@ bool writeIfItReopens(const QByteArray& text, Pack pack)
     const auto [written, why] = packing.valid() ? packing.get() : packAndWrite(asked);
     files::setLastWriteFailure(why);
     if (asked && !loads) {
-        ShowError(overLimit.isEmpty() ? kValueTooLongToSave : kWriteFailed + QStringLiteral("\r\n") + overLimit);
+        ShowError(overLimit.isEmpty() ? kValueTooLongToSave : WithReason(kWriteFailed, overLimit));
         return false;
     }
     if (!written) {
@@ -88,11 +87,17 @@ bool writeIfItReopens(const QByteArray& text, Pack pack)
     return true;
 }
 
-// The text into the document, without any document type declaration it carries.
-bool loadText(xml::XmlDocument& dom, const QByteArray& text)
+// The text into the document, without any document type declaration it carries. When the
+// load refuses the text, *refusal (when given) says why.
+bool loadText(xml::XmlDocument& dom, const QByteArray& text, QString* refusal)
 {
     xml::XmlDocument loaded;
-    if (!loaded.loadXml(text) || !loaded.dropDocumentType())
+    if (!loaded.loadXml(text)) {
+        if (refusal)
+            *refusal = xml::reasonWithLine(loaded.parseError());
+        return false;
+    }
+    if (!loaded.dropDocumentType())
         return false;
     dom = std::move(loaded);
     return true;
@@ -126,21 +131,25 @@ bool SaveProtectedDocumentFile(const xml::XmlDocument& dom, const QString& targe
     });
 }
 
-bool LoadDocumentFile(xml::XmlDocument& dom, const QString& source)
+bool LoadDocumentFile(xml::XmlDocument& dom, const QString& source, QString* refusal)
 {
+    if (refusal)
+        refusal->clear();
     QByteArray text;
-    return UnpackContainer(source, text) && loadText(dom, text);
+    return UnpackContainer(source, text) && loadText(dom, text, refusal);
 }
 
 ProtectedUnpackResult LoadProtectedDocumentFile(xml::XmlDocument& dom, const QString& source, QString& recoveryEmail,
-                                                QByteArray& unlockCode)
+                                                QByteArray& unlockCode, QString* refusal)
 {
+    if (refusal)
+        refusal->clear();
     QByteArray text, code;
     QString email;
     const ProtectedUnpackResult r = UnpackProtectedContainer(source, text, email, code);
     if (r != ProtectedUnpacked)
         return r;
-    if (!loadText(dom, text))
+    if (!loadText(dom, text, refusal))
         return ProtectedFailed;
     recoveryEmail = email;
     unlockCode = code;

@@ -45,6 +45,14 @@ struct XmlParseError {
     qint64 filePos = -1; // character position of the error in the parsed text, -1 when unknown
 };
 
+// A refusal's reason as the user is shown it: the reason, then the line it was found on
+// when that is known ("... (wiersz 2)").
+QString reasonWithLine(const QString& reason, int line);
+inline QString reasonWithLine(const XmlParseError& error)
+{
+    return reasonWithLine(error.reason, error.line);
+}
+
 enum class NodeType { Null, Element, Attribute, Text, CData, Comment, ProcessingInstruction, Document, Other };
 
 // A handle on a node of some XmlDocument. It does not own the node: it stays valid as

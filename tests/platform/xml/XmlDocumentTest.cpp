@@ -1,4 +1,5 @@
 #include "platform/xml/XmlDocument.h"
+#include "support/CraftedXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -340,6 +341,62 @@ TEST(XmlDocument, ParseErrorsGiveReasonAndPosition)
     XmlDocument missing;
     EXPECT_FALSE(missing.load(kFixtures + "brak.xml"));
     EXPECT_TRUE(missing.parseError().reason.contains(QStringLiteral("brak.xml")));
+}
+
+// Code page 1250 with CR LF line ends, as Windows programs write it: the load reads the
+// bytes as they are, each a character of its own, and CR LF is one line end.
+TEST(XmlDocument, CodePage1250WithWindowsLineEndsReadsAsWritten)
+{
+    // <ŻÓŁW>, <UCZEŃ imię="Łucja" nazwisko="Żółkiewska">, <UWAGI>zażółć / gęślą jaźń</UWAGI>
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n"
+                            "<\xaf\xd3\xa3W>\r\n"
+                            "  <UCZE\xd1\r\n"
+                            "    imi\xea=\"\xa3ucja\"\r\n"
+                            "    nazwisko=\"\xaf\xf3\xb3kiewska\">\r\n"
+                            "    <UWAGI>za\xbf\xf3\xb3\xe6\r\n"
+                            "g\xea\x9cl\xb9 ja\x9f\xf1</UWAGI>\r\n"
+                            "  </UCZE\xd1>\r\n"
+                            "</\xaf\xd3\xa3W>\r\n";
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXml(text)) << doc.parseError().reason.toStdString();
+    EXPECT_TRUE(XmlDocument::wouldLoad(text));
+    const XmlNode root = doc.documentElement();
+    EXPECT_EQ(root.nodeName(), QStringLiteral("ŻÓŁW"));
+    ASSERT_EQ(root.childCount(), 1);
+    const XmlNode pupil = root.child(0);
+    EXPECT_EQ(pupil.nodeName(), QStringLiteral("UCZEŃ"));
+    EXPECT_EQ(pupil.attribute(QStringLiteral("imię")), QStringLiteral("Łucja"));
+    EXPECT_EQ(pupil.attribute(QStringLiteral("nazwisko")), QStringLiteral("Żółkiewska"));
+    ASSERT_EQ(pupil.childCount(), 1);
+    EXPECT_EQ(pupil.child(0).text(), QStringLiteral("zażółć\ngęślą jaźń"));
+
+    // A refusal names the line and the column as the file's lines count them, and the
+    // place among the file's characters (one a byte, CR and LF each one).
+    const QByteArray attributes = testing_support::tooManyAttributes();
+    const struct {
+        const char* name;
+        QByteArray text;
+        QByteArray at; // the refusal is at its first byte
+        const char* reasonPart;
+        int line;
+        int column;
+    } rows[] = {
+        {"an element past the limit of attributes", QByteArray(text).replace("\r\n    nazwisko", attributes + " nazwisko"),
+         "<UCZE\xd1", "Element „UCZEŃ” ma zbyt wiele atrybutów", 3, 3},
+        {"a character XML does not allow", QByteArray(text).replace("ja\x9f\xf1", "ja\x9f\x01\xf1"), "\x01",
+         "PCDATA invalid Char value 1", 7, 10},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        XmlDocument refused;
+        EXPECT_FALSE(refused.loadXml(row.text));
+        const xml::XmlParseError& e = refused.parseError();
+        EXPECT_TRUE(e.reason.contains(QString::fromUtf8(row.reasonPart))) << e.reason.toStdString();
+        EXPECT_EQ(e.line, row.line);
+        EXPECT_EQ(e.column, row.column);
+        EXPECT_EQ(e.filePos, row.text.indexOf(row.at));
+        EXPECT_FALSE(XmlDocument::wouldLoad(row.text));
+    }
 }
 
 TEST(XmlDocument, EveryErrorTheParserReportsRefusesTheText)

@@ -250,6 +250,38 @@ TEST(XmlLimits, CraftedTextsAreRefusedWithTheReason)
         expectRefused(c, true);
 }
 
+TEST(XmlLimits, MarkupInAnEntityIsFoundHoweverItsLessThanIsWritten)
+{
+    // The parser reads the elements of an entity's value where the entity is used: a
+    // value with a '<' in it is refused, also one written as a character reference in any
+    // of its forms. A reference to another character is text.
+    const struct {
+        const char* value;
+        bool markup;
+    } rows[] = {
+        {"<a/>", true},
+        {"&#60;a/>", true},
+        {"&#060;a/>", true},
+        {"&#x3C;a/>", true},
+        {"&#x3c;a/>", true},
+        {"&#x003c;a/>", true},
+        {"&#x3c0;a/>", false},  // π
+        {"&#600;a/>", false},
+        {"&#x3e;a", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        const QByteArray text = withDeclarations("<!ENTITY e '" + QByteArray(row.value) + "'>", "<XML>&e;</XML>");
+        XmlDocument doc;
+        QString limitReason;
+        EXPECT_EQ(doc.loadXml(text), !row.markup) << doc.parseError().reason.toStdString();
+        EXPECT_EQ(XmlDocument::wouldLoad(text, &limitReason), !row.markup);
+        const QString reason = row.markup ? QStringLiteral("Encja „e” zawiera znaczniki XML.") : QString();
+        EXPECT_EQ(doc.parseError().reason, reason);
+        EXPECT_EQ(limitReason, reason);
+    }
+}
+
 TEST(XmlLimits, TheLimitsLeaveRoomForEveryFileOfTheProgram)
 {
     // Each limit itself is allowed; one more is refused.
