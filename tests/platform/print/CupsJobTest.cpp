@@ -501,7 +501,8 @@ TEST_F(CupsJobTest, TheBusyCursorShowsUntilTheQueueHasTheJob)
     const bool printed = print::PrintPdf(nullptr, pagesPdf(1, 8), 8, QStringLiteral("Świadectwa Zentira"));
     const int cursorAfterPrint = shownCursor();
     print::installPrinterChooser(answer(QStringLiteral("tylkoa4"), 1, 2, 3));
-    const bool refused = !print::PrintPdf(nullptr, pagesPdf(1, 3, a3Landscape()), 3, QStringLiteral("x"), a3Landscape());
+    const bool refused =
+        !print::PrintPdf(nullptr, pagesPdf(1, 3, a3Landscape()), 3, QStringLiteral("x"), a3Landscape());
     const int cursorAfterRefusal = shownCursor();
     cupsSetServer(cups.socket().toLocal8Bit().constData());
     print::installPrinterChooser({});
