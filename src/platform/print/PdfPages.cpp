@@ -147,6 +147,11 @@ namespace {
 constexpr const char* kInherited[] = {"/Resources", "/MediaBox", "/CropBox", "/Rotate"};
 using Inherited = std::map<std::string, QPDFObjectHandle>;
 
+// A page tree that cannot be walked (one that holds itself, a node without its kids or its
+// count, a kid that is neither node nor page): the PDF is damaged.
+struct BadPageTree : std::exception {
+};
+
 // The pages of the tree below node from the skip-th one on (0-based), as many as take
 // asks for, each given what it inherits. A node whose pages all lie before the range is
 // passed over by its count, unread; nothing after the range is read.
@@ -154,23 +159,23 @@ void gatherPages(QPDFObjectHandle node, Inherited inherited, int& skip, int& tak
                  std::vector<QPDFObjectHandle>& pages)
 {
     if (node.isIndirect() && !nodes.insert(node.getObjGen()).second)
-        throw std::runtime_error("the page tree holds itself");
+        throw BadPageTree();
     for (const char* key : kInherited)
         if (node.hasKey(key))
             inherited[key] = node.getKey(key);
     QPDFObjectHandle kids = node.getKey("/Kids");
     if (!kids.isArray())
-        throw std::runtime_error("a node of the page tree without kids");
+        throw BadPageTree();
     const int count = kids.getArrayNItems();
     for (int i = 0; i < count && take > 0; ++i) {
         QPDFObjectHandle kid = kids.getArrayItem(i);
         if (!kid.isDictionary())
-            throw std::runtime_error("a kid that is neither page nor node");
+            throw BadPageTree();
         // A node is told by its kids, as qpdf's own walk of the tree tells it.
         if (kid.hasKey("/Kids")) {
             QPDFObjectHandle below = kid.getKey("/Count");
             if (!below.isInteger() || below.getIntValue() < 0)
-                throw std::runtime_error("a node of the page tree without its count");
+                throw BadPageTree();
             if (below.getIntValue() <= skip)
                 skip -= below.getIntValueAsInt();
             else
