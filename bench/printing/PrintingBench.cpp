@@ -22,15 +22,22 @@
 //   BM_PartSize/S       300 pupils printed in parts of S sheets, per sheet: the choice
 //                       of the print window's part size
 //   BM_PreviewPaint     one paint of the preview at 100 % and 10000 %, with peak memory
+//   BM_RangeInTurns/S   pages 2-500 cut out of a preview of S sheets, as the print does
+//                       for a range (@project), in turns with qpdf alone copying the
+//                       same pages into an empty document (@floor)
+//   BM_RangeGrowthInTurns/S  the same 499 pages cut out of a preview of S sheets
+//                       (@project) and of 600 sheets (@floor): the cost follows the range
 // N is the number of pupils, each with 4 pages (A4 sheets). Page hosts are made before
 // the timed loops on both sides. The text measures run for two seconds each at least: a
 // class of 30 takes about ten milliseconds, and a few runs of it on a shared machine say
 // more about the machine.
+#include "BareQpdf.h"
 #include "BenchSupport.h"
 #include "certificate/CertificateDocument.h"
 #include "certificate/CertificateFile.h"
 #include "certificate/pages/PageMarkup.h"
 #include "platform/print/ExactPaper.h"
+#include "platform/print/PdfPages.h"
 #include "platform/print/PdfPreview.h"
 #include "platform/web/PageCompat.h"
 #include "platform/web/WebPageHost.h"
@@ -618,6 +625,102 @@ void BM_PreviewPaint(benchmark::State& state)
     state.counters["peak RSS kB"] = double(statusKb("VmHWM:"));
 }
 BENCHMARK(BM_PreviewPaint)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A school's preview as the print window makes it: the pupils' sheets laid out by the
+// engine in its parts, put on their exact paper and joined. 50 pupils (200 sheets) are
+// printed once; a larger preview joins that print again as often as it needs, each copy
+// with the fonts of its parts, as every part of a real print brings its own. Empty when
+// the print did not come out.
+const QByteArray& previewOf(int sheets)
+{
+    static std::map<int, QByteArray> made;
+    QByteArray& preview = made[sheets];
+    if (!preview.isEmpty())
+        return preview;
+    static QByteArray printed;
+    constexpr int kPrinted = 200;
+    if (printed.isEmpty()) {
+        ClassFixture& f = fixture(kPrinted / 4);
+        if (!f.ok || !printing::PrintCertificates(f.document, f.settings, f.options, true))
+            return preview;
+        if (WydrukFORM().Preview()->pageCount() == kPrinted)
+            printed = WydrukFORM().LastPdf();
+        WydrukFORM().Preview()->close();
+        if (printed.isEmpty())
+            return preview;
+    }
+    if (sheets % kPrinted != 0)
+        return preview;
+    print::PdfJoiner joiner;
+    for (int copy = 0; copy < sheets / kPrinted; ++copy)
+        if (!joiner.add(printed))
+            return preview;
+    preview = joiner.finish();
+    return preview;
+}
+
+constexpr int kRangeFrom = 2;
+constexpr int kRangeTo = 500;
+
+// The pages of the range cut out of preview as a print to a file or a queue cuts them,
+// in CPU ms; nullopt when nothing came out.
+std::optional<double> cutRange(const QByteArray& preview)
+{
+    QByteArray pages;
+    const double ms = bench_support::cpuMsOf([&] { pages = print::PdfPageRange(preview, kRangeFrom, kRangeTo); });
+    if (pages.isEmpty())
+        return std::nullopt;
+    return ms;
+}
+
+std::optional<double> bareRange(const QByteArray& preview)
+{
+    qsizetype written = 0;
+    const double ms = bench_support::cpuMsOf(
+        [&] { written = bench_floor::BareQpdfRange(preview, kRangeFrom, kRangeTo); });
+    if (written == 0)
+        return std::nullopt;
+    return ms;
+}
+
+// Two sides in turns, each iteration both; an error when one of them gave nothing.
+void rangeInTurns(benchmark::State& state, const std::function<std::optional<double>()>& project,
+                  const std::function<std::optional<double>()>& floor)
+{
+    bool failed = false;
+    const auto run = [&](const std::function<std::optional<double>()>& side) {
+        const std::optional<double> ms = side();
+        failed |= !ms;
+        return ms.value_or(0);
+    };
+    bench_support::inTurns(state, [&] { return run(project); }, [&] { return run(floor); });
+    if (failed)
+        state.SkipWithError("the range was not cut");
+}
+
+void BM_RangeInTurns(benchmark::State& state)
+{
+    const QByteArray& preview = previewOf(int(state.range(0)));
+    if (preview.isEmpty()) {
+        state.SkipWithError("no preview of the shipped four-page template");
+        return;
+    }
+    rangeInTurns(state, [&] { return cutRange(preview); }, [&] { return bareRange(preview); });
+    state.counters["preview MB"] = double(preview.size()) / (1024 * 1024);
+}
+BENCHMARK(BM_RangeInTurns)->Arg(600)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void BM_RangeGrowthInTurns(benchmark::State& state)
+{
+    const QByteArray& large = previewOf(int(state.range(0)));
+    const QByteArray& small = previewOf(600);
+    if (large.isEmpty() || small.isEmpty()) {
+        state.SkipWithError("no preview of the shipped four-page template");
+        return;
+    }
+    rangeInTurns(state, [&] { return cutRange(large); }, [&] { return cutRange(small); });
+}
+BENCHMARK(BM_RangeGrowthInTurns)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 

@@ -98,6 +98,8 @@ public:
     bool running() const { return running_; }
     // Why the scheduler does not run.
     QString problem() const { return problem_; }
+    // The local socket the scheduler listens on.
+    QString socket() const { return socket_; }
 
     // The printers a queue can be: the raw one passes the PDF through as it is; the office
     // printer (A4 and A3), the A4 printer and the office printer with both sides run it

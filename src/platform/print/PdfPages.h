@@ -35,8 +35,10 @@ private:
 // when one of them cannot be read or there is none.
 QByteArray JoinPdfs(const QList<QByteArray>& pdfs);
 
-// Pages from to to (1-based, both included) of pdf alone. Empty when the PDF cannot be
-// read or lacks those pages.
+// Pages from to to (1-based, both included) of pdf alone, copied into a new document with
+// the document details of pdf. Of pdf only those pages, what they use and the page tree on
+// the way to them are read: the time follows the range, not the length of pdf. Empty when
+// the PDF cannot be read or lacks those pages.
 QByteArray PdfPageRange(const QByteArray& pdf, int from, int to);
 
 } // namespace print

@@ -4,6 +4,7 @@
 #include "platform/print/CupsJob.h"
 #include "platform/print/PdfPages.h"
 #include "platform/print/PrintRules.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalRunner.h"
@@ -201,6 +202,15 @@ bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& 
         from = range.from;
         to = range.to;
     }
+    // From here on the program works and the user waits until the file or the job is
+    // there: cutting a range out of a school's preview takes a while. Whatever is said
+    // afterwards is read with the usual cursor.
+    ui::BusyCursor busy;
+    const auto failed = [&busy, parent](const QString& text) {
+        busy.end();
+        ui::showMessage(parent, ui::Icon::Error, text);
+        return false;
+    };
     // The chosen pages alone, as the preview showed them: a raw queue applies no range,
     // and a file holds what was chosen.
     const bool part = from > 1 || to < pages;
@@ -208,16 +218,10 @@ bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& 
 
     if (!choice->outputFile.isEmpty()) {
         const QByteArray bytes = chosenPages();
-        if (bytes.isEmpty()) {
-            ui::showMessage(parent, ui::Icon::Error,
-                            QStringLiteral("Nie udało się przygotować wybranych stron do zapisania w pliku."));
-            return false;
-        }
-        if (!files::writeWhole(choice->outputFile, bytes)) {
-            ui::showMessage(parent, ui::Icon::Error,
-                            QStringLiteral("Nie można zapisać wydruku do pliku:\r\n%1").arg(choice->outputFile));
-            return false;
-        }
+        if (bytes.isEmpty())
+            return failed(QStringLiteral("Nie udało się przygotować wybranych stron do zapisania w pliku."));
+        if (!files::writeWhole(choice->outputFile, bytes))
+            return failed(QStringLiteral("Nie można zapisać wydruku do pliku:\r\n%1").arg(choice->outputFile));
         return true;
     }
     CupsJobRequest request;
@@ -235,23 +239,16 @@ bool PrintPdf(QWidget* parent, const QByteArray& pdf, int pages, const QString& 
     // The sheets go on the paper they are made for: a printer without it would cut them,
     // so that is said before anything is sent.
     request.paper = sheet.pageSize();
-    if (PrinterOffersPaper(request.printer, request.paper) == false) {
-        ui::showMessage(parent, ui::Icon::Error,
-                        QStringLiteral("Drukarka \"%1\" nie ma papieru %2, na którym jest przygotowany wydruk.\r\n"
-                                       "Wybierz drukarkę, która drukuje na papierze %2.")
-                            .arg(request.printer, request.paper.name()));
-        return false;
-    }
+    if (PrinterOffersPaper(request.printer, request.paper) == false)
+        return failed(QStringLiteral("Drukarka \"%1\" nie ma papieru %2, na którym jest przygotowany wydruk.\r\n"
+                                     "Wybierz drukarkę, która drukuje na papierze %2.")
+                          .arg(request.printer, request.paper.name()));
     const QByteArray bytes = chosenPages();
-    if (bytes.isEmpty()) {
-        ui::showMessage(parent, ui::Icon::Error, QStringLiteral("Nie udało się przygotować wybranych stron do druku."));
-        return false;
-    }
+    if (bytes.isEmpty())
+        return failed(QStringLiteral("Nie udało się przygotować wybranych stron do druku."));
     const CupsJobResult sent = SendPdfToCups(bytes, request);
-    if (!sent.ok) {
-        ui::showMessage(parent, ui::Icon::Error, sent.error);
-        return false;
-    }
+    if (!sent.ok)
+        return failed(sent.error);
     return true;
 }
 

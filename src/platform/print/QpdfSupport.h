@@ -16,7 +16,8 @@ namespace print::qpdf_support {
 std::unique_ptr<QPDF> Open(const QByteArray& pdf, const char* name);
 
 // The document written out, its page contents as they were (compressed as the engine
-// compressed them); room for about `expected` bytes is taken at once.
-QByteArray Write(QPDF& document, qsizetype expected = 0);
+// compressed them); room for about `expected` bytes is taken at once. A document made of
+// another's pages declares that one's PDF version at least (`versionOf`).
+QByteArray Write(QPDF& document, qsizetype expected = 0, QPDF* versionOf = nullptr);
 
 } // namespace print::qpdf_support

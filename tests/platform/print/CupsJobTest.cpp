@@ -23,6 +23,20 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 // Pages first to last of a document whose page k says "Strona k".
@@ -95,6 +109,217 @@ print::PrinterChooser answer(const QString& printer, int copies = 1, int from = 
         return std::optional<print::PrinterChoice>(c);
     };
 }
+
+// The cursor the program shows over its windows: its shape, or -1 for the windows' own.
+int shownCursor()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? int(cursor->shape()) : -1;
+}
+
+constexpr int kBusy = int(Qt::WaitCursor);
+
+// A file of the print that is a pipe, read by a thread of its own: the cursor is noted
+// when the first bytes come, while the program cannot have finished writing (the pipe
+// holds less than it writes), and before the rest is taken.
+class WatchedFile {
+public:
+    explicit WatchedFile(const QString& path)
+        : path_(path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        if (mkfifo(name.constData(), 0600) != 0)
+            return;
+        // Open without a writer, so that the program's open does not wait for the reader.
+        fd_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ >= 0)
+            holds_ = fcntl(fd_, F_SETPIPE_SZ, 4096);
+        if (fd_ >= 0 && holds_ > 0)
+            reader_ = std::thread([this] { read(); });
+    }
+    ~WatchedFile()
+    {
+        stop_ = true;
+        if (reader_.joinable())
+            reader_.join();
+        if (fd_ >= 0)
+            ::close(fd_);
+        QFile::remove(path_);
+    }
+    bool ready() const { return reader_.joinable(); }
+    int holds() const { return holds_; } // bytes the pipe holds before the writer waits
+    // After the print: the cursor while the file was written (0: nothing was written), and
+    // what was written.
+    int cursorWhileWritten()
+    {
+        finish();
+        return cursor_;
+    }
+    QByteArray written()
+    {
+        finish();
+        return bytes_;
+    }
+
+private:
+    void finish()
+    {
+        stop_ = true;
+        if (reader_.joinable())
+            reader_.join();
+    }
+    void read()
+    {
+        bool writing = false;
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            const int ready = poll(&p, 1, 20);
+            if (ready == 0 && stop_ && !writing)
+                return; // nothing was written
+            if (ready <= 0)
+                continue;
+            if (!writing)
+                cursor_ = shownCursor();
+            writing = true;
+            char chunk[4096];
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n == 0)
+                return; // the writer closed the file
+            if (n > 0)
+                bytes_.append(chunk, n);
+            else if (errno != EAGAIN && errno != EINTR)
+                return;
+        }
+    }
+
+    QString path_;
+    int fd_ = -1;
+    int holds_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread reader_;
+    int cursor_ = 0;
+    QByteArray bytes_;
+};
+
+// Stands between the program and the scheduler, passing every byte on both ways, and
+// notes the program's cursor whenever bytes of a request of the program arrive: the
+// program waits for the answer meanwhile, which is passed on only after the note.
+class WatchedScheduler {
+public:
+    explicit WatchedScheduler(const QString& scheduler)
+        : scheduler_(QFile::encodeName(scheduler))
+        , socket_(QFile::encodeName(dir_.filePath(QStringLiteral("watched.sock"))))
+    {
+        listen_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = addressOf(socket_);
+        if (listen_ < 0 || ::bind(listen_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+            || ::listen(listen_, 8) != 0 || ::pipe2(wake_, O_CLOEXEC) != 0)
+            return;
+        passer_ = std::thread([this] { pass(); });
+    }
+    ~WatchedScheduler()
+    {
+        if (passer_.joinable()) {
+            (void)!::write(wake_[1], "x", 1);
+            passer_.join();
+        }
+        for (const int fd : {listen_, wake_[0], wake_[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    bool ready() const { return passer_.joinable(); }
+    QByteArray socket() const { return socket_; }
+    std::vector<int> cursors() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return cursors_;
+    }
+
+private:
+    static sockaddr_un addressOf(const QByteArray& path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+        return address;
+    }
+    // Passes what one side sent to the other; false when the side closed.
+    bool passOn(int from, int to, bool fromProgram)
+    {
+        char chunk[65536];
+        const ssize_t n = ::read(from, chunk, sizeof chunk);
+        if (n <= 0)
+            return false;
+        if (fromProgram) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            cursors_.push_back(shownCursor());
+        }
+        for (ssize_t sent = 0; sent < n;) {
+            const ssize_t w = ::write(to, chunk + sent, size_t(n - sent));
+            if (w <= 0)
+                return false;
+            sent += w;
+        }
+        return true;
+    }
+    void pass()
+    {
+        std::vector<std::pair<int, int>> links; // the program's end, the scheduler's
+        for (;;) {
+            std::vector<pollfd> fds{{listen_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            for (const auto& [program, scheduler] : links) {
+                fds.push_back({program, POLLIN, 0});
+                fds.push_back({scheduler, POLLIN, 0});
+            }
+            if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+                break;
+            if (fds[1].revents)
+                break;
+            std::vector<std::pair<int, int>> open;
+            for (size_t i = 0; i < links.size(); ++i) {
+                const auto [program, scheduler] = links[i];
+                bool up = true;
+                if (fds[2 + 2 * i].revents)
+                    up = passOn(program, scheduler, true);
+                if (up && fds[3 + 2 * i].revents)
+                    up = passOn(scheduler, program, false);
+                if (up) {
+                    open.push_back(links[i]);
+                } else {
+                    ::close(program);
+                    ::close(scheduler);
+                }
+            }
+            links = open;
+            if (fds[0].revents & POLLIN) {
+                const int program = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+                const int scheduler = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                const sockaddr_un address = addressOf(scheduler_);
+                if (program >= 0 && scheduler >= 0
+                    && ::connect(scheduler, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+                    links.push_back({program, scheduler});
+                } else {
+                    for (const int fd : {program, scheduler})
+                        if (fd >= 0)
+                            ::close(fd);
+                }
+            }
+        }
+        for (const auto& [program, scheduler] : links) {
+            ::close(program);
+            ::close(scheduler);
+        }
+    }
+
+    QTemporaryDir dir_;
+    QByteArray scheduler_;
+    QByteArray socket_;
+    int listen_ = -1;
+    int wake_[2] = {-1, -1};
+    std::thread passer_;
+    mutable std::mutex mutex_;
+    std::vector<int> cursors_;
+};
 
 class CupsJobTest : public ::testing::Test {
 protected:
@@ -254,6 +479,50 @@ TEST_F(CupsJobTest, APageRangePrintsThoseSheetsAloneOnEveryQueue)
     }
     print::installPrinterChooser({});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// From the printer dialog's OK until the queue has the job the program shows that it
+// works: while it asks the printer for its paper, cuts the range out and sends it. What
+// it says of a printer that cannot take the job is read with the usual cursor.
+TEST_F(CupsJobTest, TheBusyCursorShowsUntilTheQueueHasTheJob)
+{
+    const QString out = cups.addFileQueue(QStringLiteral("sekretariat"));
+    ASSERT_FALSE(out.isEmpty()) << cups.problem().toStdString();
+    ASSERT_FALSE(cups.addFileQueue(QStringLiteral("tylkoa4"), testing_support::PrivateCups::Kind::A4Only).isEmpty())
+        << cups.problem().toStdString();
+    WatchedScheduler watched(cups.socket());
+    ASSERT_TRUE(watched.ready());
+    testing_support::MessageRecorder messages;
+    std::vector<int> cursorsAtMessages;
+    messages.answerWith([&](const ui::MessageRequest&) {
+        cursorsAtMessages.push_back(shownCursor());
+        return ui::Ok;
+    });
+    // The program talks to the scheduler through the watch alone, as long as it prints.
+    cupsSetServer(watched.socket().constData());
+    print::installPrinterChooser(answer(QStringLiteral("sekretariat"), 1, 2, 3));
+    const bool printed = print::PrintPdf(nullptr, pagesPdf(1, 8), 8, QStringLiteral("Świadectwa Zentira"));
+    const int cursorAfterPrint = shownCursor();
+    print::installPrinterChooser(answer(QStringLiteral("tylkoa4"), 1, 2, 3));
+    const bool refused =
+        !print::PrintPdf(nullptr, pagesPdf(1, 3, a3Landscape()), 3, QStringLiteral("x"), a3Landscape());
+    const int cursorAfterRefusal = shownCursor();
+    cupsSetServer(cups.socket().toLocal8Bit().constData());
+    print::installPrinterChooser({});
+
+    ASSERT_TRUE(printed) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const std::vector<int> cursors = watched.cursors();
+    ASSERT_FALSE(cursors.empty());
+    EXPECT_EQ(cursors, std::vector<int>(cursors.size(), kBusy));
+    EXPECT_EQ(cursorAfterPrint, -1);
+    ASSERT_TRUE(cups.waitForJob(1)) << cups.log().toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(textsOf(f.readAll()), (QStringList{QStringLiteral("Strona 2"), QStringLiteral("Strona 3")}));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(messages.shown().size(), size_t(1)) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cursorsAtMessages, std::vector<int>{-1});
+    EXPECT_EQ(cursorAfterRefusal, -1);
 }
 
 // A printer that has not the paper of the sheets is named before anything is sent.
@@ -509,6 +778,61 @@ TEST_F(CupsJobTest, WithoutAPrinterTheDialogOpensOnAFileWithoutCopies)
         d.reject();
     });
     EXPECT_FALSE(print::ChoosePrinter(nullptr, 4).has_value());
+}
+
+// Cutting a range out of a school's preview takes a while: from the printer dialog's OK
+// until the file is written the program shows that it works, and what it says of a
+// failure is read with the usual cursor, which is back at the end in every case.
+TEST(PrintOutput, TheBusyCursorShowsUntilTheFileIsWritten)
+{
+    testing_support::MessageRecorder messages;
+    std::vector<int> cursorsAtMessages;
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray pdf;
+        int pages, from, to;
+        QStringList written; // empty: nothing written, a message instead
+    } cases[] = {
+        {"pages 2 to 3", pagesPdf(1, 8), 8, 2, 3, {QStringLiteral("Strona 2"), QStringLiteral("Strona 3")}},
+        {"every page", pagesPdf(1, 3), 3, 0, 0,
+         {QStringLiteral("Strona 1"), QStringLiteral("Strona 2"), QStringLiteral("Strona 3")}},
+        {"a damaged document", pagesPdf(1, 8).left(300), 8, 2, 3, {}},
+    };
+    for (const auto& c : cases) {
+        WatchedFile file(dir.filePath(QStringLiteral("wydruk.pdf")));
+        ASSERT_TRUE(file.ready()) << c.name;
+        messages.clear();
+        cursorsAtMessages.clear();
+        if (c.written.isEmpty())
+            messages.answerWith([&](const ui::MessageRequest&) {
+                cursorsAtMessages.push_back(shownCursor());
+                return ui::Ok;
+            });
+        print::installPrinterChooser([&](QWidget*, int) {
+            print::PrinterChoice choice;
+            choice.fromPage = c.from;
+            choice.toPage = c.to;
+            choice.outputFile = dir.filePath(QStringLiteral("wydruk.pdf"));
+            return std::optional<print::PrinterChoice>(choice);
+        });
+        EXPECT_EQ(print::PrintPdf(nullptr, c.pdf, c.pages, QStringLiteral("x")), !c.written.isEmpty()) << c.name;
+        EXPECT_EQ(shownCursor(), -1) << c.name;
+        if (c.written.isEmpty()) {
+            EXPECT_EQ(file.cursorWhileWritten(), 0) << c.name;
+            EXPECT_EQ(messages.texts().join(QLatin1Char('|')),
+                      QStringLiteral("Nie udało się przygotować wybranych stron do zapisania w pliku."))
+                << c.name;
+            EXPECT_EQ(cursorsAtMessages, std::vector<int>{-1}) << c.name;
+        } else {
+            EXPECT_EQ(file.cursorWhileWritten(), kBusy) << c.name;
+            EXPECT_EQ(textsOf(file.written()), c.written) << c.name;
+            // The program had to wait for the reader: it was still writing at the note.
+            EXPECT_GT(file.written().size(), 2 * file.holds()) << c.name;
+            EXPECT_TRUE(messages.texts().isEmpty()) << c.name;
+        }
+    }
+    print::installPrinterChooser({});
 }
 
 TEST(PrintOutput, RangeAlertsComeBeforeAnythingIsSentAndFilesGetThePdfWhole)

@@ -24,6 +24,8 @@ QByteArray pages(int first, int last, const QPageLayout& sheet)
     QPdfWriter writer(&buffer);
     writer.setResolution(72);
     writer.setPageLayout(sheet);
+    writer.setTitle(QStringLiteral("Świadectwa klasy %1").arg(first));
+    writer.setCreator(QStringLiteral("Test"));
     QPainter painter(&writer);
     for (int k = first; k <= last; ++k) {
         if (k > first)
@@ -45,21 +47,89 @@ QPageLayout a3Landscape()
     return QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF());
 }
 
-// Each page: its size in points, its text and where the text starts.
+// Each page: its size in points, its text, where the text starts and how wide it is (which
+// its font decides).
 QStringList looks(const QByteArray& pdf)
 {
     testing_support::PdfInMemory opened(pdf);
     QStringList out;
     for (int i = 0; i < opened.doc.pageCount(); ++i) {
         const QPdfSelection text = opened.doc.getAllText(i);
-        out << QStringLiteral("%1x%2 %3 at %4,%5")
+        out << QStringLiteral("%1x%2 %3 at %4,%5 wide %6")
                    .arg(qRound(opened.doc.pagePointSize(i).width()))
                    .arg(qRound(opened.doc.pagePointSize(i).height()))
                    .arg(text.text().simplified())
                    .arg(text.boundingRectangle().left(), 0, 'f', 2)
-                   .arg(text.boundingRectangle().top(), 0, 'f', 2);
+                   .arg(text.boundingRectangle().top(), 0, 'f', 2)
+                   .arg(text.boundingRectangle().width(), 0, 'f', 2);
     }
     return out;
+}
+
+// The document's details as a reader shows them.
+QStringList details(const QByteArray& pdf)
+{
+    testing_support::PdfInMemory opened(pdf);
+    QStringList out;
+    for (const QPdfDocument::MetaDataField field :
+         {QPdfDocument::MetaDataField::Title, QPdfDocument::MetaDataField::Creator,
+          QPdfDocument::MetaDataField::Producer, QPdfDocument::MetaDataField::CreationDate})
+        out << opened.doc.metaData(field).toString();
+    return out;
+}
+
+// A PDF written object by object, as other programs than Qt's writer make them: objects
+// 1, 2, ... in turn, object 1 the catalog and the last one the document's details.
+QByteArray pdfOfObjects(const QList<QByteArray>& objects)
+{
+    QByteArray out = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << out.size();
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R /Info "
+        + QByteArray::number(objects.size()) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+QByteArray textStream(const QByteArray& text)
+{
+    const QByteArray content = "BT /F1 20 Tf 60 300 Td (" + text + ") Tj ET";
+    return "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
+}
+
+// Five pages in a tree of nodes, as a writer that balances its tree makes them: pages 1
+// and 2 take their paper (A3 across) from the node above them, page 3 lies a node deeper
+// and takes its font (Courier, the others Helvetica) from there but has its own paper,
+// pages 4 and 5 hang from the root, page 4 on the root's A4. pageTree may replace the
+// root's kids and count.
+QByteArray nestedPages(const QByteArray& rootKids = "[3 0 R 8 0 R 9 0 R] /Count 5")
+{
+    return pdfOfObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids " + rootKids
+            + " /MediaBox [0 0 595 842] /Resources << /Font << /F1 10 0 R >> >> >>",
+        "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R 6 0 R] /Count 3 /MediaBox [0 0 1191 842] >>",
+        "<< /Type /Page /Parent 3 0 R /Contents 11 0 R >>",
+        "<< /Type /Page /Parent 3 0 R /Contents 12 0 R >>",
+        "<< /Type /Pages /Parent 3 0 R /Kids [7 0 R] /Count 1 /Resources << /Font << /F1 16 0 R >> >> >>",
+        "<< /Type /Page /Parent 6 0 R /Contents 13 0 R /MediaBox [0 0 842 595] >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 14 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 15 0 R /MediaBox [0 0 420 595] >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        textStream("Strona 1"),
+        textStream("Strona 2"),
+        textStream("Strona 3"),
+        textStream("Strona 4"),
+        textStream("Strona 5"),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
+        "<< /Title (Swiadectwa klasy 3a) /Creator (Drzewo) /Producer (Test) /CreationDate (D:20240621120000) >>",
+    });
 }
 
 // How many font programs a PDF embeds (its font descriptors name them; the writer keeps
@@ -136,6 +206,51 @@ TEST(PdfPages, ARangeIsThosePagesAsTheyWere)
         EXPECT_TRUE(print::PdfPageRange(pdf, r.from, r.to).isEmpty()) << r.from << "-" << r.to;
     EXPECT_TRUE(print::PdfPageRange(pdf.left(500), 1, 1).isEmpty());
     EXPECT_TRUE(print::PdfPageRange(QByteArray(), 1, 1).isEmpty());
+}
+
+// Only the range is read of a document, found by the counts of its page tree: each page
+// still gets the paper and fonts it inherits from the nodes above it, wherever it lies.
+TEST(PdfPages, ARangeOutOfATreeOfPagesIsThosePagesAsTheyWere)
+{
+    const QByteArray pdf = nestedPages();
+    const QStringList all = looks(pdf);
+    ASSERT_EQ(all.size(), 5);
+    ASSERT_TRUE(all.at(0).startsWith(QStringLiteral("1191x842 Strona 1"))) << all.join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(all.at(2).section(QStringLiteral(" wide "), 1), all.at(3).section(QStringLiteral(" wide "), 1));
+    const struct {
+        int from, to;
+    } ranges[] = {{1, 5}, {1, 1}, {2, 3}, {3, 3}, {3, 4}, {4, 5}, {5, 5}};
+    for (const auto& r : ranges) {
+        const QByteArray range = print::PdfPageRange(pdf, r.from, r.to);
+        EXPECT_EQ(looks(range), all.mid(r.from - 1, r.to - r.from + 1)) << r.from << "-" << r.to;
+        EXPECT_EQ(details(range), details(pdf)) << r.from << "-" << r.to;
+    }
+    // A tree whose counts promise pages it lacks, or that holds itself: nothing.
+    const struct {
+        const char* name;
+        QByteArray pdf;
+        int from, to;
+    } wrong[] = {{"counted too many", nestedPages("[3 0 R 8 0 R 9 0 R] /Count 7"), 6, 7},
+                 {"holds itself", nestedPages("[2 0 R 3 0 R] /Count 5"), 2, 3}};
+    for (const auto& w : wrong)
+        EXPECT_TRUE(print::PdfPageRange(w.pdf, w.from, w.to).isEmpty()) << w.name;
+}
+
+// The range keeps the document's details (its title, who made it and when), and takes
+// the fonts its pages use, embedded, and no other.
+TEST(PdfPages, ARangeKeepsTheDocumentsDetailsAndTheFontsOfItsPages)
+{
+    const QByteArray pdf = print::JoinPdfs({pages(1, 2, a4()), pages(3, 4, a3Landscape())});
+    ASSERT_EQ(details(pdf).first(), QStringLiteral("Świadectwa klasy 1"));
+    const struct {
+        int from, to;
+        int fonts; // each part embeds the faces it uses once
+    } ranges[] = {{1, 4, 4}, {2, 3, 2}, {1, 2, 2}, {4, 4, 1}};
+    for (const auto& r : ranges) {
+        const QByteArray range = print::PdfPageRange(pdf, r.from, r.to);
+        EXPECT_EQ(details(range), details(pdf)) << r.from << "-" << r.to;
+        EXPECT_EQ(embeddedFonts(range), r.fonts) << r.from << "-" << r.to;
+    }
 }
 
 } // namespace
