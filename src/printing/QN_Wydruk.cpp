@@ -3,6 +3,7 @@
 #include "core/FolderSet.h"
 #include "core/ProgramSettings.h"
 #include "core/QN_Czekaj.h"
+#include "core/QN_Uzytkowe.h"
 #include "platform/print/ExactPaper.h"
 #include "platform/print/PageSetupDialog.h"
 #include "platform/print/PdfPages.h"
@@ -236,7 +237,7 @@ bool TWydrukFORM::fail(const QString& text)
 {
     progress_.end();
     // Of a print in parts, the part that failed is named.
-    showError(partShown_.isEmpty() ? text : text + QStringLiteral("\r\n") + partShown_);
+    showError(WithReason(text, partShown_));
     return false;
 }
 
