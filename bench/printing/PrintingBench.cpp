@@ -424,9 +424,10 @@ std::optional<double> printToPreview(const ClassFixture& f)
     return ms;
 }
 
-// A measure and its floor in turns, each by the clock, with their means per sheet.
-void inTurnsPerSheet(benchmark::State& state, int sheets, const std::function<std::optional<double>()>& project,
-                     const std::function<std::optional<double>()>& floor, const char* perSheet)
+// Two sides in turns, each iteration both, each by the clock; false, with the error given,
+// when one of them gave nothing.
+bool sidesInTurns(benchmark::State& state, const std::function<std::optional<double>()>& project,
+                  const std::function<std::optional<double>()>& floor, const char* error)
 {
     bool failed = false;
     const auto run = [&](const std::function<std::optional<double>()>& side) {
@@ -435,10 +436,17 @@ void inTurnsPerSheet(benchmark::State& state, int sheets, const std::function<st
         return ms.value_or(0);
     };
     bench_support::inTurns(state, [&] { return run(project); }, [&] { return run(floor); });
-    if (failed) {
-        state.SkipWithError("a print did not come out");
+    if (failed)
+        state.SkipWithError(error);
+    return !failed;
+}
+
+// A measure and its floor in turns, with their means per sheet.
+void inTurnsPerSheet(benchmark::State& state, int sheets, const std::function<std::optional<double>()>& project,
+                     const std::function<std::optional<double>()>& floor, const char* perSheet)
+{
+    if (!sidesInTurns(state, project, floor, "a print did not come out"))
         return;
-    }
     state.counters[std::string("project") + perSheet] = state.counters["project"].value / sheets;
     state.counters[std::string("floor") + perSheet] = state.counters["floor"].value / sheets;
     state.counters["sheets"] = sheets;
@@ -683,21 +691,6 @@ std::optional<double> bareRange(const QByteArray& preview)
     return ms;
 }
 
-// Two sides in turns, each iteration both; an error when one of them gave nothing.
-void rangeInTurns(benchmark::State& state, const std::function<std::optional<double>()>& project,
-                  const std::function<std::optional<double>()>& floor)
-{
-    bool failed = false;
-    const auto run = [&](const std::function<std::optional<double>()>& side) {
-        const std::optional<double> ms = side();
-        failed |= !ms;
-        return ms.value_or(0);
-    };
-    bench_support::inTurns(state, [&] { return run(project); }, [&] { return run(floor); });
-    if (failed)
-        state.SkipWithError("the range was not cut");
-}
-
 void BM_RangeInTurns(benchmark::State& state)
 {
     const QByteArray& preview = previewOf(int(state.range(0)));
@@ -705,7 +698,7 @@ void BM_RangeInTurns(benchmark::State& state)
         state.SkipWithError("no preview of the shipped four-page template");
         return;
     }
-    rangeInTurns(state, [&] { return cutRange(preview); }, [&] { return bareRange(preview); });
+    sidesInTurns(state, [&] { return cutRange(preview); }, [&] { return bareRange(preview); }, "the range was not cut");
     state.counters["preview MB"] = double(preview.size()) / (1024 * 1024);
 }
 BENCHMARK(BM_RangeInTurns)->Arg(600)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(4);
@@ -718,7 +711,7 @@ void BM_RangeGrowthInTurns(benchmark::State& state)
         state.SkipWithError("no preview of the shipped four-page template");
         return;
     }
-    rangeInTurns(state, [&] { return cutRange(large); }, [&] { return cutRange(small); });
+    sidesInTurns(state, [&] { return cutRange(large); }, [&] { return cutRange(small); }, "the range was not cut");
 }
 BENCHMARK(BM_RangeGrowthInTurns)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
