@@ -4,6 +4,7 @@
 #include "platform/web/PageCompat.h"
 #include "platform/web/PageScheme.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -485,6 +486,16 @@ bool WebPageHost::flush(int timeoutMs)
 
     ask();
     ++flushDepth_;
+    // The wait may begin while the program takes up an event it posted itself (a commit
+    // queued by a report of the page, a key passed on from the event queue): the loop
+    // then runs nested in the delivery of that event, and the events posted behind it wait
+    // for it. Among them may be the engine's own request to do its work, which is what
+    // takes the page's answer in; the engine makes it once and waits for it to be served.
+    // Qt's GLib event loop has already taken the wake-up those events gave, so the nested
+    // loop would sleep as though nothing were posted until something new came: an input
+    // event, or a timer of the engine's seconds later. Woken, it takes them up first.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!self)
         return false;

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
@@ -108,6 +109,24 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return result->has_value(); }, kWaitMs)) << qPrintable(script);
         return result->value_or(QVariant());
     }
+
+    // From now on the page counts the flush requests it gets (flushRequests()); with
+    // answerAfterMs >= 0 it answers the first one after that long and no other.
+    void countFlushRequests(int answerAfterMs = -1)
+    {
+        const QString script = QStringLiteral(
+            "(function(){var t=qt.webChannelTransport;"
+            "if(!t.takeUncounted){t.takeUncounted=t.onmessage;t.sendUncounted=t.send;}"
+            "var take=t.takeUncounted, send=t.sendUncounted, late=%1, answers=0;"
+            "window.flushRequests=0;"
+            "t.onmessage=function(m){if(String(m.data).indexOf('\"op\":\"flush\"')>=0)++window.flushRequests;take(m);};"
+            "t.send=function(m){if(late<0||String(m).indexOf('\"full\":true')<0)return send.call(t,m);"
+            "if(answers++===0)setTimeout(function(){send.call(t,m);},late);};"
+            "return 1;})()")
+                                   .arg(answerAfterMs);
+        ASSERT_EQ(evaluate(script).toInt(), 1);
+    }
+    int flushRequests() { return evaluate("window.flushRequests").toInt(); }
 
     static inline QWidget* window_ = nullptr;
     static inline WebPageHost* host_ = nullptr;
@@ -227,6 +246,71 @@ TEST_F(WebPage, AFlushWhoseRequestOrAnswerIsLostAsksAgain)
         EXPECT_TRUE(host().flush());
         EXPECT_LT(clock.elapsed(), PageHost::DefaultFlushTimeoutMs / 4);
         EXPECT_EQ(host().innerText("itemv4"), QStringLiteral("ab"));
+    }
+}
+
+// A flush answered late is ended by that answer, even when the page answers none of the
+// requests asked again meanwhile (a large page on a slow computer); a flush answered at
+// once asks once. Told by what the page is asked and answers, not by the clock.
+TEST_F(WebPage, AFlushEndsWithTheFirstAnswerToAnyOfItsRequests)
+{
+    struct Case {
+        const char* what;
+        int answerAfterMs; // the page answers its first request after this long, and no other
+        bool askedAgain;   // the page gets a second request before its answer arrives
+    };
+    const Case cases[] = {
+        {"answered at once", -1, false},
+        {"answered after the request was asked again", WebPageHost::AskAgainMs + 200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadFields();
+        enter("itemv4", 10, 40);
+        type(QStringLiteral("ab"));
+        countFlushRequests(c.answerAfterMs);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(host().flush());
+        EXPECT_LT(clock.elapsed(), PageHost::DefaultFlushTimeoutMs / 2);
+        EXPECT_EQ(host().innerText("itemv4"), QStringLiteral("ab"));
+        if (c.askedAgain)
+            EXPECT_GE(flushRequests(), 2);
+        else
+            EXPECT_EQ(flushRequests(), 1);
+    }
+}
+
+// A flush made while the program takes up an event it posted itself (as the page view's
+// commit is, queued by a report of the page), with the engine's own work posted behind
+// that event and nothing else coming: the page answers in milliseconds. No input, and no
+// timer of the engine's, may be what lets the answer through.
+TEST_F(WebPage, AFlushFromAnEventThePageQueuedIsAnsweredWithNothingElseComing)
+{
+    loadFields();
+    enter("itemv4", 10, 40); // a caret, as when the user types
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        // The page reports by itself in a moment, while the program is busy: the engine
+        // posts its work to take the report up behind the event posted first.
+        ASSERT_EQ(evaluate("setTimeout(function(){CertivoPage.report();}, 150); 1").toInt(), 1);
+        QTest::qWait(20); // what the engine had to do before is done
+        QObject context;
+        bool answered = false;
+        qint64 took = -1;
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                QElapsedTimer clock;
+                clock.start();
+                answered = host().flush();
+                took = clock.elapsed();
+            },
+            Qt::QueuedConnection);
+        QThread::msleep(400);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return took >= 0; }, kWaitMs));
+        EXPECT_TRUE(answered);
+        EXPECT_LT(took, 1000);
     }
 }
 
