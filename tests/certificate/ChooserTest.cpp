@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -39,6 +41,30 @@ QStringList column(const QTreeWidget& list, int c)
     for (int i = 0; i < list.topLevelItemCount(); ++i)
         texts << list.topLevelItem(i)->text(c);
     return texts;
+}
+
+// The width a section of the header leaves for its caption, as the style lays the
+// section out at its present size.
+int captionRoom(const QHeaderView& header, int section)
+{
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.state |= QStyle::State_Horizontal;
+    option.rect = QRect(0, 0, header.sectionSize(section), header.height());
+    option.section = section;
+    if (header.isSortIndicatorShown() && header.sortIndicatorSection() == section)
+        option.sortIndicator = header.sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                   : QStyleOptionHeader::SortUp;
+    return header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header).width();
+}
+
+// The width of a caption in the font the header draws it with: bold where the header
+// marks the columns of the selection.
+int captionWidth(const QHeaderView& header, const QString& caption)
+{
+    QFont font = header.font();
+    font.setBold(font.bold() || header.highlightSections());
+    return QFontMetrics(font).horizontalAdvance(caption);
 }
 
 void selectRow(QTreeWidget& list, const QString& caption)
@@ -101,11 +127,10 @@ TEST_F(ChooserTest, ListShowsTheTemplatesOfAFolderAndKeepsTheirRealNames)
     script.then([&](QDialog& d) {
         auto& list = *d.findChild<QTreeWidget*>("SzablonyLV");
         symbols = column(list, 0);
-        // Every column shows its whole caption, with the room a header gives around it.
-        const QFontMetrics metrics(list.header()->font());
+        // Every column shows its whole caption, whatever fonts the machine has.
         for (int c = 0; c < list.columnCount(); ++c) {
             const QString caption = list.headerItem()->text(c);
-            EXPECT_GE(list.header()->sectionSize(c), metrics.horizontalAdvance(caption) + 8) << caption.toStdString();
+            EXPECT_GE(captionRoom(*list.header(), c), captionWidth(*list.header(), caption)) << caption.toStdString();
         }
         // And every entry whole, its text in its hint too.
         for (int i = 0; i < list.topLevelItemCount(); ++i)

@@ -25,8 +25,11 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QImage>
+#include <QRandomGenerator>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -39,8 +42,11 @@
 
 namespace {
 
-// Pages first to last of a document whose page k says "Strona k".
-QByteArray pagesPdf(int first, int last, const QPageLayout& sheet = print::A4Sheet())
+// Pages first to last of a document whose page k says "Strona k". With pictureBytes, each
+// page also carries a grey picture of its own made of that many random bytes or a few more,
+// kept lossless: no compression makes it smaller, so the page's size does not depend on the
+// font its text is drawn with.
+QByteArray pagesPdf(int first, int last, const QPageLayout& sheet = print::A4Sheet(), int pictureBytes = 0)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -48,10 +54,22 @@ QByteArray pagesPdf(int first, int last, const QPageLayout& sheet = print::A4She
     QPdfWriter writer(&buffer);
     writer.setPageLayout(sheet);
     QPainter painter(&writer);
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    const int side = int(std::ceil(std::sqrt(double(pictureBytes))));
     for (int k = first; k <= last; ++k) {
         if (k > first)
             writer.newPage();
         painter.drawText(100, 100, QStringLiteral("Strona %1").arg(k));
+        if (side > 0) {
+            QImage noise(side, side, QImage::Format_Grayscale8);
+            QRandomGenerator random{quint32(k)};
+            for (int y = 0; y < side; ++y) {
+                uchar* line = noise.scanLine(y);
+                for (int x = 0; x < side; ++x)
+                    line[x] = uchar(random.generate());
+            }
+            painter.drawImage(QRect(100, 300, 2000, 2000), noise);
+        }
     }
     painter.end();
     return bytes;
@@ -790,18 +808,23 @@ TEST(PrintOutput, TheBusyCursorShowsUntilTheFileIsWritten)
     QTemporaryDir dir;
     const struct {
         const char* name;
-        QByteArray pdf;
         int pages, from, to;
+        bool damaged;
         QStringList written; // empty: nothing written, a message instead
     } cases[] = {
-        {"pages 2 to 3", pagesPdf(1, 8), 8, 2, 3, {QStringLiteral("Strona 2"), QStringLiteral("Strona 3")}},
-        {"every page", pagesPdf(1, 3), 3, 0, 0,
+        {"pages 2 to 3", 8, 2, 3, false, {QStringLiteral("Strona 2"), QStringLiteral("Strona 3")}},
+        {"every page", 3, 0, 0, false,
          {QStringLiteral("Strona 1"), QStringLiteral("Strona 2"), QStringLiteral("Strona 3")}},
-        {"a damaged document", pagesPdf(1, 8).left(300), 8, 2, 3, {}},
+        {"a damaged document", 8, 2, 3, true, {}},
     };
     for (const auto& c : cases) {
         WatchedFile file(dir.filePath(QStringLiteral("wydruk.pdf")));
         ASSERT_TRUE(file.ready()) << c.name;
+        // Every page alone is more than the pipe holds twice over, whatever fonts the
+        // machine has: the program cannot write a page without waiting for the reader.
+        QByteArray pdf = pagesPdf(1, c.pages, print::A4Sheet(), 2 * file.holds() + 1);
+        if (c.damaged)
+            pdf = pdf.left(300);
         messages.clear();
         cursorsAtMessages.clear();
         if (c.written.isEmpty())
@@ -816,7 +839,7 @@ TEST(PrintOutput, TheBusyCursorShowsUntilTheFileIsWritten)
             choice.outputFile = dir.filePath(QStringLiteral("wydruk.pdf"));
             return std::optional<print::PrinterChoice>(choice);
         });
-        EXPECT_EQ(print::PrintPdf(nullptr, c.pdf, c.pages, QStringLiteral("x")), !c.written.isEmpty()) << c.name;
+        EXPECT_EQ(print::PrintPdf(nullptr, pdf, c.pages, QStringLiteral("x")), !c.written.isEmpty()) << c.name;
         EXPECT_EQ(shownCursor(), -1) << c.name;
         if (c.written.isEmpty()) {
             EXPECT_EQ(file.cursorWhileWritten(), 0) << c.name;
