@@ -12,6 +12,9 @@
 #include <QPdfWriter>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 // Pages first to last on the paper of sheet, page k saying "Strona k" in a font of its
@@ -243,7 +246,13 @@ TEST(PdfPages, ARangeOutOfATreeOfPagesIsThosePagesAsTheyWere)
         EXPECT_EQ(details(range), details(pdf)) << r.from << "-" << r.to;
         EXPECT_EQ(versionOf(range), versionOf(pdf)) << r.from << "-" << r.to;
     }
-    // A tree whose counts promise pages it lacks, or that holds itself: nothing.
+    // A tree whose counts promise pages it lacks, or that holds itself: nothing. Each is
+    // cut in a process of its own, so that a walk that never ends (a tree that holds
+    // itself, walked without a guard, overflows the stack) fails its own check instead of
+    // ending the test program and every result after it. The child starts afresh, as the
+    // test program has threads.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
         const char* name;
         QByteArray pdf;
@@ -251,7 +260,10 @@ TEST(PdfPages, ARangeOutOfATreeOfPagesIsThosePagesAsTheyWere)
     } wrong[] = {{"counted too many", nestedPages("[3 0 R 8 0 R 9 0 R] /Count 7"), 6, 7},
                  {"holds itself", nestedPages("[2 0 R 3 0 R] /Count 5"), 2, 3}};
     for (const auto& w : wrong)
-        EXPECT_TRUE(print::PdfPageRange(w.pdf, w.from, w.to).isEmpty()) << w.name;
+        EXPECT_EXIT(std::_Exit(print::PdfPageRange(w.pdf, w.from, w.to).isEmpty() ? 0 : 1),
+                    ::testing::ExitedWithCode(0), "")
+            << w.name;
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // The range keeps the document's details (its title, who made it and when), and takes
