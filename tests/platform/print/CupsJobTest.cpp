@@ -3,6 +3,7 @@
 #include "platform/print/PrintOutput.h"
 #include "support/PdfInMemory.h"
 #include "support/PrivateCups.h"
+#include "support/SmallDisk.h"
 #include "support/UiDoubles.h"
 
 #include <QBuffer>
@@ -28,6 +29,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
@@ -781,55 +783,79 @@ TEST_F(CupsJobTest, WithoutAPrinterTheDialogOpensOnAFileWithoutCopies)
 }
 
 // Cutting a range out of a school's preview takes a while: from the printer dialog's OK
-// until the file is written the program shows that it works, and what it says of a
-// failure is read with the usual cursor, which is back at the end in every case.
+// until the file is written the program shows that it works, and what it says of the
+// range before it starts or of a failure (a document it cannot cut, a file it cannot
+// write) is read with the usual cursor, which is back at the end in every case.
 TEST(PrintOutput, TheBusyCursorShowsUntilTheFileIsWritten)
 {
     testing_support::MessageRecorder messages;
     std::vector<int> cursorsAtMessages;
     QTemporaryDir dir;
+    // A disk that is full while its row prints: the file cannot be written, whoever runs
+    // the test.
+    testing_support::SmallDisk disk;
+    ASSERT_TRUE(disk.valid());
+    const QString onFullDisk = disk.filePath(QStringLiteral("wydruk.pdf"));
+    const QString notPrepared = QStringLiteral("Nie udało się przygotować wybranych stron do zapisania w pliku.");
     const struct {
         const char* name;
         QByteArray pdf;
         int pages, from, to;
         QStringList written; // empty: nothing written, a message instead
+        // What is said before the pages are written, or instead of them (when nothing is
+        // written: by default that they could not be prepared); where the file is to go
+        // (by default the watched one).
+        QString said = {};
+        QString file = {};
     } cases[] = {
         {"pages 2 to 3", pagesPdf(1, 8), 8, 2, 3, {QStringLiteral("Strona 2"), QStringLiteral("Strona 3")}},
         {"every page", pagesPdf(1, 3), 3, 0, 0,
          {QStringLiteral("Strona 1"), QStringLiteral("Strona 2"), QStringLiteral("Strona 3")}},
         {"a damaged document", pagesPdf(1, 8).left(300), 8, 2, 3, {}},
+        // The range is told of before the work starts.
+        {"a range past the end", pagesPdf(1, 8), 8, 7, 9, {QStringLiteral("Strona 7"), QStringLiteral("Strona 8")},
+         QStringLiteral("Uwaga: podano niewłaściwy przedział stron.")},
+        {"a range the document lacks", pagesPdf(1, 8), 8, 9, 9, {},
+         QStringLiteral("Błąd: podano niewłaściwy przedział stron.")},
+        {"a file on a full disk", pagesPdf(1, 8), 8, 2, 3, {},
+         QStringLiteral("Nie można zapisać wydruku do pliku:\r\n") + onFullDisk, onFullDisk},
     };
     for (const auto& c : cases) {
         WatchedFile file(dir.filePath(QStringLiteral("wydruk.pdf")));
         ASSERT_TRUE(file.ready()) << c.name;
         messages.clear();
         cursorsAtMessages.clear();
-        if (c.written.isEmpty())
+        const QString said = c.written.isEmpty() && c.said.isEmpty() ? notPrepared : c.said;
+        if (!said.isEmpty())
             messages.answerWith([&](const ui::MessageRequest&) {
                 cursorsAtMessages.push_back(shownCursor());
                 return ui::Ok;
             });
+        std::unique_ptr<testing_support::SmallDisk::Shortage> full;
+        if (c.file == onFullDisk)
+            full = disk.leaveOnly(0);
         print::installPrinterChooser([&](QWidget*, int) {
             print::PrinterChoice choice;
             choice.fromPage = c.from;
             choice.toPage = c.to;
-            choice.outputFile = dir.filePath(QStringLiteral("wydruk.pdf"));
+            choice.outputFile = c.file.isEmpty() ? dir.filePath(QStringLiteral("wydruk.pdf")) : c.file;
             return std::optional<print::PrinterChoice>(choice);
         });
         EXPECT_EQ(print::PrintPdf(nullptr, c.pdf, c.pages, QStringLiteral("x")), !c.written.isEmpty()) << c.name;
         EXPECT_EQ(shownCursor(), -1) << c.name;
+        EXPECT_EQ(messages.texts().join(QLatin1Char('|')), said) << c.name;
+        EXPECT_EQ(cursorsAtMessages, std::vector<int>(said.isEmpty() ? 0 : 1, -1)) << c.name;
         if (c.written.isEmpty()) {
             EXPECT_EQ(file.cursorWhileWritten(), 0) << c.name;
-            EXPECT_EQ(messages.texts().join(QLatin1Char('|')),
-                      QStringLiteral("Nie udało się przygotować wybranych stron do zapisania w pliku."))
-                << c.name;
-            EXPECT_EQ(cursorsAtMessages, std::vector<int>{-1}) << c.name;
         } else {
             EXPECT_EQ(file.cursorWhileWritten(), kBusy) << c.name;
             EXPECT_EQ(textsOf(file.written()), c.written) << c.name;
             // The program had to wait for the reader: it was still writing at the note.
             EXPECT_GT(file.written().size(), 2 * file.holds()) << c.name;
-            EXPECT_TRUE(messages.texts().isEmpty()) << c.name;
+        }
+        // Nothing is left half-written.
+        if (!c.file.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.file)) << c.name;
         }
     }
     print::installPrinterChooser({});
