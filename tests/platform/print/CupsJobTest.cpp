@@ -485,34 +485,54 @@ TEST_F(CupsJobTest, APageRangePrintsThoseSheetsAloneOnEveryQueue)
 
 // From the printer dialog's OK until the queue has the job the program shows that it
 // works: while it asks the printer for its paper, cuts the range out and sends it. What
-// it says of a printer that cannot take the job is read with the usual cursor.
+// it says of a printer that cannot take the job, whether it is found out before the job
+// is sent (the paper) or the queue refuses the job, is read with the usual cursor.
 TEST_F(CupsJobTest, TheBusyCursorShowsUntilTheQueueHasTheJob)
 {
     const QString out = cups.addFileQueue(QStringLiteral("sekretariat"));
     ASSERT_FALSE(out.isEmpty()) << cups.problem().toStdString();
     ASSERT_FALSE(cups.addFileQueue(QStringLiteral("tylkoa4"), testing_support::PrivateCups::Kind::A4Only).isEmpty())
         << cups.problem().toStdString();
+    ASSERT_FALSE(cups.addFileQueue(QStringLiteral("odrzuca")).isEmpty()) << cups.problem().toStdString();
+    ASSERT_TRUE(cups.run(QStringLiteral("cupsreject"), QStringLiteral("odrzuca")));
+    const struct {
+        const char* printer;
+        QPageLayout sheet;
+        const char* said; // part of what is said
+    } refusing[] = {
+        {"tylkoa4", a3Landscape(), "nie ma papieru A3"},
+        {"odrzuca", print::A4Sheet(), "nie przyjęła wydruku"},
+    };
     WatchedScheduler watched(cups.socket());
     ASSERT_TRUE(watched.ready());
     testing_support::MessageRecorder messages;
     std::vector<int> cursorsAtMessages;
-    messages.answerWith([&](const ui::MessageRequest&) {
-        cursorsAtMessages.push_back(shownCursor());
-        return ui::Ok;
-    });
     // The program talks to the scheduler through the watch alone, as long as it prints.
     cupsSetServer(watched.socket().constData());
     print::installPrinterChooser(answer(QStringLiteral("sekretariat"), 1, 2, 3));
     const bool printed = print::PrintPdf(nullptr, pagesPdf(1, 8), 8, QStringLiteral("Świadectwa Zentira"));
     const int cursorAfterPrint = shownCursor();
-    print::installPrinterChooser(answer(QStringLiteral("tylkoa4"), 1, 2, 3));
-    const bool refused =
-        !print::PrintPdf(nullptr, pagesPdf(1, 3, a3Landscape()), 3, QStringLiteral("x"), a3Landscape());
-    const int cursorAfterRefusal = shownCursor();
+    const QStringList saidOfPrint = messages.texts();
+    for (const auto& r : refusing) {
+        messages.clear();
+        cursorsAtMessages.clear();
+        messages.answerWith([&](const ui::MessageRequest&) {
+            cursorsAtMessages.push_back(shownCursor());
+            return ui::Ok;
+        });
+        print::installPrinterChooser(answer(QString::fromLatin1(r.printer), 1, 2, 3));
+        EXPECT_FALSE(print::PrintPdf(nullptr, pagesPdf(1, 3, r.sheet), 3, QStringLiteral("x"), r.sheet)) << r.printer;
+        EXPECT_EQ(shownCursor(), -1) << r.printer;
+        EXPECT_EQ(messages.texts().size(), 1) << r.printer << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages.texts().value(0).contains(QString::fromUtf8(r.said)))
+            << r.printer << messages.texts().value(0).toStdString();
+        EXPECT_EQ(cursorsAtMessages, std::vector<int>{-1}) << r.printer;
+    }
     cupsSetServer(cups.socket().toLocal8Bit().constData());
     print::installPrinterChooser({});
 
-    ASSERT_TRUE(printed) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(printed) << saidOfPrint.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(saidOfPrint.isEmpty()) << saidOfPrint.join(QLatin1Char('|')).toStdString();
     const std::vector<int> cursors = watched.cursors();
     ASSERT_FALSE(cursors.empty());
     EXPECT_EQ(cursors, std::vector<int>(cursors.size(), kBusy));
@@ -521,10 +541,6 @@ TEST_F(CupsJobTest, TheBusyCursorShowsUntilTheQueueHasTheJob)
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(textsOf(f.readAll()), (QStringList{QStringLiteral("Strona 2"), QStringLiteral("Strona 3")}));
-    EXPECT_TRUE(refused);
-    EXPECT_EQ(messages.shown().size(), size_t(1)) << messages.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(cursorsAtMessages, std::vector<int>{-1});
-    EXPECT_EQ(cursorAfterRefusal, -1);
 }
 
 // A printer that has not the paper of the sheets is named before anything is sent.
