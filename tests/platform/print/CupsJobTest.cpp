@@ -3,6 +3,7 @@
 #include "platform/print/PrintOutput.h"
 #include "support/PdfInMemory.h"
 #include "support/PrivateCups.h"
+#include "support/SmallDisk.h"
 #include "support/UiDoubles.h"
 
 #include <QBuffer>
@@ -31,6 +32,7 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
@@ -501,34 +503,54 @@ TEST_F(CupsJobTest, APageRangePrintsThoseSheetsAloneOnEveryQueue)
 
 // From the printer dialog's OK until the queue has the job the program shows that it
 // works: while it asks the printer for its paper, cuts the range out and sends it. What
-// it says of a printer that cannot take the job is read with the usual cursor.
+// it says of a printer that cannot take the job, whether it is found out before the job
+// is sent (the paper) or the queue refuses the job, is read with the usual cursor.
 TEST_F(CupsJobTest, TheBusyCursorShowsUntilTheQueueHasTheJob)
 {
     const QString out = cups.addFileQueue(QStringLiteral("sekretariat"));
     ASSERT_FALSE(out.isEmpty()) << cups.problem().toStdString();
     ASSERT_FALSE(cups.addFileQueue(QStringLiteral("tylkoa4"), testing_support::PrivateCups::Kind::A4Only).isEmpty())
         << cups.problem().toStdString();
+    ASSERT_FALSE(cups.addFileQueue(QStringLiteral("odrzuca")).isEmpty()) << cups.problem().toStdString();
+    ASSERT_TRUE(cups.run(QStringLiteral("cupsreject"), QStringLiteral("odrzuca")));
+    const struct {
+        const char* printer;
+        QPageLayout sheet;
+        const char* said; // part of what is said
+    } refusing[] = {
+        {"tylkoa4", a3Landscape(), "nie ma papieru A3"},
+        {"odrzuca", print::A4Sheet(), "nie przyjęła wydruku"},
+    };
     WatchedScheduler watched(cups.socket());
     ASSERT_TRUE(watched.ready());
     testing_support::MessageRecorder messages;
     std::vector<int> cursorsAtMessages;
-    messages.answerWith([&](const ui::MessageRequest&) {
-        cursorsAtMessages.push_back(shownCursor());
-        return ui::Ok;
-    });
     // The program talks to the scheduler through the watch alone, as long as it prints.
     cupsSetServer(watched.socket().constData());
     print::installPrinterChooser(answer(QStringLiteral("sekretariat"), 1, 2, 3));
     const bool printed = print::PrintPdf(nullptr, pagesPdf(1, 8), 8, QStringLiteral("Świadectwa Zentira"));
     const int cursorAfterPrint = shownCursor();
-    print::installPrinterChooser(answer(QStringLiteral("tylkoa4"), 1, 2, 3));
-    const bool refused =
-        !print::PrintPdf(nullptr, pagesPdf(1, 3, a3Landscape()), 3, QStringLiteral("x"), a3Landscape());
-    const int cursorAfterRefusal = shownCursor();
+    const QStringList saidOfPrint = messages.texts();
+    for (const auto& r : refusing) {
+        messages.clear();
+        cursorsAtMessages.clear();
+        messages.answerWith([&](const ui::MessageRequest&) {
+            cursorsAtMessages.push_back(shownCursor());
+            return ui::Ok;
+        });
+        print::installPrinterChooser(answer(QString::fromLatin1(r.printer), 1, 2, 3));
+        EXPECT_FALSE(print::PrintPdf(nullptr, pagesPdf(1, 3, r.sheet), 3, QStringLiteral("x"), r.sheet)) << r.printer;
+        EXPECT_EQ(shownCursor(), -1) << r.printer;
+        EXPECT_EQ(messages.texts().size(), 1) << r.printer << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages.texts().value(0).contains(QString::fromUtf8(r.said)))
+            << r.printer << messages.texts().value(0).toStdString();
+        EXPECT_EQ(cursorsAtMessages, std::vector<int>{-1}) << r.printer;
+    }
     cupsSetServer(cups.socket().toLocal8Bit().constData());
     print::installPrinterChooser({});
 
-    ASSERT_TRUE(printed) << messages.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(printed) << saidOfPrint.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(saidOfPrint.isEmpty()) << saidOfPrint.join(QLatin1Char('|')).toStdString();
     const std::vector<int> cursors = watched.cursors();
     ASSERT_FALSE(cursors.empty());
     EXPECT_EQ(cursors, std::vector<int>(cursors.size(), kBusy));
@@ -537,10 +559,6 @@ TEST_F(CupsJobTest, TheBusyCursorShowsUntilTheQueueHasTheJob)
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(textsOf(f.readAll()), (QStringList{QStringLiteral("Strona 2"), QStringLiteral("Strona 3")}));
-    EXPECT_TRUE(refused);
-    EXPECT_EQ(messages.shown().size(), size_t(1)) << messages.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(cursorsAtMessages, std::vector<int>{-1});
-    EXPECT_EQ(cursorAfterRefusal, -1);
 }
 
 // A printer that has not the paper of the sheets is named before anything is sent.
@@ -799,23 +817,41 @@ TEST_F(CupsJobTest, WithoutAPrinterTheDialogOpensOnAFileWithoutCopies)
 }
 
 // Cutting a range out of a school's preview takes a while: from the printer dialog's OK
-// until the file is written the program shows that it works, and what it says of a
-// failure is read with the usual cursor, which is back at the end in every case.
+// until the file is written the program shows that it works, and what it says of the
+// range before it starts or of a failure (a document it cannot cut, a file it cannot
+// write) is read with the usual cursor, which is back at the end in every case.
 TEST(PrintOutput, TheBusyCursorShowsUntilTheFileIsWritten)
 {
     testing_support::MessageRecorder messages;
     std::vector<int> cursorsAtMessages;
     QTemporaryDir dir;
+    // A disk that is full while its row prints: the file cannot be written, whoever runs
+    // the test.
+    testing_support::SmallDisk disk;
+    ASSERT_TRUE(disk.valid());
+    const QString onFullDisk = disk.filePath(QStringLiteral("wydruk.pdf"));
+    const QString notPrepared = QStringLiteral("Nie udało się przygotować wybranych stron do zapisania w pliku.");
     const struct {
         const char* name;
         int pages, from, to;
         bool damaged;
         QStringList written; // empty: nothing written, a message instead
+        // What is said before the pages are written, or instead of them (when nothing is
+        // written: by default that they could not be prepared); where the file is to go
+        // (by default the watched one).
+        QString said = {};
+        QString file = {};
     } cases[] = {
         {"pages 2 to 3", 8, 2, 3, false, {QStringLiteral("Strona 2"), QStringLiteral("Strona 3")}},
         {"every page", 3, 0, 0, false,
          {QStringLiteral("Strona 1"), QStringLiteral("Strona 2"), QStringLiteral("Strona 3")}},
         {"a damaged document", 8, 2, 3, true, {}},
+        // The range is told of before the work starts.
+        {"a range past the end", 8, 7, 9, false, {QStringLiteral("Strona 7"), QStringLiteral("Strona 8")},
+         QStringLiteral("Uwaga: podano niewłaściwy przedział stron.")},
+        {"a range the document lacks", 8, 9, 9, false, {}, QStringLiteral("Błąd: podano niewłaściwy przedział stron.")},
+        {"a file on a full disk", 8, 2, 3, false, {}, QStringLiteral("Nie można zapisać wydruku do pliku:\r\n") + onFullDisk,
+         onFullDisk},
     };
     for (const auto& c : cases) {
         WatchedFile file(dir.filePath(QStringLiteral("wydruk.pdf")));
@@ -827,32 +863,37 @@ TEST(PrintOutput, TheBusyCursorShowsUntilTheFileIsWritten)
             pdf = pdf.left(300);
         messages.clear();
         cursorsAtMessages.clear();
-        if (c.written.isEmpty())
+        const QString said = c.written.isEmpty() && c.said.isEmpty() ? notPrepared : c.said;
+        if (!said.isEmpty())
             messages.answerWith([&](const ui::MessageRequest&) {
                 cursorsAtMessages.push_back(shownCursor());
                 return ui::Ok;
             });
+        std::unique_ptr<testing_support::SmallDisk::Shortage> full;
+        if (c.file == onFullDisk)
+            full = disk.leaveOnly(0);
         print::installPrinterChooser([&](QWidget*, int) {
             print::PrinterChoice choice;
             choice.fromPage = c.from;
             choice.toPage = c.to;
-            choice.outputFile = dir.filePath(QStringLiteral("wydruk.pdf"));
+            choice.outputFile = c.file.isEmpty() ? dir.filePath(QStringLiteral("wydruk.pdf")) : c.file;
             return std::optional<print::PrinterChoice>(choice);
         });
         EXPECT_EQ(print::PrintPdf(nullptr, pdf, c.pages, QStringLiteral("x")), !c.written.isEmpty()) << c.name;
         EXPECT_EQ(shownCursor(), -1) << c.name;
+        EXPECT_EQ(messages.texts().join(QLatin1Char('|')), said) << c.name;
+        EXPECT_EQ(cursorsAtMessages, std::vector<int>(said.isEmpty() ? 0 : 1, -1)) << c.name;
         if (c.written.isEmpty()) {
             EXPECT_EQ(file.cursorWhileWritten(), 0) << c.name;
-            EXPECT_EQ(messages.texts().join(QLatin1Char('|')),
-                      QStringLiteral("Nie udało się przygotować wybranych stron do zapisania w pliku."))
-                << c.name;
-            EXPECT_EQ(cursorsAtMessages, std::vector<int>{-1}) << c.name;
         } else {
             EXPECT_EQ(file.cursorWhileWritten(), kBusy) << c.name;
             EXPECT_EQ(textsOf(file.written()), c.written) << c.name;
             // The program had to wait for the reader: it was still writing at the note.
             EXPECT_GT(file.written().size(), 2 * file.holds()) << c.name;
-            EXPECT_TRUE(messages.texts().isEmpty()) << c.name;
+        }
+        // Nothing is left half-written.
+        if (!c.file.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.file)) << c.name;
         }
     }
     print::installPrinterChooser({});

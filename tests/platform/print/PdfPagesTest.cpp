@@ -12,6 +12,9 @@
 #include <QPdfWriter>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 // Pages first to last on the paper of sheet, page k saying "Strona k" in a font of its
@@ -79,10 +82,11 @@ QStringList details(const QByteArray& pdf)
 }
 
 // A PDF written object by object, as other programs than Qt's writer make them: objects
-// 1, 2, ... in turn, object 1 the catalog and the last one the document's details.
+// 1, 2, ... in turn, object 1 the catalog and the last one the document's details. Its
+// version is one that neither Qt's writer nor qpdf's new documents give.
 QByteArray pdfOfObjects(const QList<QByteArray>& objects)
 {
-    QByteArray out = "%PDF-1.4\n";
+    QByteArray out = "%PDF-1.6\n";
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {
         offsets << out.size();
@@ -104,21 +108,23 @@ QByteArray textStream(const QByteArray& text)
 }
 
 // Five pages in a tree of nodes, as a writer that balances its tree makes them: pages 1
-// and 2 take their paper (A3 across) from the node above them, page 3 lies a node deeper
-// and takes its font (Courier, the others Helvetica) from there but has its own paper,
-// pages 4 and 5 hang from the root, page 4 on the root's A4. pageTree may replace the
-// root's kids and count.
+// and 2 take their paper (A3 across), the part of it shown and their turn (a quarter) from
+// the node above them; page 3 lies a node deeper and takes its font (Courier, the others
+// Helvetica) from there and the part shown from two nodes up, but has its own paper and
+// turn; pages 4 and 5 hang from the root, page 4 on the root's A4. rootKids may replace
+// the root's kids and count.
 QByteArray nestedPages(const QByteArray& rootKids = "[3 0 R 8 0 R 9 0 R] /Count 5")
 {
     return pdfOfObjects({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids " + rootKids
             + " /MediaBox [0 0 595 842] /Resources << /Font << /F1 10 0 R >> >> >>",
-        "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R 6 0 R] /Count 3 /MediaBox [0 0 1191 842] >>",
+        "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R 6 0 R] /Count 3 /MediaBox [0 0 1191 842]"
+        " /CropBox [0 0 800 560] /Rotate 90 >>",
         "<< /Type /Page /Parent 3 0 R /Contents 11 0 R >>",
         "<< /Type /Page /Parent 3 0 R /Contents 12 0 R >>",
         "<< /Type /Pages /Parent 3 0 R /Kids [7 0 R] /Count 1 /Resources << /Font << /F1 16 0 R >> >> >>",
-        "<< /Type /Page /Parent 6 0 R /Contents 13 0 R /MediaBox [0 0 842 595] >>",
+        "<< /Type /Page /Parent 6 0 R /Contents 13 0 R /MediaBox [0 0 842 595] /Rotate 0 >>",
         "<< /Type /Page /Parent 2 0 R /Contents 14 0 R >>",
         "<< /Type /Page /Parent 2 0 R /Contents 15 0 R /MediaBox [0 0 420 595] >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
@@ -208,15 +214,29 @@ TEST(PdfPages, ARangeIsThosePagesAsTheyWere)
     EXPECT_TRUE(print::PdfPageRange(QByteArray(), 1, 1).isEmpty());
 }
 
+// The version a PDF says it is of, as its first line gives it.
+QByteArray versionOf(const QByteArray& pdf)
+{
+    return pdf.startsWith("%PDF-") ? pdf.mid(5, pdf.indexOf('\n') - 5).trimmed() : QByteArray();
+}
+
 // Only the range is read of a document, found by the counts of its page tree: each page
-// still gets the paper and fonts it inherits from the nodes above it, wherever it lies.
+// still gets the paper, the part of it shown, its turn and its fonts as it inherits them
+// from the nodes above it, wherever it lies, and the range is of the document's version.
 TEST(PdfPages, ARangeOutOfATreeOfPagesIsThosePagesAsTheyWere)
 {
     const QByteArray pdf = nestedPages();
     const QStringList all = looks(pdf);
     ASSERT_EQ(all.size(), 5);
-    ASSERT_TRUE(all.at(0).startsWith(QStringLiteral("1191x842 Strona 1"))) << all.join(QLatin1Char('|')).toStdString();
+    // Pages 1 and 2 are the part of A3 shown, turned upright; page 3 that part of its own
+    // paper, not turned.
+    QStringList sizes;
+    for (const QString& page : all)
+        sizes << page.section(QLatin1Char(' '), 0, 2);
+    ASSERT_EQ(sizes.join(QLatin1Char('|')), QStringLiteral("560x800 Strona 1|560x800 Strona 2|800x560 Strona 3|"
+                                                           "595x842 Strona 4|420x595 Strona 5"));
     ASSERT_NE(all.at(2).section(QStringLiteral(" wide "), 1), all.at(3).section(QStringLiteral(" wide "), 1));
+    ASSERT_EQ(versionOf(pdf), QByteArray("1.6"));
     const struct {
         int from, to;
     } ranges[] = {{1, 5}, {1, 1}, {2, 3}, {3, 3}, {3, 4}, {4, 5}, {5, 5}};
@@ -224,8 +244,15 @@ TEST(PdfPages, ARangeOutOfATreeOfPagesIsThosePagesAsTheyWere)
         const QByteArray range = print::PdfPageRange(pdf, r.from, r.to);
         EXPECT_EQ(looks(range), all.mid(r.from - 1, r.to - r.from + 1)) << r.from << "-" << r.to;
         EXPECT_EQ(details(range), details(pdf)) << r.from << "-" << r.to;
+        EXPECT_EQ(versionOf(range), versionOf(pdf)) << r.from << "-" << r.to;
     }
-    // A tree whose counts promise pages it lacks, or that holds itself: nothing.
+    // A tree whose counts promise pages it lacks, or that holds itself: nothing. Each is
+    // cut in a process of its own, so that a walk that never ends (a tree that holds
+    // itself, walked without a guard, overflows the stack) fails its own check instead of
+    // ending the test program and every result after it. The child starts afresh, as the
+    // test program has threads.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
         const char* name;
         QByteArray pdf;
@@ -233,7 +260,10 @@ TEST(PdfPages, ARangeOutOfATreeOfPagesIsThosePagesAsTheyWere)
     } wrong[] = {{"counted too many", nestedPages("[3 0 R 8 0 R 9 0 R] /Count 7"), 6, 7},
                  {"holds itself", nestedPages("[2 0 R 3 0 R] /Count 5"), 2, 3}};
     for (const auto& w : wrong)
-        EXPECT_TRUE(print::PdfPageRange(w.pdf, w.from, w.to).isEmpty()) << w.name;
+        EXPECT_EXIT(std::_Exit(print::PdfPageRange(w.pdf, w.from, w.to).isEmpty() ? 0 : 1),
+                    ::testing::ExitedWithCode(0), "")
+            << w.name;
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // The range keeps the document's details (its title, who made it and when), and takes
