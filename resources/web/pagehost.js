@@ -138,15 +138,19 @@
     // caret and the selection back to where the user had them. A line break counts as one
     // character and a line feed in the markup (which the page shows as nothing) as none,
     // so a position means the same before and after the program writes its own markup.
-    function visibleLength(node) {
+    function shownText(node) {
         if (node.nodeType === 3)
-            return node.data.replace(/\n/g, '').length;
+            return node.data.replace(/\n/g, '');
         if (node.nodeName === 'BR')
-            return 1;
-        var length = 0;
+            return '\n';
+        var text = '';
         for (var child = node.firstChild; child; child = child.nextSibling)
-            length += visibleLength(child);
-        return length;
+            text += shownText(child);
+        return text;
+    }
+
+    function visibleLength(node) {
+        return shownText(node).length;
     }
 
     function positionOf(element, node, offset) {
@@ -195,6 +199,71 @@
         window.getSelection().setBaseAndExtent(anchor.node, anchor.offset, focus.node, focus.offset);
     }
 
+    // The text a write would leave an element showing, as shownText() counts it; a
+    // no-break blank counts as a blank, since the engine shows blanks typed side by side
+    // as both.
+    function sameText(a, b) {
+        return a.replace(/\u00a0/g, ' ') === b.replace(/\u00a0/g, ' ');
+    }
+
+    function textOfWrite(op) {
+        if (op.op === 'text')
+            return op.value.replace(/\r/g, '');
+        var markup = document.createElement('template');
+        markup.innerHTML = op.value;
+        return shownText(markup.content);
+    }
+
+    // Writes of the program that would change the text of the element the user is typing
+    // in (the value it stored, trimmed or put in its usual form), held until he leaves the
+    // element: what he typed stays as he typed it while he goes on typing. Each is carried
+    // out when he leaves it, unless he has changed the element since (the program then
+    // stores his new text and writes again). id: {op, edits}
+    var held = {};
+
+    // Markup the element already has is not written again. A write that keeps the text the
+    // user is typing in (its short words bound, its lines in the program's own markup) is
+    // carried out at once and leaves his caret and selection where they were.
+    function write(element, op) {
+        delete held[op.id];
+        var isText = op.op === 'text';
+        if ((isText ? element.innerText : element.innerHTML) !== op.value) {
+            var caret = caretIn(element);
+            if (caret && !sameText(shownText(element), textOfWrite(op))) {
+                held[op.id] = { op: op, edits: edits[op.id] || 0 };
+                return;
+            }
+            if (isText)
+                element.innerText = op.value;
+            else
+                element.innerHTML = op.value;
+            if (caret)
+                restoreCaret(element, caret);
+        }
+        if (!isText && op.cls !== undefined)
+            element.className = op.cls;
+    }
+
+    // Once the focus has moved: what was held for an element the user is no longer typing
+    // in is carried out. The page losing the focus to another window (a message, the wait
+    // window) leaves the caret where it was: the user comes back to the same place.
+    function focusMoved() {
+        Promise.resolve().then(function () {
+            var writes = held;
+            held = {};
+            for (var id in writes) {
+                var element = document.getElementById(id);
+                if (element && (edits[id] || 0) === writes[id].edits) {
+                    write(element, writes[id].op);
+                    if (!held[id]) {
+                        touched[id] = true;
+                        scheduleReport();
+                    }
+                }
+            }
+        });
+    }
+
     function perform(ops) {
         var flushToken = 0;
         for (var i = 0; i < ops.length; ++i) {
@@ -207,28 +276,9 @@
                         document.body.setAttribute(op.name, op.value);
                     break;
                 case 'html':
-                    if (element) {
-                        // Markup the element already has is not written again: the user
-                        // may be typing in it.
-                        if (element.innerHTML !== op.value) {
-                            var caret = caretIn(element);
-                            element.innerHTML = op.value;
-                            if (caret)
-                                restoreCaret(element, caret);
-                        }
-                        if (op.cls !== undefined)
-                            element.className = op.cls;
-                        touched[op.id] = true;
-                    }
-                    break;
                 case 'text':
                     if (element) {
-                        if (element.innerText !== op.value) {
-                            var kept = caretIn(element);
-                            element.innerText = op.value;
-                            if (kept)
-                                restoreCaret(element, kept);
-                        }
+                        write(element, op);
                         touched[op.id] = true;
                     }
                     break;
@@ -283,6 +333,11 @@
         if (id)
             edits[id] = (edits[id] || 0) + 1;
     }, true);
+
+    // Leaving an element, for another one of the page or for none (a click beside the
+    // fields), carries out what was held for it.
+    window.addEventListener('focusin', focusMoved, true);
+    window.addEventListener('focusout', focusMoved, true);
 
     // Seen after the page's own handlers, so the state sent is the one they left.
     window.addEventListener('click', function (event) {

@@ -155,10 +155,13 @@ protected:
         QTest::keyClick(proxy(), Qt::Key_End, Qt::ControlModifier);
     }
 
+    // Types text as a keyboard does; a line feed is Shift+Enter, a new line in the field.
     void type(const QString& text)
     {
         for (const QChar c : text) {
-            if (c.unicode() < 128)
+            if (c == u'\n')
+                QTest::keyClick(proxy(), Qt::Key_Return, Qt::ShiftModifier);
+            else if (c.unicode() < 128)
                 QTest::keyClick(proxy(), char(c.unicode()));
             else
                 QTest::sendKeyEvent(QTest::Click, proxy(), Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -558,8 +561,9 @@ TEST_F(PageViewWeb, CommandGivenWhileAFieldsCheckIsDueRunsOnceAfterTheMessage)
 // types next still goes where he left off. Also after a check's message answered on the way.
 TEST_F(PageViewWeb, ASaveLeavesTheCaretAndSelectionOfTheFieldBeingTypedInWhereTheyWere)
 {
-    // 0 name, 1 PESEL, 2 remarks in lines, 3 place of birth, 4 class-wide text, 6 a text.
-    TCrtvFORM* w = openPageInMainWindow({10, 70, 1, 14, 2, 1, 1});
+    // 0 name, 1 PESEL, 2 remarks in lines, 3 place of birth, 4 class-wide text, 6 a text,
+    // 7 full birth date.
+    TCrtvFORM* w = openPageInMainWindow({10, 70, 1, 14, 2, 1, 1, 73});
     ASSERT_TRUE(w);
     w->FFileName = path(QStringLiteral("klasa.crtv"));
     MessageRecorder messages;
@@ -573,11 +577,13 @@ TEST_F(PageViewWeb, ASaveLeavesTheCaretAndSelectionOfTheFieldBeingTypedInWhereTh
     struct Case {
         const char* what;
         int k;
-        QString before;   // typed over the whole field, then saved
-        int selectBack;   // characters selected backwards from the end before the save
+        QString before;   // typed over the whole field (a line feed: Shift+Enter), then saved
+        int selectBack;   // characters selected backwards from the caret before the save
         QString after;    // typed after the save
         QString stored;
         QStringList messages; // shown by the two saves
+        int moveBack = 0;     // characters the caret goes back from the end before the selection
+        QString again = {};   // typed after the second save, then saved a third time
     };
     const Case cases[] = {
         {"PESEL", 1, QStringLiteral("14220277724"), 0, QStringLiteral("Zyx"), QStringLiteral("14220277724Zyx"),
@@ -592,6 +598,25 @@ TEST_F(PageViewWeb, ASaveLeavesTheCaretAndSelectionOfTheFieldBeingTypedInWhereTh
         {"class-wide", 4, QStringLiteral("2023/2024"), 0, QStringLiteral("r."), QStringLiteral("2023/2024r."), {}},
         {"lines, short words bound", 2, QStringLiteral("Ala w domu"), 0, QStringLiteral(" i kot"),
          QStringLiteral("<p>Ala w&nbsp;domu i&nbsp;kot</p>"), {}},
+        // A field of lines: the save writes its lines in the program's own markup, with
+        // its short words bound; the caret and the selection stay on their line.
+        {"lines, the caret on the second line", 2, QStringLiteral("Ala w domu\nkot i pies\nma psa"), 0,
+         QStringLiteral(" i kot"),
+         QStringLiteral("<p>Ala w&nbsp;domu<br/>\nkot i&nbsp;pies i&nbsp;kot i&nbsp;mysz<br/>\nma psa</p>"), {}, 7,
+         QStringLiteral(" i mysz")},
+        {"lines, the caret on the third line", 2, QStringLiteral("Ala w domu\nkot i pies\nma psa"), 0,
+         QStringLiteral("dużego "),
+         QStringLiteral("<p>Ala w&nbsp;domu<br/>\nkot i&nbsp;pies<br/>\nma dużego i&nbsp;złego psa</p>"), {}, 3,
+         QStringLiteral("i złego ")},
+        {"lines, a selection on the second line", 2, QStringLiteral("Ala w domu\nkot i pies\nma psa"), 4,
+         QStringLiteral("kota"), QStringLiteral("<p>Ala w&nbsp;domu<br/>\nkot i&nbsp;kota<br/>\nma psa</p>"), {}, 7},
+        {"lines, a selection across a line break", 2, QStringLiteral("Ala w domu\nkot i pies\nma psa"), 11,
+         QStringLiteral("ryby"), QStringLiteral("<p>Ala w&nbsp;domu<br/>\nkot i&nbsp;ryby</p>"), {}},
+        // A selection in a field the save rewrites, typed over.
+        {"lines, short words bound, a selection", 2, QStringLiteral("Ala w domu"), 4, QStringLiteral("kocie"),
+         QStringLiteral("<p>Ala w&nbsp;kocie</p>"), {}},
+        {"full birth date, put in its usual form, a selection", 7, QStringLiteral("1 maja 2001"), 4,
+         QStringLiteral("2002"), QStringLiteral("1 maja 2002 r."), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -599,13 +624,25 @@ TEST_F(PageViewWeb, ASaveLeavesTheCaretAndSelectionOfTheFieldBeingTypedInWhereTh
         enter(c.k);
         selectAll();
         type(c.before);
+        for (int i = 0; i < c.moveBack; ++i)
+            QTest::keyClick(proxy(), Qt::Key_Left);
         for (int i = 0; i < c.selectBack; ++i)
             QTest::keyClick(proxy(), Qt::Key_Left, Qt::ShiftModifier);
         save();
-        // What the commit wrote has reached the page.
+        // What the commit wrote has reached the page: the field shows what was typed, in a
+        // field of lines with its short words bound.
         ASSERT_TRUE(host_->flush());
+        const QString shown = host_->innerText(pages::FieldElementId(c.k));
+        EXPECT_EQ(QString(shown).replace(QChar(0x00A0), u' ').replace(QLatin1String("\r\n"), QLatin1String("\n")), c.before);
+        if (c.k == 2)
+            EXPECT_TRUE(shown.contains(QChar(0x00A0))) << shown.toStdString();
         type(c.after);
         save();
+        if (!c.again.isEmpty()) {
+            ASSERT_TRUE(host_->flush());
+            type(c.again);
+            save();
+        }
         EXPECT_EQ(stored(w, 0, c.k), c.stored);
         EXPECT_EQ(messages.texts(), c.messages);
         enter(6); // the next case starts in a field of its own
@@ -614,6 +651,66 @@ TEST_F(PageViewWeb, ASaveLeavesTheCaretAndSelectionOfTheFieldBeingTypedInWhereTh
     ASSERT_EQ(LoadCertificateFile(reread, w->FFileName).outcome, OpenOutcome::Opened);
     EXPECT_EQ(reread.GetFieldValue(0, 10), QStringLiteral("Ewa Nowak-Lis"));
     EXPECT_EQ(reread.GetFieldValue(0, 70), QStringLiteral("14220277724"));
+    EXPECT_EQ(reread.GetFieldValue(0, 14), QStringLiteral("Gnieźnie Pięknym"));
+    EXPECT_EQ(reread.GetFieldValue(0, 73), QStringLiteral("1 maja 2002 r."));
+}
+
+// What the user types into a field stays as he typed it while he goes on typing: a save
+// stores the field's value in its usual form (trimmed, for one), but the field keeps his
+// text, blanks at its end included, until he leaves it, also while the save's wait window
+// has the activation. Then it shows the stored value.
+TEST_F(PageViewWeb, ASpaceTypedBeforeASaveStaysWhileTheUserGoesOnTyping)
+{
+    // 0 name, 1 PESEL, 2 remarks in lines, 3 place of birth, 4 class-wide text, 6 a text.
+    TCrtvFORM* w = openPageInMainWindow({10, 70, 1, 14, 2, 1, 1});
+    ASSERT_TRUE(w);
+    w->FFileName = path(QStringLiteral("klasa.crtv"));
+    const MessageRecorder messages;
+    struct Case {
+        const char* what;
+        int k;
+        QString before;  // typed over the whole field, then saved
+        QString stored;  // by the first save
+        QString after;   // typed at once after it, then saved again
+        QString stored2; // by the second save
+        QString left;    // shown once the field is left
+    };
+    const Case cases[] = {
+        {"name", 0, QStringLiteral("Ewa "), QStringLiteral("Ewa"), QStringLiteral("Nowak1 "),
+         QStringLiteral("Ewa Nowak1"), QStringLiteral("Ewa Nowak1")},
+        {"place of birth", 3, QStringLiteral("Gnieźnie "), QStringLiteral("Gnieźnie"), QStringLiteral("Pięknym"),
+         QStringLiteral("Gnieźnie Pięknym"), QStringLiteral("Gnieźnie Pięknym")},
+        {"lines, short words bound", 2, QStringLiteral("Ala w "), QStringLiteral("<p>Ala w&nbsp;</p>"), QStringLiteral("domu"),
+         QStringLiteral("<p>Ala w&nbsp;domu</p>"), QStringLiteral("Ala w\u00a0domu")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enter(c.k);
+        selectAll();
+        type(c.before);
+        QTest::keyClick(proxy(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->FModified(); }, kWaitMs));
+        EXPECT_EQ(stored(w, 0, c.k), c.stored);
+        // The save's wait window has come and gone; the user goes on where he was.
+        mainWindow_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow_));
+        ASSERT_TRUE(host_->flush());
+        EXPECT_EQ(host_->innerText(pages::FieldElementId(c.k)).replace(QChar(0x00A0), u' '), c.before);
+        type(c.after);
+        QTest::keyClick(proxy(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stored(w, 0, c.k) == c.stored2 && !w->FModified(); }, kWaitMs))
+            << stored(w, 0, c.k).toStdString();
+        mainWindow_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow_));
+        enter(6);
+        const QString element = pages::FieldElementId(c.k);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return evaluate(element + ".innerText").toString() == c.left; }, kWaitMs))
+            << evaluate(element + ".innerText").toString().toStdString();
+    }
+    EXPECT_TRUE(messages.shown().empty());
+    CertificateDocument reread;
+    ASSERT_EQ(LoadCertificateFile(reread, w->FFileName).outcome, OpenOutcome::Opened);
+    EXPECT_EQ(reread.GetFieldValue(0, 10), QStringLiteral("Ewa Nowak1"));
     EXPECT_EQ(reread.GetFieldValue(0, 14), QStringLiteral("Gnieźnie Pięknym"));
 }
 
