@@ -134,6 +134,16 @@ protected:
 
     QWidget* proxy() { return host_->webView()->focusProxy(); }
 
+    // A flush right after a save or a message: the page answers it at once, whatever
+    // window came over it and whatever the program took up meanwhile.
+    void flushAtOnce()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(host_->flush());
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
+
     QVariant evaluate(const QString& script)
     {
         auto result = std::make_shared<std::optional<QVariant>>();
@@ -631,7 +641,7 @@ TEST_F(PageViewWeb, ASaveLeavesTheCaretAndSelectionOfTheFieldBeingTypedInWhereTh
         save();
         // What the commit wrote has reached the page: the field shows what was typed, in a
         // field of lines with its short words bound.
-        ASSERT_TRUE(host_->flush());
+        flushAtOnce();
         const QString shown = host_->innerText(pages::FieldElementId(c.k));
         EXPECT_EQ(QString(shown).replace(QChar(0x00A0), u' ').replace(QLatin1String("\r\n"), QLatin1String("\n")), c.before);
         if (c.k == 2)
@@ -639,7 +649,7 @@ TEST_F(PageViewWeb, ASaveLeavesTheCaretAndSelectionOfTheFieldBeingTypedInWhereTh
         type(c.after);
         save();
         if (!c.again.isEmpty()) {
-            ASSERT_TRUE(host_->flush());
+            flushAtOnce();
             type(c.again);
             save();
         }
@@ -694,7 +704,7 @@ TEST_F(PageViewWeb, ASpaceTypedBeforeASaveStaysWhileTheUserGoesOnTyping)
         // The save's wait window has come and gone; the user goes on where he was.
         mainWindow_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow_));
-        ASSERT_TRUE(host_->flush());
+        flushAtOnce();
         EXPECT_EQ(host_->innerText(pages::FieldElementId(c.k)).replace(QChar(0x00A0), u' '), c.before);
         type(c.after);
         QTest::keyClick(proxy(), Qt::Key_S, Qt::ControlModifier);
