@@ -287,7 +287,9 @@ bool keepsAscii(const QByteArray& encoding)
 }
 
 // An error at an offset of a text in UTF-8 (or a one-byte code page): its line and
-// column as the parser counts them, and its character position.
+// column as the parser counts them (a column is a character, whatever its size), and its
+// character position in UTF-16 units (two for a character outside the Basic
+// Multilingual Plane).
 XmlParseError errorAt(QByteArrayView text, qsizetype offset, const QString& reason, bool singleByte)
 {
     XmlParseError e;
@@ -296,11 +298,14 @@ XmlParseError errorAt(QByteArrayView text, qsizetype offset, const QString& reas
     offset = qBound<qsizetype>(0, offset, text.size());
     int line = 1;
     qint64 chars = 0;
+    qint64 units = 0;
     qint64 charsAtLineStart = 0;
     for (qsizetype k = 0; k < offset; ++k) {
         const auto c = uchar(text[k]);
-        if (singleByte || (c & 0xC0) != 0x80)
-            chars += (!singleByte && c >= 0xF0) ? 2 : 1;
+        if (singleByte || (c & 0xC0) != 0x80) {
+            ++chars;
+            units += (!singleByte && c >= 0xF0) ? 2 : 1;
+        }
         if (c == '\n' || (c == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'))) {
             ++line;
             charsAtLineStart = chars;
@@ -308,7 +313,7 @@ XmlParseError errorAt(QByteArrayView text, qsizetype offset, const QString& reas
     }
     e.line = line;
     e.column = int(chars - charsAtLineStart) + 1;
-    e.filePos = chars;
+    e.filePos = units;
     return e;
 }
 

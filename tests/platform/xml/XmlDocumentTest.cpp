@@ -316,27 +316,47 @@ TEST(XmlDocument, RevisionChangesWithStructureAndAttributesNotWithText)
 
 TEST(XmlDocument, ParseErrorsGiveReasonAndPosition)
 {
+    // The column counts characters as the user does, a character outside the Basic
+    // Multilingual Plane (an emoji, four bytes in UTF-8) as one; the position is in the
+    // text's UTF-16 units, two for such a character, as a QString of the text counts.
+    const QByteArray emoji = "\xF0\x9F\x98\x80"; // U+1F600
     struct Case {
-        const char* text;
+        QByteArray text;
         const char* reasonPart;
         int line;
+        int column;
         qint64 filePos;
     };
     const Case cases[] = {
-        {"<A>\n  <B></C>\n</A>", "mismatch", 2, 13},
-        {"<A><B/></A>x", "Extra content", 1, 11},
-        {"<A a=\"1\" a=\"2\"/>", "redefined", 1, 14},
-        {"", "empty", 1, 0},
+        {"<A>\n  <B></C>\n</A>", "mismatch", 2, 10, 13},
+        {"<A><B/></A>x", "Extra content", 1, 12, 11},
+        {"<A a=\"1\" a=\"2\"/>", "redefined", 1, 15, 14},
+        {"", "empty", 1, 1, 0},
+        // The parser's own refusal, after an emoji in a name and one in a value.
+        {"<A>\n<B" + emoji + " c=\"" + emoji + "\">\x01</B" + emoji + "></A>", "PCDATA invalid Char value 1", 2, 11,
+         4 + 12},
+        // The shape pass's refusal: an element over the limit of attributes after emojis
+        // on its line, in a name and in a text.
+        {"<A>\n<B" + emoji + ">" + emoji + "</B" + emoji + "><C" + testing_support::tooManyAttributes() + "/></A>",
+         "Element „C” ma zbyt wiele atrybutów", 2, 11, 4 + 13},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
         XmlDocument doc = parsed("<STARE/>");
-        EXPECT_FALSE(doc.loadXml(QByteArray(c.text))) << c.text;
+        EXPECT_FALSE(doc.loadXml(c.text));
         const xml::XmlParseError& e = doc.parseError();
         EXPECT_FALSE(e.ok);
         EXPECT_TRUE(e.reason.contains(QString::fromUtf8(c.reasonPart), Qt::CaseInsensitive)) << e.reason.toStdString();
-        EXPECT_EQ(e.line, c.line) << c.text;
-        EXPECT_EQ(e.filePos, c.filePos) << c.text;
+        EXPECT_EQ(e.line, c.line);
+        EXPECT_EQ(e.column, c.column);
+        EXPECT_EQ(e.filePos, c.filePos);
         EXPECT_EQ(rootXml(doc), QStringLiteral("<STARE/>")) << "a failed load keeps the document";
+        // The same text handed over as a QString: the same place.
+        XmlDocument fromText;
+        EXPECT_FALSE(fromText.loadXml(QString::fromUtf8(c.text)));
+        EXPECT_EQ(fromText.parseError().line, c.line);
+        EXPECT_EQ(fromText.parseError().column, c.column);
+        EXPECT_EQ(fromText.parseError().filePos, c.filePos);
     }
     XmlDocument missing;
     EXPECT_FALSE(missing.load(kFixtures + "brak.xml"));
@@ -371,8 +391,12 @@ TEST(XmlDocument, CodePage1250WithWindowsLineEndsReadsAsWritten)
     EXPECT_EQ(pupil.child(0).text(), QStringLiteral("zażółć\ngęślą jaźń"));
 
     // A refusal names the line and the column as the file's lines count them, and the
-    // place among the file's characters (one a byte, CR and LF each one).
+    // place among the file's characters (one a byte, CR and LF each one). An emoji, which
+    // the code page does not have, is written as a character reference: the nine
+    // characters the file holds; and a letter of the code page's upper half ("ó", 0xF3)
+    // is one character, not the start of one of four bytes.
     const QByteArray attributes = testing_support::tooManyAttributes();
+    const QByteArray emoji = "\xf3&#x1F600;";
     const struct {
         const char* name;
         QByteArray text;
@@ -385,6 +409,11 @@ TEST(XmlDocument, CodePage1250WithWindowsLineEndsReadsAsWritten)
          "<UCZE\xd1", "Element „UCZEŃ” ma zbyt wiele atrybutów", 3, 3},
         {"a character XML does not allow", QByteArray(text).replace("ja\x9f\xf1", "ja\x9f\x01\xf1"), "\x01",
          "PCDATA invalid Char value 1", 7, 10},
+        {"an element past the limit after an emoji on its line",
+         QByteArray(text).replace("  <UCZE\xd1\r\n    imi\xea", emoji + "<UCZE\xd1" + attributes + " imi\xea"),
+         "<UCZE\xd1", "Element „UCZEŃ” ma zbyt wiele atrybutów", 3, 11},
+        {"a character XML does not allow after an emoji on its line",
+         QByteArray(text).replace("ja\x9f\xf1", emoji + "ja\x9f\x01\xf1"), "\x01", "PCDATA invalid Char value 1", 7, 20},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -453,6 +482,10 @@ TEST(XmlDocument, ValidatingLoadChecksTheInlineGrammar)
         {"<XML><A id=\"1\" x=\"2\"/><B/></XML>", false, "No declaration for attribute x", "/><B/></XML>"},
         {"<XML><B/><A id=\"1\"/></XML>", false, "does not follow the DTD", ""},
         {"<XML><A id=\"1\"/><B><A id=\"2\"/></B></XML>", false, "", ""},
+        // After a character outside the Basic Multilingual Plane (an emoji): the place is
+        // in the UTF-16 units of the checked text, as the excerpt of it is cut.
+        {"<XML><A id=\"\xF0\x9F\x98\x80\" x=\"2\"/><B/></XML>", false, "No declaration for attribute x",
+         "/><B/></XML>"},
     };
     for (const Case& c : cases) {
         const QByteArray text = dtd + c.body;
@@ -465,7 +498,7 @@ TEST(XmlDocument, ValidatingLoadChecksTheInlineGrammar)
         EXPECT_TRUE(e.reason.contains(QString::fromUtf8(c.reasonPart))) << e.reason.toStdString();
         ASSERT_GE(e.filePos, dtd.size()) << c.body;
         if (*c.textAtError) {
-            EXPECT_EQ(text.mid(e.filePos), QByteArray(c.textAtError)) << c.body;
+            EXPECT_EQ(QString::fromUtf8(text).mid(e.filePos), QString::fromUtf8(c.textAtError)) << c.body;
         }
     }
     XmlDocument noGrammar;
