@@ -57,8 +57,10 @@ TEST_F(RefusalReasonTest, TheDamagedFileMessageCarriesTheLoadsReason)
          },
          false, kDamagedFile + QStringLiteral("\r\n") + tooMany.arg(QStringLiteral("PERSON")).arg(2)},
         {"certificate file that is not well formed",
-         [&] { return pack(QStringLiteral("urwany.crtv"), "<XML>\n<DOCUMENT>"); }, false,
-         kDamagedFile + QStringLiteral("\r\nPremature end of data in tag DOCUMENT line 2 (wiersz 2)")},
+         [&] { return pack(QStringLiteral("urwany.crtv"), "<XML>\n<DOCUMENT>\n\n"); }, false,
+         kDamagedFile
+             + QStringLiteral("\r\nPremature end of data in tag DOCUMENT line 2 (element zaczyna się w wierszu 2, "
+                              "plik kończy się w wierszu 4)")},
         {"template", [&] { return pack(QStringLiteral("atrybuty.szablon"), templ); }, true,
          kDamagedTemplate + QStringLiteral("\r\n") + tooMany.arg(QStringLiteral("DOCUMENT")).arg(4)},
     };

@@ -259,8 +259,9 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
         {"an element past the limit of attributes",
          [&] { return testing_support::withTooManyAttributes(good.toBytes(), "LAYF"); }, 1,
          QStringLiteral("Element „LAYF” ma zbyt wiele atrybutów (więcej niż 64). (wiersz 3)")},
-        {"not well formed", [] { return QByteArray("<XML>\n<DOCUMENT>"); }, 1,
-         QStringLiteral("Premature end of data in tag DOCUMENT line 2 (wiersz 2)")},
+        {"not well formed", [] { return QByteArray("<XML>\n<DOCUMENT>\n\n"); }, 1,
+         QStringLiteral("Premature end of data in tag DOCUMENT line 2 (element zaczyna się w wierszu 2, plik kończy "
+                        "się w wierszu 4)")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
@@ -57,6 +58,12 @@ void collectParseError(void* data, xmlErrorPtr error)
     report->reason = QString::fromUtf8(error->message ? error->message : "").simplified();
     report->line = error->line;
     report->column = error->int2;
+    report->code = error->code;
+    // These reasons name the line where the element's start tag began, which the parser
+    // passes along as its first number.
+    if (error->code == XML_ERR_TAG_NOT_FINISHED || error->code == XML_ERR_TAG_NAME_MISMATCH
+        || error->code == XML_ERR_GT_REQUIRED)
+        report->elementLine = error->int1;
     if (ctxt->input && ctxt->input->buf && ctxt->input->buf->encoder) {
         const QByteArray name(ctxt->input->buf->encoder->name ? ctxt->input->buf->encoder->name : "");
         report->singleByteInput = !name.toUpper().startsWith("UTF");
@@ -364,6 +371,10 @@ XmlParseError refusalOf(const Parsed& parsed, const QByteArray& bytes)
         e.line = report.line;
         e.column = report.column;
         e.filePos = characterPosition(bytes, report.line, report.column, report.singleByteInput);
+        e.elementLine = report.elementLine;
+        e.at = report.code == XML_ERR_TAG_NOT_FINISHED   ? XmlParseError::At::EndOfText
+               : report.code == XML_ERR_TAG_NAME_MISMATCH ? XmlParseError::At::EndTag
+                                                          : XmlParseError::At::Error;
     } else if (!report.refusedUrl.isEmpty()) {
         e.reason = QStringLiteral("Odwołanie do zewnętrznego zasobu zostało zablokowane: %1").arg(report.refusedUrl);
     } else {
@@ -437,6 +448,26 @@ ShapeCheck detail::checkShape(const QByteArray& bytes, bool validate, const char
 QString reasonWithLine(const QString& reason, int line)
 {
     return line > 0 ? reason + QStringLiteral(" (wiersz %1)").arg(line) : reason;
+}
+
+QString reasonWithLine(const XmlParseError& error)
+{
+    using At = XmlParseError::At;
+    if (error.elementLine <= 0 && error.at == At::Error)
+        return reasonWithLine(error.reason, error.line);
+    // The parser's reason names the element's line with a word of its own ("line 15"):
+    // the two lines are told apart by what stands on each.
+    QStringList places;
+    if (error.elementLine > 0)
+        places << QStringLiteral("element zaczyna się w wierszu %1").arg(error.elementLine);
+    if (error.line > 0) {
+        switch (error.at) {
+        case At::EndOfText: places << QStringLiteral("plik kończy się w wierszu %1").arg(error.line); break;
+        case At::EndTag: places << QStringLiteral("znacznik zamykający jest w wierszu %1").arg(error.line); break;
+        case At::Error: places << QStringLiteral("odczyt przerwano w wierszu %1").arg(error.line); break;
+        }
+    }
+    return places.isEmpty() ? error.reason : error.reason + QStringLiteral(" (") + places.join(QStringLiteral(", ")) + u')';
 }
 
 void ensureSafeParsing()

@@ -18,6 +18,8 @@ struct ParseReport {
     QString reason;
     int line = 0;
     int column = 0;
+    int code = 0;        // libxml2's number of the error
+    int elementLine = 0; // for a reason that names the line an element began on, that line
     bool singleByteInput = false; // the input was decoded from a one-byte code page
     QString refusedUrl;
 };

@@ -363,6 +363,63 @@ TEST(XmlDocument, ParseErrorsGiveReasonAndPosition)
     EXPECT_TRUE(missing.parseError().reason.contains(QStringLiteral("brak.xml")));
 }
 
+TEST(XmlDocument, ARefusalSaysWhichOfItsLinesIsWhichAndNamesNoLineItDoesNotKnow)
+{
+    // The parser's reason names the line where the element began; the line added after it
+    // is where the text ends, where the end tag stands, or where the parser gave up on
+    // the start tag, and says so.
+    const struct {
+        const char* text;
+        QString shown;
+    } loads[] = {
+        {"<A>\n<B>\n\n", QStringLiteral("Premature end of data in tag B line 2 (element zaczyna się w wierszu 2, "
+                                          "plik kończy się w wierszu 4)")},
+        {"<A>\n<B>\n</C></A>", QStringLiteral("Opening and ending tag mismatch: B line 2 and C (element zaczyna się "
+                                               "w wierszu 2, znacznik zamykający jest w wierszu 3)")},
+        {"<A>\n<B c=\"1\"\n d=\"2\" \x01></B></A>",
+         QStringLiteral("Couldn't find end of Start Tag B line 2 (element zaczyna się w wierszu 2, odczyt przerwano "
+                        "w wierszu 3)")},
+        {"<A>\n<B>\x01</B></A>", QStringLiteral("PCDATA invalid Char value 1 (wiersz 2)")},
+    };
+    for (const auto& row : loads) {
+        XmlDocument doc;
+        EXPECT_FALSE(doc.loadXml(QByteArray(row.text)));
+        EXPECT_EQ(xml::reasonWithLine(doc.parseError()), row.shown) << row.text;
+    }
+
+    // A line that is not known is not named, neither alone nor beside the other.
+    using At = xml::XmlParseError::At;
+    const struct {
+        int line;
+        int elementLine;
+        At at;
+        QString shown;
+    } places[] = {
+        {7, 0, At::Error, QStringLiteral("R (wiersz 7)")},
+        {0, 0, At::Error, QStringLiteral("R")},
+        {-1, 0, At::Error, QStringLiteral("R")},
+        {0, 2, At::EndOfText, QStringLiteral("R (element zaczyna się w wierszu 2)")},
+        {0, 2, At::EndTag, QStringLiteral("R (element zaczyna się w wierszu 2)")},
+        {0, 2, At::Error, QStringLiteral("R (element zaczyna się w wierszu 2)")},
+        {4, 0, At::EndOfText, QStringLiteral("R (plik kończy się w wierszu 4)")},
+        {4, 0, At::EndTag, QStringLiteral("R (znacznik zamykający jest w wierszu 4)")},
+        {0, 0, At::EndOfText, QStringLiteral("R")},
+        {0, 0, At::EndTag, QStringLiteral("R")},
+    };
+    for (const auto& row : places) {
+        xml::XmlParseError e;
+        e.ok = false;
+        e.reason = QStringLiteral("R");
+        e.line = row.line;
+        e.elementLine = row.elementLine;
+        e.at = row.at;
+        EXPECT_EQ(xml::reasonWithLine(e), row.shown) << row.line << " " << row.elementLine << " " << int(row.at);
+        if (row.elementLine == 0 && row.at == At::Error) {
+            EXPECT_EQ(xml::reasonWithLine(e.reason, e.line), row.shown) << row.line;
+        }
+    }
+}
+
 // Code page 1250 with CR LF line ends, as Windows programs write it: the load reads the
 // bytes as they are, each a character of its own, and CR LF is one line end.
 TEST(XmlDocument, CodePage1250WithWindowsLineEndsReadsAsWritten)
