@@ -175,6 +175,12 @@ TEST_F(OtherProgramImportTest, OtherFilesAreAnUnknownFormatShownOnce)
                                                 "IMIE"),
          kUnknownFileFormat
              + QStringLiteral("\r\nElement „IMIE” ma zbyt wiele atrybutów (więcej niż 64). (wiersz 7)")},
+        {QByteArray(otherProgramFile({{"1", "", "Nowak", "K", "2010.05.07", "1", ""}}, kNames, kPlaces))
+             .replace("<DANE>", "<!DOCTYPE DANE [<!ENTITY n \"Nowak\">]>\n<DANE>")
+             .replace(">Nowak<", ">&n;<"),
+         kUnknownFileFormat
+             + QStringLiteral("\r\nPlik odwołuje się do encji „n” zadeklarowanej w jego deklaracji typu dokumentu. "
+                              "(wiersz 5)")},
         {"<DANE><INFO/></DANE>", kUnknownFileFormat},
         {"<INNE/>", kUnknownFileFormat},
         {otherProgramFile({}, {}, {}).replace("<OSOBY>", "<OSOBY><X/>"), kUnknownFileFormat},

@@ -262,6 +262,13 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
         {"not well formed", [] { return QByteArray("<XML>\n<DOCUMENT>\n\n"); }, 1,
          QStringLiteral("Premature end of data in tag DOCUMENT line 2 (element zaczyna się w wierszu 2, plik kończy "
                         "się w wierszu 4)")},
+        {"an entity of its own type declaration used",
+         [&] {
+             return good.toBytes()
+                 .replace("<XML", "<!DOCTYPE XML [<!ENTITY e \"1\">]>\n<XML")
+                 .replace("vis=\"1\"", "vis=\"&e;\"");
+         },
+         1, QStringLiteral("Plik odwołuje się do encji „e” zadeklarowanej w jego deklaracji typu dokumentu. (wiersz 3)")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

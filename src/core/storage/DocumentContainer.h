@@ -126,8 +126,9 @@ bool SaveProtectedDocumentFile(const xml::XmlDocument& dom, const QString& targe
 // the document keeps what it held. A document type declaration in the text is dropped:
 // saved documents carry only what the program writes itself. A text that uses entities
 // declared there is refused, since without the declaration it would not be well formed.
-// `refusal`, when given, is set to why the XML load refused the text, with its line
-// (xml::reasonWithLine), and left empty when the file failed for any other reason.
+// `refusal`, when given, is set to why the XML load refused the text, or which entity it
+// uses, with its line (xml::reasonWithLine), and left empty when the file failed for any
+// other reason.
 bool LoadDocumentFile(xml::XmlDocument& dom, const QString& source, QString* refusal = nullptr);
 // As UnpackProtectedContainer, then the document loads the text; a text the document
 // rejects gives ProtectedFailed, with `refusal` as for LoadDocumentFile. recoveryEmail

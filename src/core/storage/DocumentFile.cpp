@@ -88,17 +88,16 @@ bool writeIfItReopens(const QByteArray& text, Pack pack)
 }
 
 // The text into the document, without any document type declaration it carries. When the
-// load refuses the text, *refusal (when given) says why.
+// load refuses the text, or the text cannot do without its declaration, *refusal (when
+// given) says why.
 bool loadText(xml::XmlDocument& dom, const QByteArray& text, QString* refusal)
 {
     xml::XmlDocument loaded;
-    if (!loaded.loadXml(text)) {
+    if (!loaded.loadXml(text) || !loaded.dropDocumentType()) {
         if (refusal)
             *refusal = xml::reasonWithLine(loaded.parseError());
         return false;
     }
-    if (!loaded.dropDocumentType())
-        return false;
     dom = std::move(loaded);
     return true;
 }

@@ -169,7 +169,8 @@ public:
 
     // Removes the document type declaration, so that saving the document does not pass
     // on a grammar or an external reference the program did not write. False, with the
-    // document unchanged, when the tree refers to entities the declaration defines.
+    // document unchanged, when the tree refers to entities the declaration defines; then
+    // parseError() says which entity the loaded text first refers to, and where.
     bool dropDocumentType();
 
     // The document as bytes: its XML declaration on a line of its own, then the tree
@@ -222,6 +223,7 @@ private:
     _xmlDoc* doc_ = nullptr;
     std::unique_ptr<struct DetachedNodes> detached_;
     XmlParseError error_;
+    XmlParseError entityUse_; // where the loaded text first refers to an entity it declares
     quint64 revision_ = 0;
 };
 

@@ -410,23 +410,32 @@ ShapeCheck detail::checkShape(const QByteArray& bytes, bool validate, const char
         return check;
     }
     const QByteArrayView text = asBytes ? QByteArrayView(bytes) : decoded.text();
-    ShapeFinding found = scanShape(text, singleByte);
-    if (found.kind == ShapeFinding::None)
-        return check;
-    check.ok = false;
-    check.overLimit = found.kind == ShapeFinding::OverLimit;
-    if (found.reason.contains(QLatin1String("%1"))) {
-        // The name the reason gives, as the text's own code page writes it.
+    // A name of the text, as the text's own code page writes it, quoted for a reason.
+    const auto quotedName = [&](QByteArrayView bytesOfName) {
         Decoded subject;
         QString name;
         if (!singleByte)
-            name = QString::fromUtf8(found.subject);
-        else if (decode(found.subject, prolog.encoding, subject))
+            name = QString::fromUtf8(bytesOfName);
+        else if (decode(bytesOfName, prolog.encoding, subject))
             name = QString::fromUtf8(subject.text());
         else
-            name = QString::fromLatin1(found.subject);
-        found.reason = found.reason.arg(QStringLiteral("„%1”").arg(name));
+            name = QString::fromLatin1(bytesOfName);
+        return QStringLiteral("„%1”").arg(name);
+    };
+    ShapeFinding found = scanShape(text, singleByte);
+    if (found.kind == ShapeFinding::None) {
+        if (found.entityUse >= 0)
+            check.entityUse = errorAt(text, found.entityUse,
+                                      QStringLiteral("Plik odwołuje się do encji %1 zadeklarowanej w jego deklaracji "
+                                                     "typu dokumentu.")
+                                          .arg(quotedName(found.entityName)),
+                                      singleByte);
+        return check;
     }
+    check.ok = false;
+    check.overLimit = found.kind == ShapeFinding::OverLimit;
+    if (found.reason.contains(QLatin1String("%1")))
+        found.reason = found.reason.arg(quotedName(found.subject));
     if (check.overLimit || !explain) {
         check.error = errorAt(text, found.offset, found.reason, singleByte);
         return check;
@@ -506,6 +515,7 @@ bool XmlDocument::parse(const QByteArray& bytes, bool validate, const char* forc
     freeAll();
     doc_ = parsed.doc;
     doc_->_private = this;
+    entityUse_ = shape.entityUse;
     return true;
 }
 

@@ -37,6 +37,10 @@ struct ShapeCheck {
     bool ok = true;
     bool overLimit = false;
     XmlParseError error;
+    // For a text that passed: where it first refers to an entity of its own type
+    // declaration, as the reason of refusing the text should the tree not do without the
+    // declaration (XmlDocument::dropDocumentType); ok when it refers to none.
+    XmlParseError entityUse;
 };
 
 ShapeCheck checkShape(const QByteArray& bytes, bool validate, const char* forcedEncoding, bool explain);

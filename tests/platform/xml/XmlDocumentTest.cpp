@@ -420,6 +420,58 @@ TEST(XmlDocument, ARefusalSaysWhichOfItsLinesIsWhichAndNamesNoLineItDoesNotKnow)
     }
 }
 
+TEST(XmlDocument, ATypeDeclarationTheTextCannotDoWithoutSaysWhichEntityIsUsedAndWhere)
+{
+    // The declaration is dropped on load wherever documents are read; a text that uses an
+    // entity it declares would not be well formed without it, and is refused with the
+    // entity's name and the place of its first use: line, column in characters (an emoji
+    // is one, a character reference as many as the file holds), and position.
+    const QByteArray emoji = "\xF0\x9F\x98\x80";
+    const QByteArray doctype = "<!DOCTYPE X [<!ENTITY e \"ee\"><!ENTITY f \"ff\">]>\n";
+    const QString usesE = QStringLiteral("Plik odwołuje się do encji „e” zadeklarowanej w jego deklaracji typu "
+                                         "dokumentu.");
+    const struct {
+        const char* name;
+        QByteArray text;
+        QByteArray at; // the first use is at its first byte
+        QString reason;
+        int line;
+        int column;
+    } rows[] = {
+        {"in a text, after an emoji on its line", doctype + "<X>\n" + emoji + "<A>&e;</A>&f;</X>", "&e;", usesE, 3, 5},
+        {"in an attribute value", doctype + "<X>\n<A\n b=\"x&e;\"/>&f;</X>", "&e;", usesE, 4, 6},
+        {"after the five every text has and a character reference",
+         doctype + "<X>&amp;&lt;&gt;&apos;&quot;&#38;\n<A b=\"&amp;\">&e;</A></X>", "&e;", usesE, 3, 14},
+        {"in code page 1250, after a character reference and a letter of the upper half",
+         "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<!DOCTYPE X [<!ENTITY \xbf\xf3\xb3w \"w\">]>\r\n"
+         "<X>\xf3&#x1F600;&\xbf\xf3\xb3w;</X>",
+         "&\xbf", QStringLiteral("Plik odwołuje się do encji „żółw” zadeklarowanej w jego deklaracji typu dokumentu."),
+         3, 14},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        XmlDocument doc;
+        ASSERT_TRUE(doc.loadXml(row.text)) << doc.parseError().reason.toStdString();
+        const QByteArray before = doc.toBytes();
+        EXPECT_FALSE(doc.dropDocumentType());
+        EXPECT_EQ(doc.toBytes(), before);
+        const xml::XmlParseError& e = doc.parseError();
+        EXPECT_FALSE(e.ok);
+        EXPECT_EQ(e.reason, row.reason);
+        EXPECT_EQ(e.line, row.line);
+        EXPECT_EQ(e.column, row.column);
+        const bool codePage = row.text.contains("windows-1250");
+        EXPECT_EQ(e.filePos, codePage ? row.text.indexOf(row.at)
+                                      : QString::fromUtf8(row.text).indexOf(QString::fromUtf8(row.at)));
+    }
+    // A declaration the text does without goes, and says nothing.
+    XmlDocument unused;
+    ASSERT_TRUE(unused.loadXml(doctype + "<X>&amp;</X>"));
+    EXPECT_TRUE(unused.dropDocumentType());
+    EXPECT_TRUE(unused.parseError().ok);
+    EXPECT_FALSE(unused.toBytes().contains("DOCTYPE"));
+}
+
 // Code page 1250 with CR LF line ends, as Windows programs write it: the load reads the
 // bytes as they are, each a character of its own, and CR LF is one line end.
 TEST(XmlDocument, CodePage1250WithWindowsLineEndsReadsAsWritten)
