@@ -1,7 +1,7 @@
 // A certificate file or a template that the program refuses is refused with the program's
 // message for a damaged file, and under it why: the load's reason with its line, the
 // entity a text cannot do without, a file cut short. Opened as the user opens them: the
-// main window's "Otwórz" and "Nowy".
+// main window's "Otwórz" and "Nowy", the password prompt answered with the right password.
 #include "WindowFixture.h"
 
 #include "core/QN_Main.h"
@@ -10,6 +10,8 @@
 #include "platform/crypto/Crypt.h"
 #include "support/CraftedXml.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -47,6 +49,14 @@ protected:
         return target;
     }
 };
+
+// The file cut: `keep` bytes of it are left.
+QString cutTo(const QString& file, qint64 keep)
+{
+    QFile f(file);
+    EXPECT_TRUE(f.resize(keep));
+    return file;
+}
 
 // The text with a type declaration of its own, put on a line of its own before the root,
 // whose entity the first layout's name then is.
@@ -100,11 +110,36 @@ TEST_F(RefusalReasonTest, TheDamagedFileMessageCarriesWhy)
         {"template using an entity of its own type declaration",
          [&] { return pack(QStringLiteral("encja.szablon"), withEntityUse(templ)); }, true,
          kDamagedTemplate + QStringLiteral("\r\n") + entity.arg(6)},
+        // Files that end before their content does, as a copy or a download cut short
+        // leaves them.
+        {"certificate file cut short",
+         [&] {
+             const QString file = pack(QStringLiteral("krotki.crtv"), certificate);
+             return cutTo(file, QFileInfo(file).size() - 5);
+         },
+         false, kDamagedFile + QStringLiteral("\r\n") + kContainerCutShort},
+        {"protected certificate file cut short in its body",
+         [&] {
+             const QString file = packProtected(QStringLiteral("krotki-chroniony.crtv"), certificate);
+             return cutTo(file, QFileInfo(file).size() - 5);
+         },
+         false, kDamagedFile + QStringLiteral("\r\n") + kContainerCutShort},
+        {"protected certificate file cut short in its recovery block",
+         [&] { return cutTo(packProtected(QStringLiteral("naglowek-chroniony.crtv"), certificate), 100); }, false,
+         kDamagedFile + QStringLiteral("\r\n") + kContainerCutShort},
+        {"template cut short",
+         [&] {
+             const QString file = pack(QStringLiteral("krotki.szablon"), templ);
+             return cutTo(file, QFileInfo(file).size() / 2);
+         },
+         true, kDamagedTemplate + QStringLiteral("\r\n") + kContainerCutShort},
     };
+    // The right password, for a few asks: a file cut short is refused before the first.
     const QByteArray code = unlockCode();
-    installFilePasswordPrompt([code](QByteArray& answer, const QString&, const QByteArray&, const QString&) {
+    int asked = 0;
+    installFilePasswordPrompt([code, &asked](QByteArray& answer, const QString&, const QByteArray&, const QString&) {
         answer = code;
-        return true;
+        return ++asked <= 3;
     });
     SetMainLink(nullptr);
     RegisterCertificateWindows();
@@ -114,6 +149,7 @@ TEST_F(RefusalReasonTest, TheDamagedFileMessageCarriesWhy)
         SCOPED_TRACE(row.name);
         MessageRecorder boxes;
         FileDialogScript dialogs;
+        asked = 0;
         const QString file = row.file();
         if (row.isTemplate) {
             Hooks().chooseTemplate = [file](QWidget*, QString& t, bool) {
@@ -129,5 +165,6 @@ TEST_F(RefusalReasonTest, TheDamagedFileMessageCarriesWhy)
         EXPECT_EQ(boxes.count(ui::Icon::Error), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(main.Obszar->subWindowList().isEmpty()) << "no window stays for a file refused";
+        EXPECT_LE(asked, 1) << "the password is asked for once at most";
     }
 }

@@ -316,10 +316,15 @@ TEST_F(LayoutSetDialogTest, ASetFileTheImportRefusesSaysWhyUnderItsMessage)
         {"an entity of its own type declaration used",
          QByteArray(good).replace("<XML", "<!DOCTYPE XML [<!ENTITY e \"1\">]>\n<XML").replace("vis=\"1\"", "vis=\"&e;\""),
          QStringLiteral("Plik odwołuje się do encji „e” zadeklarowanej w jego deklaracji typu dokumentu. (wiersz 3)")},
+        {"cut short", good, kContainerCutShort},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const QString file = pack(QStringLiteral("zły.formularz"), row.file);
+        if (row.reason == kContainerCutShort) {
+            QFile f(file);
+            ASSERT_TRUE(f.resize(f.size() - 4));
+        }
         const QByteArray before = doc.dom().toBytes();
         messages.clear();
         files.answer(file);

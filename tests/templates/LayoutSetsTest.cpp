@@ -233,7 +233,7 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
     const QString goodText = QString::fromUtf8(good.toBytes());
     struct Row {
         const char* name;
-        std::function<QByteArray()> bytes; // the container's XML, or null: not a container
+        std::function<QByteArray()> bytes; // the container's XML, or null: not a container, or cut short
         int messages;
         QString reason = {}; // under the message: why the XML load refused the text
     };
@@ -269,6 +269,7 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
                  .replace("vis=\"1\"", "vis=\"&e;\"");
          },
          1, QStringLiteral("Plik odwołuje się do encji „e” zadeklarowanej w jego deklaracji typu dokumentu. (wiersz 3)")},
+        {"cut short", {}, 1, kContainerCutShort},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -276,6 +277,12 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
         const QString path = dir.filePath(QStringLiteral("zły.formularz"));
         if (row.bytes) {
             ASSERT_TRUE(PackContainer(row.bytes(), path));
+        } else if (row.reason == kContainerCutShort) {
+            QByteArray container;
+            ASSERT_TRUE(PackContainerBytes(good.toBytes(), container));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(container.left(container.size() - 4));
         } else {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -135,7 +135,7 @@ bool LoadDocumentFile(xml::XmlDocument& dom, const QString& source, QString* ref
     if (refusal)
         refusal->clear();
     QByteArray text;
-    return UnpackContainer(source, text) && loadText(dom, text, refusal);
+    return UnpackContainer(source, text, refusal) && loadText(dom, text, refusal);
 }
 
 ProtectedUnpackResult LoadProtectedDocumentFile(xml::XmlDocument& dom, const QString& source, QString& recoveryEmail,
@@ -145,7 +145,7 @@ ProtectedUnpackResult LoadProtectedDocumentFile(xml::XmlDocument& dom, const QSt
         refusal->clear();
     QByteArray text, code;
     QString email;
-    const ProtectedUnpackResult r = UnpackProtectedContainer(source, text, email, code);
+    const ProtectedUnpackResult r = UnpackProtectedContainer(source, text, email, code, refusal);
     if (r != ProtectedUnpacked)
         return r;
     if (!loadText(dom, text, refusal))
