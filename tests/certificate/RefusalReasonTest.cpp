@@ -80,8 +80,8 @@ TEST_F(RefusalReasonTest, TheDamagedFileMessageCarriesWhy)
     const QString tooMany = QStringLiteral("Element „%1” ma zbyt wiele atrybutów (więcej niż 64). (wiersz %2)");
     // The certificate's text is one line after its declaration; the template's layout
     // names stand on its sixth line once the declaration is in.
-    const QString entity
-        = QStringLiteral("Plik odwołuje się do encji „szkola” zadeklarowanej w jego deklaracji typu dokumentu. (wiersz %1)");
+    const QString entity = QStringLiteral("Plik odwołuje się do encji „szkola” zadeklarowanej w jego deklaracji "
+                                          "typu dokumentu. (wiersz %1)");
     struct Row {
         const char* name;
         std::function<QString()> file;
@@ -89,8 +89,9 @@ TEST_F(RefusalReasonTest, TheDamagedFileMessageCarriesWhy)
         QString shown;
     };
     const Row rows[] = {
-        {"certificate file", [&] { return pack(QStringLiteral("atrybuty.crtv"), withTooManyAttributes(certificate, "PERSON")); },
-         false, kDamagedFile + QStringLiteral("\r\n") + tooMany.arg(QStringLiteral("PERSON")).arg(2)},
+        {"certificate file",
+         [&] { return pack(QStringLiteral("atrybuty.crtv"), withTooManyAttributes(certificate, "PERSON")); }, false,
+         kDamagedFile + QStringLiteral("\r\n") + tooMany.arg(QStringLiteral("PERSON")).arg(2)},
         {"protected certificate file",
          [&] { return packProtected(QStringLiteral("chroniony.crtv"), withTooManyAttributes(certificate, "PERSON")); },
          false, kDamagedFile + QStringLiteral("\r\n") + tooMany.arg(QStringLiteral("PERSON")).arg(2)},

@@ -144,7 +144,8 @@ bool XmlDocument::dropDocumentType()
         error_ = entityUse_;
         if (error_.ok) {
             error_.ok = false;
-            error_.reason = QStringLiteral("Plik odwołuje się do encji zadeklarowanej w jego deklaracji typu dokumentu.");
+            error_.reason
+                = QStringLiteral("Plik odwołuje się do encji zadeklarowanej w jego deklaracji typu dokumentu.");
         }
         return false;
     }

@@ -476,7 +476,9 @@ QString reasonWithLine(const XmlParseError& error)
         case At::Error: places << QStringLiteral("odczyt przerwano w wierszu %1").arg(error.line); break;
         }
     }
-    return places.isEmpty() ? error.reason : error.reason + QStringLiteral(" (") + places.join(QStringLiteral(", ")) + u')';
+    if (places.isEmpty())
+        return error.reason;
+    return error.reason + QStringLiteral(" (") + places.join(QStringLiteral(", ")) + u')';
 }
 
 void ensureSafeParsing()
