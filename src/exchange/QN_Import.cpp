@@ -548,7 +548,9 @@ void ImportSou(TCrtvFORM& window, const QString& path)
 bool ImportOtherProgramXml(TCrtvFORM& window, const QString& path, QString* refusal)
 {
     xml::XmlDocument file;
-    if (!file.load(path)) {
+    // A text that refers to entities of its own type declaration is refused here, with
+    // the reason: the grammar check would refuse it without one.
+    if (!file.load(path) || !file.dropDocumentType()) {
         if (refusal)
             *refusal = xml::reasonWithLine(file.parseError());
         return false;

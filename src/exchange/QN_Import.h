@@ -32,8 +32,9 @@ void ImportOsobBClick(TCrtvFORM& window);
 // Imports the pupils of a SOU file into the window's document. Every outcome is shown.
 void ImportSou(TCrtvFORM& window, const QString& path);
 // Imports the other program's exchange file; false (nothing changed, nothing shown) when
-// the file is not XML or not of that grammar. When the XML load refused the file,
-// *refusal (when given) says why, with its line.
+// the file is not XML or not of that grammar. When the XML load refused the file, or the
+// file refers to entities of its own type declaration, *refusal (when given) says why,
+// with its line.
 bool ImportOtherProgramXml(TCrtvFORM& window, const QString& path, QString* refusal = nullptr);
 
 // Lookups in a grade sheet (none: null).

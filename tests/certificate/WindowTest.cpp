@@ -288,7 +288,9 @@ TEST_F(WindowTest, FilesThatAreNoCertificateGiveTheDamagedFileMessage)
     } files[] = {
         {path("short.crtv"), kDamagedFile},
         {path("damaged.crtv"), kDamagedFile},
-        {notXml, kDamagedFile + QStringLiteral("\r\nPremature end of data in tag DOCUMENT line 1 (wiersz 1)")},
+        {notXml, kDamagedFile
+                     + QStringLiteral("\r\nPremature end of data in tag DOCUMENT line 1 (element zaczyna się w wierszu 1, "
+                                      "plik kończy się w wierszu 1)")},
         {cutValue, cutReason},
         {cutToTheEnd, cutReason},
         {path("missing.crtv"), kDamagedFile},

@@ -205,6 +205,10 @@ TEST_F(SouImportTest, CodePage1250FileWithWindowsLineEndsImportsAsWritten)
         {"a value the schema does not allow", QByteArray(bytes).replace("\"2010-05-07\"", "\"2010-13-40\""),
          QStringLiteral("Element 'UCZEN', attribute 'data_ur': '2010-13-40' is not a valid value of the atomic type "
                         "'T_DATA_SCISLA'. (wiersz 5)")},
+        {"a file cut short after the pupil's start tag, then two line ends",
+         bytes.left(bytes.indexOf('>', bytes.indexOf("<UCZEN")) + 1) + "\r\n\r\n",
+         QStringLiteral("Premature end of data in tag UCZEN line 4 (element zaczyna się w wierszu 4, plik kończy się "
+                        "w wierszu 7)")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -34,6 +34,17 @@ const QString kNames = QStringLiteral("<IMIE ID=\"1\" IM=\"Zofia\" PL=\"K\"/><IM
 const QString kPlaces = QStringLiteral("<M ID=\"1\" MSC=\"Włocławek\" WOJ=\"18\"/><M WOJ=\"2\" MSC=\"Wałbrzych\" ID=\"2\"/>"
                                        "<M ID=\"3\" MSC=\"Nigdzie\" WOJ=\"1\"/>");
 
+// A file of three pupils cut short after the third pupil's first name, then three line ends.
+QByteArray cutInThirdPupil()
+{
+    const QList<Osoba> people(3, Osoba{"1", "", "Nowak", "K", "2010.05.07", "1", ""});
+    const QByteArray whole = otherProgramFile(people, kNames, kPlaces);
+    qsizetype third = -1;
+    for (int k = 0; k < 3; ++k)
+        third = whole.indexOf("<OSOBA>", third + 1);
+    return whole.left(third + qsizetype(qstrlen("<OSOBA><I1>1</I1>"))) + "\n\n\n";
+}
+
 class OtherProgramImportTest : public ImportTest {
 protected:
     // Answers the locative dialog: with text (OK) or cancels (null text).
@@ -152,11 +163,24 @@ TEST_F(OtherProgramImportTest, OtherFilesAreAnUnknownFormatShownOnce)
         QString shown;
     } cases[] = {
         {"to nie jest XML", kUnknownFileFormat + QStringLiteral("\r\nStart tag expected, '<' not found (wiersz 1)")},
-        {"<DANE>\n<INFO>", kUnknownFileFormat + QStringLiteral("\r\nPremature end of data in tag INFO line 2 (wiersz 2)")},
+        {"<DANE>\n<INFO>", kUnknownFileFormat
+                                + QStringLiteral("\r\nPremature end of data in tag INFO line 2 (element zaczyna się w "
+                                                 "wierszu 2, plik kończy się w wierszu 2)")},
+        // Cut short inside the third pupil, which begins on line 6, after blank lines:
+        // the reason's line is where the pupil began, the file ends three lines later.
+        {cutInThirdPupil(), kUnknownFileFormat
+                                + QStringLiteral("\r\nPremature end of data in tag OSOBA line 6 (element zaczyna się w "
+                                                 "wierszu 6, plik kończy się w wierszu 9)")},
         {testing_support::withTooManyAttributes(otherProgramFile({{"1", "", "A", "K", "", "1", ""}}, kNames, kPlaces),
                                                 "IMIE"),
          kUnknownFileFormat
              + QStringLiteral("\r\nElement „IMIE” ma zbyt wiele atrybutów (więcej niż 64). (wiersz 7)")},
+        {QByteArray(otherProgramFile({{"1", "", "Nowak", "K", "2010.05.07", "1", ""}}, kNames, kPlaces))
+             .replace("<DANE>", "<!DOCTYPE DANE [<!ENTITY n \"Nowak\">]>\n<DANE>")
+             .replace(">Nowak<", ">&n;<"),
+         kUnknownFileFormat
+             + QStringLiteral("\r\nPlik odwołuje się do encji „n” zadeklarowanej w jego deklaracji typu dokumentu. "
+                              "(wiersz 5)")},
         {"<DANE><INFO/></DANE>", kUnknownFileFormat},
         {"<INNE/>", kUnknownFileFormat},
         {otherProgramFile({}, {}, {}).replace("<OSOBY>", "<OSOBY><X/>"), kUnknownFileFormat},

@@ -118,7 +118,8 @@ const Row kRows[] = {
     {"root in a namespace", false, "<DANE>", "<DANE xmlns=\"urn:sou\">"},
     {"another root", false, "<DANE>", "<DATA>", "</DANE>", "</DATA>"},
     // Hostile or broken input.
-    {"entity reference", false, "<DANE>", "<!DOCTYPE DANE [<!ENTITY e \"Jan\">]><DANE>", "imie=\"Jan\"", "imie=\"&e;\""},
+    {"entity reference", false, "<DANE>", "<!DOCTYPE DANE [<!ENTITY e \"Jan\">]><DANE>", "imie=\"Jan\"", "imie=\"&e;\"",
+     "valid-utf8.sou", "deklarację typu dokumentu z encjami"},
     {"external DOCTYPE", false, "<DANE>", "<!DOCTYPE DANE SYSTEM \"file:///etc/passwd\"><DANE>"},
     {"parameter entity", false, "<DANE>", "<!DOCTYPE DANE [<!ENTITY % p \"x\">]><DANE>"},
     {"DOCTYPE without declarations", true, "<DANE>", "<!DOCTYPE DANE><DANE>"},

@@ -296,3 +296,45 @@ TEST_F(LayoutSetDialogTest, SetOperationsAreKeptOrDroppedByTheSaveQuestion)
         }
     }
 }
+
+// A set file the import refuses says why under the import's message, as the designer's
+// "Importuj" opens it, and the document keeps what it had.
+TEST_F(LayoutSetDialogTest, ASetFileTheImportRefusesSaysWhyUnderItsMessage)
+{
+    TCrtvFORM* w = window();
+    CertificateDocument& doc = w->Document();
+    ASSERT_TRUE(templates::AddLayoutSet(doc, QStringLiteral("Drukarnia A")));
+    xml::XmlDocument set;
+    ASSERT_TRUE(templates::BuildLayoutSetFile(doc, 2, set));
+    const QByteArray good = set.toBytes();
+    w->SetModified(false);
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString reason;
+    } rows[] = {
+        {"an entity of its own type declaration used",
+         QByteArray(good).replace("<XML", "<!DOCTYPE XML [<!ENTITY e \"1\">]>\n<XML").replace("vis=\"1\"", "vis=\"&e;\""),
+         QStringLiteral("Plik odwołuje się do encji „e” zadeklarowanej w jego deklaracji typu dokumentu. (wiersz 3)")},
+        {"cut short", good, kContainerCutShort},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString file = pack(QStringLiteral("zły.formularz"), row.file);
+        if (row.reason == kContainerCutShort) {
+            QFile f(file);
+            ASSERT_TRUE(f.resize(f.size() - 4));
+        }
+        const QByteArray before = doc.dom().toBytes();
+        messages.clear();
+        files.answer(file);
+        script.then([&](QDialog&) {
+            designer().ImportujB->click();
+            designer().close();
+        });
+        designer().EditTemplateLayouts(*w);
+        EXPECT_EQ(messages.texts(), QStringList{templates::kImportNotPossible + QStringLiteral("\r\n") + row.reason});
+        EXPECT_EQ(doc.dom().toBytes(), before);
+        EXPECT_FALSE(w->FModified());
+    }
+}

@@ -233,7 +233,7 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
     const QString goodText = QString::fromUtf8(good.toBytes());
     struct Row {
         const char* name;
-        std::function<QByteArray()> bytes; // the container's XML, or null: not a container
+        std::function<QByteArray()> bytes; // the container's XML, or null: not a container, or cut short
         int messages;
         QString reason = {}; // under the message: why the XML load refused the text
     };
@@ -259,8 +259,17 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
         {"an element past the limit of attributes",
          [&] { return testing_support::withTooManyAttributes(good.toBytes(), "LAYF"); }, 1,
          QStringLiteral("Element „LAYF” ma zbyt wiele atrybutów (więcej niż 64). (wiersz 3)")},
-        {"not well formed", [] { return QByteArray("<XML>\n<DOCUMENT>"); }, 1,
-         QStringLiteral("Premature end of data in tag DOCUMENT line 2 (wiersz 2)")},
+        {"not well formed", [] { return QByteArray("<XML>\n<DOCUMENT>\n\n"); }, 1,
+         QStringLiteral("Premature end of data in tag DOCUMENT line 2 (element zaczyna się w wierszu 2, plik kończy "
+                        "się w wierszu 4)")},
+        {"an entity of its own type declaration used",
+         [&] {
+             return good.toBytes()
+                 .replace("<XML", "<!DOCTYPE XML [<!ENTITY e \"1\">]>\n<XML")
+                 .replace("vis=\"1\"", "vis=\"&e;\"");
+         },
+         1, QStringLiteral("Plik odwołuje się do encji „e” zadeklarowanej w jego deklaracji typu dokumentu. (wiersz 3)")},
+        {"cut short", {}, 1, kContainerCutShort},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -268,6 +277,12 @@ TEST_F(LayoutSetFiles, ImportRefusesWhatDoesNotFit)
         const QString path = dir.filePath(QStringLiteral("zły.formularz"));
         if (row.bytes) {
             ASSERT_TRUE(PackContainer(row.bytes(), path));
+        } else if (row.reason == kContainerCutShort) {
+            QByteArray container;
+            ASSERT_TRUE(PackContainerBytes(good.toBytes(), container));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(container.left(container.size() - 4));
         } else {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -24,6 +24,7 @@ constexpr int kLengthsOffset = ContainerMagicSize;      // A at 10, B at 14
 constexpr int kBlocksOffset = ContainerMagicSize + 8;   // block 1 at 18
 constexpr int kKeyMaterialBytes = 20;                   // the password's SHA-1 digest
 constexpr int kStandardUnlockCodeBytes = 34;            // 32 base64 characters and CR LF
+constexpr int kDesBlockBytes = 8;                       // a DES cipher text is a whole number of them
 
 const QString kWrongPassword = QStringLiteral("Hasło nieprawidłowe lub plik uszkodzony!");
 
@@ -52,16 +53,18 @@ bool deflateInto(QByteArrayView xml, QByteArray& out, qsizetype prefix)
     return true;
 }
 
-enum class Inflated { Done, Damaged, TooLarge };
+enum class Inflated { Done, Damaged, CutShort, TooLarge };
 
 // Inflates one zlib stream; what follows its end is ignored. The output is bounded by
 // MaxDocumentTextBytes so that a small damaged or hostile file cannot exhaust memory.
+// A stream whose data ends before the stream does (a file cut short) is told from one
+// whose data zlib cannot read.
 Inflated inflateStream(QByteArrayView stream, QByteArray& out)
 {
     if (stream.size() > MaxContainerBytes)
         return Inflated::TooLarge;
     if (stream.isEmpty())
-        return Inflated::Damaged;
+        return Inflated::CutShort;
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         return Inflated::Damaged;
@@ -75,6 +78,7 @@ Inflated inflateStream(QByteArrayView stream, QByteArray& out)
     QByteArray buffer(std::clamp<qint64>(stream.size() * 20, 64 * 1024, room), Qt::Uninitialized);
     bool ok = false;
     bool tooLarge = false;
+    bool cutShort = false;
     for (;;) {
         zs.next_out = reinterpret_cast<Bytef*>(buffer.data()) + zs.total_out;
         zs.avail_out = uInt(std::min<qint64>(buffer.size() - qint64(zs.total_out), UINT_MAX));
@@ -85,8 +89,10 @@ Inflated inflateStream(QByteArrayView stream, QByteArray& out)
         }
         if (rc != Z_OK && rc != Z_BUF_ERROR)
             break; // damaged data
-        if (zs.avail_out != 0)
-            break; // the input ran out before the stream ended
+        if (zs.avail_out != 0) {
+            cutShort = true; // the input ran out before the stream ended
+            break;
+        }
         if (buffer.size() >= room) {
             tooLarge = true;
             break;
@@ -98,7 +104,7 @@ Inflated inflateStream(QByteArrayView stream, QByteArray& out)
     if (tooLarge || produced > MaxDocumentTextBytes)
         return Inflated::TooLarge;
     if (!ok)
-        return Inflated::Damaged;
+        return cutShort ? Inflated::CutShort : Inflated::Damaged;
     buffer.truncate(produced);
     buffer.squeeze();
     out = std::move(buffer);
@@ -194,13 +200,15 @@ bool PackContainerBytes(QByteArrayView xml, QByteArray& container)
     return true;
 }
 
-bool UnpackContainerBytes(QByteArrayView container, QByteArray& xml)
+bool UnpackContainerBytes(QByteArrayView container, QByteArray& xml, QString* refusal)
 {
     lastUnpackTooLarge = false;
     if (!hasMagic(container, ContainerMagicPlain))
         return false;
     const Inflated r = inflateStream(container.sliced(ContainerMagicSize), xml);
     lastUnpackTooLarge = r == Inflated::TooLarge;
+    if (r == Inflated::CutShort && refusal)
+        *refusal = kContainerCutShort;
     return r == Inflated::Done;
 }
 
@@ -237,7 +245,7 @@ bool PackProtectedContainerBytes(QByteArrayView xml, const QByteArray& unlockCod
 }
 
 ProtectedUnpackResult UnpackProtectedContainerBytes(QByteArrayView container, const QString& path, QByteArray& xml,
-                                                    QString& recoveryEmail, QByteArray& unlockCode)
+                                                    QString& recoveryEmail, QByteArray& unlockCode, QString* refusal)
 {
     // Lengths come from the file: they are checked in 64-bit arithmetic, so no sum of
     // them can wrap around and point outside the file.
@@ -247,13 +255,22 @@ ProtectedUnpackResult UnpackProtectedContainerBytes(QByteArrayView container, co
         lastUnpackTooLarge = true;
         return ProtectedFailed;
     }
-    if (size < kBlocksOffset + 1 || !hasMagic(container, ContainerMagicProtected))
+    if (!hasMagic(container, ContainerMagicProtected))
         return ProtectedFailed;
+    const auto cutShort = [refusal] {
+        if (refusal)
+            *refusal = kContainerCutShort;
+        return ProtectedFailed;
+    };
+    if (size < kBlocksOffset + 1)
+        return cutShort();
     const qint64 a = qFromLittleEndian<quint32>(container.data() + kLengthsOffset);
     const qint64 b = qFromLittleEndian<quint32>(container.data() + kLengthsOffset + 4);
     const qint64 bodySize = size - kBlocksOffset - a - b;
-    if (bodySize <= 0)
-        return ProtectedFailed;
+    // Blocks longer than the file, or a body that is no whole number of cipher blocks:
+    // the file ends before its content does, and no password could open it.
+    if (bodySize <= 0 || bodySize % kDesBlockBytes != 0)
+        return cutShort();
     const QByteArrayView block1 = container.sliced(kBlocksOffset, a);
     const QByteArray block2 = container.sliced(kBlocksOffset + a, b).toByteArray();
     const QByteArray body = container.sliced(kBlocksOffset + a + b).toByteArray();
@@ -311,21 +328,21 @@ bool PackProtectedContainer(QByteArrayView xml, const QString& target, const QBy
         && replaceWhole(target, {container});
 }
 
-bool UnpackContainer(const QString& source, QByteArray& xml)
+bool UnpackContainer(const QString& source, QByteArray& xml, QString* refusal)
 {
     lastUnpackTooLarge = false;
     QByteArray container;
-    return readWhole(source, container) && UnpackContainerBytes(container, xml);
+    return readWhole(source, container) && UnpackContainerBytes(container, xml, refusal);
 }
 
 ProtectedUnpackResult UnpackProtectedContainer(const QString& source, QByteArray& xml, QString& recoveryEmail,
-                                               QByteArray& unlockCode)
+                                               QByteArray& unlockCode, QString* refusal)
 {
     lastUnpackTooLarge = false;
     QByteArray container;
     if (!readWhole(source, container))
         return ProtectedFailed;
-    return UnpackProtectedContainerBytes(container, source, xml, recoveryEmail, unlockCode);
+    return UnpackProtectedContainerBytes(container, source, xml, recoveryEmail, unlockCode, refusal);
 }
 
 int MaxRecoveryEmailBytes()

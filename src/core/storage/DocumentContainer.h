@@ -40,6 +40,10 @@ inline constexpr qint64 MaxContainerBytes = MaxDocumentTextBytes + (MaxDocumentT
 // written nor opened past them).
 inline const QString kDocumentTooLarge =
     QStringLiteral("Plik jest zbyt duży: treść dokumentu może mieć najwyżej 64 MB.");
+// Why a container is refused whose file ends before its content does (a copy or a download
+// cut short): told under the message of a damaged file.
+inline const QString kContainerCutShort
+    = QStringLiteral("Plik jest niekompletny: urywa się przed końcem zapisanego w nim dokumentu.");
 // What the user is told when a document holds a value so long that the program could not
 // read back the file it would write (the XML parser's limit of a single text).
 inline const QString kValueTooLongToSave =
@@ -67,8 +71,9 @@ ContainerKind ContainerKindOf(QByteArrayView head);
 // --- In memory -----------------------------------------------------------------------
 
 bool PackContainerBytes(QByteArrayView xml, QByteArray& container);
-// False for another magic, a damaged or truncated stream, or an oversized text.
-bool UnpackContainerBytes(QByteArrayView container, QByteArray& xml);
+// False for another magic, a damaged or truncated stream, or an oversized text. For a
+// stream cut short, *refusal (when given) is set to kContainerCutShort.
+bool UnpackContainerBytes(QByteArrayView container, QByteArray& xml, QString* refusal = nullptr);
 
 // Whether the last unpacking or load on this thread failed because the file or its
 // inflated text is over the limits above, rather than because it is damaged.
@@ -94,8 +99,12 @@ inline const QString kOtherRecoveryKeyText = QStringLiteral(
 // "Hasło nieprawidłowe lub plik uszkodzony!" and asks again. path is only passed on to
 // the prompt. On ProtectedUnpacked, unlockCode is the accepted key text in the form
 // the program writes it (base64 with its line end), whatever blanks it was typed with.
+// A file that ends before its blocks do (its lengths point past its end, or its body is
+// no whole number of cipher blocks) fails before the password is asked for, with
+// *refusal (when given) set to kContainerCutShort.
 ProtectedUnpackResult UnpackProtectedContainerBytes(QByteArrayView container, const QString& path, QByteArray& xml,
-                                                    QString& recoveryEmail, QByteArray& unlockCode);
+                                                    QString& recoveryEmail, QByteArray& unlockCode,
+                                                    QString* refusal = nullptr);
 
 // --- Container files -----------------------------------------------------------------
 
@@ -104,9 +113,9 @@ ProtectedUnpackResult UnpackProtectedContainerBytes(QByteArrayView container, co
 bool PackContainer(QByteArrayView xml, const QString& target, const std::function<bool()>& mayWrite = {});
 bool PackProtectedContainer(QByteArrayView xml, const QString& target, const QByteArray& unlockCode,
                             const QString& recoveryEmail, const std::function<bool()>& mayWrite = {});
-bool UnpackContainer(const QString& source, QByteArray& xml);
+bool UnpackContainer(const QString& source, QByteArray& xml, QString* refusal = nullptr);
 ProtectedUnpackResult UnpackProtectedContainer(const QString& source, QByteArray& xml, QString& recoveryEmail,
-                                               QByteArray& unlockCode);
+                                               QByteArray& unlockCode, QString* refusal = nullptr);
 
 // --- Documents ---------------------------------------------------------------------
 
@@ -126,8 +135,9 @@ bool SaveProtectedDocumentFile(const xml::XmlDocument& dom, const QString& targe
 // the document keeps what it held. A document type declaration in the text is dropped:
 // saved documents carry only what the program writes itself. A text that uses entities
 // declared there is refused, since without the declaration it would not be well formed.
-// `refusal`, when given, is set to why the XML load refused the text, with its line
-// (xml::reasonWithLine), and left empty when the file failed for any other reason.
+// `refusal`, when given, is set to why the XML load refused the text, or which entity it
+// uses, with its line (xml::reasonWithLine), or to kContainerCutShort for a file cut
+// short, and left empty when the file failed for any other reason.
 bool LoadDocumentFile(xml::XmlDocument& dom, const QString& source, QString* refusal = nullptr);
 // As UnpackProtectedContainer, then the document loads the text; a text the document
 // rejects gives ProtectedFailed, with `refusal` as for LoadDocumentFile. recoveryEmail

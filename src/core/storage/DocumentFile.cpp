@@ -88,17 +88,16 @@ bool writeIfItReopens(const QByteArray& text, Pack pack)
 }
 
 // The text into the document, without any document type declaration it carries. When the
-// load refuses the text, *refusal (when given) says why.
+// load refuses the text, or the text cannot do without its declaration, *refusal (when
+// given) says why.
 bool loadText(xml::XmlDocument& dom, const QByteArray& text, QString* refusal)
 {
     xml::XmlDocument loaded;
-    if (!loaded.loadXml(text)) {
+    if (!loaded.loadXml(text) || !loaded.dropDocumentType()) {
         if (refusal)
             *refusal = xml::reasonWithLine(loaded.parseError());
         return false;
     }
-    if (!loaded.dropDocumentType())
-        return false;
     dom = std::move(loaded);
     return true;
 }
@@ -136,7 +135,7 @@ bool LoadDocumentFile(xml::XmlDocument& dom, const QString& source, QString* ref
     if (refusal)
         refusal->clear();
     QByteArray text;
-    return UnpackContainer(source, text) && loadText(dom, text, refusal);
+    return UnpackContainer(source, text, refusal) && loadText(dom, text, refusal);
 }
 
 ProtectedUnpackResult LoadProtectedDocumentFile(xml::XmlDocument& dom, const QString& source, QString& recoveryEmail,
@@ -146,7 +145,7 @@ ProtectedUnpackResult LoadProtectedDocumentFile(xml::XmlDocument& dom, const QSt
         refusal->clear();
     QByteArray text, code;
     QString email;
-    const ProtectedUnpackResult r = UnpackProtectedContainer(source, text, email, code);
+    const ProtectedUnpackResult r = UnpackProtectedContainer(source, text, email, code, refusal);
     if (r != ProtectedUnpacked)
         return r;
     if (!loadText(dom, text, refusal))

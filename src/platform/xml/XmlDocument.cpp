@@ -41,7 +41,10 @@ XmlDocument::~XmlDocument()
 }
 
 XmlDocument::XmlDocument(XmlDocument&& other) noexcept
-    : doc_(other.doc_), detached_(std::move(other.detached_)), error_(std::move(other.error_))
+    : doc_(other.doc_)
+    , detached_(std::move(other.detached_))
+    , error_(std::move(other.error_))
+    , entityUse_(std::move(other.entityUse_))
 {
     other.doc_ = nullptr;
     if (doc_)
@@ -57,6 +60,7 @@ XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept
         doc_ = other.doc_;
         detached_ = std::move(other.detached_);
         error_ = std::move(other.error_);
+        entityUse_ = std::move(other.entityUse_);
         other.doc_ = nullptr;
         if (doc_)
             doc_->_private = this;
@@ -136,8 +140,15 @@ bool XmlDocument::dropDocumentType()
 {
     if (!doc_ || (!doc_->intSubset && !doc_->extSubset))
         return true;
-    if (refersToEntities(doc_->children))
+    if (refersToEntities(doc_->children)) {
+        error_ = entityUse_;
+        if (error_.ok) {
+            error_.ok = false;
+            error_.reason
+                = QStringLiteral("Plik odwołuje się do encji zadeklarowanej w jego deklaracji typu dokumentu.");
+        }
         return false;
+    }
     xmlDtdPtr external = doc_->extSubset;
     xmlDtdPtr internal = doc_->intSubset;
     for (xmlDtdPtr dtd : {external != internal ? external : nullptr, internal}) {
@@ -295,6 +306,7 @@ void XmlDocument::clear()
 {
     freeAll();
     error_ = XmlParseError{};
+    entityUse_ = XmlParseError{};
     ensureDoc();
 }
 

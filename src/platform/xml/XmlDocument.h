@@ -41,17 +41,24 @@ struct XmlParseError {
     bool ok = true;
     QString reason;   // the parser's message, one line
     int line = 0;     // 1-based, 0 when unknown
-    int column = 0;   // 1-based, 0 when unknown
-    qint64 filePos = -1; // character position of the error in the parsed text, -1 when unknown
+    int column = 0;   // 1-based, in characters (an emoji is one), 0 when unknown
+    qint64 filePos = -1; // position of the error in the parsed text in UTF-16 units (as a
+                         // QString of it counts), -1 when unknown
+    // Some reasons of the parser name a second line, where the start tag of the element
+    // they speak of began ("Premature end of data in tag A line 2"): that line, and what
+    // stands at `line` then (the end of the text, the end tag that does not match it, or
+    // the place where the parser gave up on the start tag).
+    enum class At { Error, EndOfText, EndTag };
+    int elementLine = 0; // 0 when the reason names no such line
+    At at = At::Error;
 };
 
 // A refusal's reason as the user is shown it: the reason, then the line it was found on
-// when that is known ("... (wiersz 2)").
+// when that is known ("... (wiersz 2)"). A reason that names the line an element began
+// on as well says which line is which ("... line 15 (element zaczyna się w wierszu 15,
+// plik kończy się w wierszu 18)"). An unknown line is not named.
 QString reasonWithLine(const QString& reason, int line);
-inline QString reasonWithLine(const XmlParseError& error)
-{
-    return reasonWithLine(error.reason, error.line);
-}
+QString reasonWithLine(const XmlParseError& error);
 
 enum class NodeType { Null, Element, Attribute, Text, CData, Comment, ProcessingInstruction, Document, Other };
 
@@ -162,7 +169,8 @@ public:
 
     // Removes the document type declaration, so that saving the document does not pass
     // on a grammar or an external reference the program did not write. False, with the
-    // document unchanged, when the tree refers to entities the declaration defines.
+    // document unchanged, when the tree refers to entities the declaration defines; then
+    // parseError() says which entity the loaded text first refers to, and where.
     bool dropDocumentType();
 
     // The document as bytes: its XML declaration on a line of its own, then the tree
@@ -215,6 +223,7 @@ private:
     _xmlDoc* doc_ = nullptr;
     std::unique_ptr<struct DetachedNodes> detached_;
     XmlParseError error_;
+    XmlParseError entityUse_; // where the loaded text first refers to an entity it declares
     quint64 revision_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
@@ -57,6 +58,12 @@ void collectParseError(void* data, xmlErrorPtr error)
     report->reason = QString::fromUtf8(error->message ? error->message : "").simplified();
     report->line = error->line;
     report->column = error->int2;
+    report->code = error->code;
+    // These reasons name the line where the element's start tag began, which the parser
+    // passes along as its first number.
+    if (error->code == XML_ERR_TAG_NOT_FINISHED || error->code == XML_ERR_TAG_NAME_MISMATCH
+        || error->code == XML_ERR_GT_REQUIRED)
+        report->elementLine = error->int1;
     if (ctxt->input && ctxt->input->buf && ctxt->input->buf->encoder) {
         const QByteArray name(ctxt->input->buf->encoder->name ? ctxt->input->buf->encoder->name : "");
         report->singleByteInput = !name.toUpper().startsWith("UTF");
@@ -287,7 +294,9 @@ bool keepsAscii(const QByteArray& encoding)
 }
 
 // An error at an offset of a text in UTF-8 (or a one-byte code page): its line and
-// column as the parser counts them, and its character position.
+// column as the parser counts them (a column is a character, whatever its size), and its
+// character position in UTF-16 units (two for a character outside the Basic
+// Multilingual Plane).
 XmlParseError errorAt(QByteArrayView text, qsizetype offset, const QString& reason, bool singleByte)
 {
     XmlParseError e;
@@ -296,11 +305,14 @@ XmlParseError errorAt(QByteArrayView text, qsizetype offset, const QString& reas
     offset = qBound<qsizetype>(0, offset, text.size());
     int line = 1;
     qint64 chars = 0;
+    qint64 units = 0;
     qint64 charsAtLineStart = 0;
     for (qsizetype k = 0; k < offset; ++k) {
         const auto c = uchar(text[k]);
-        if (singleByte || (c & 0xC0) != 0x80)
-            chars += (!singleByte && c >= 0xF0) ? 2 : 1;
+        if (singleByte || (c & 0xC0) != 0x80) {
+            ++chars;
+            units += (!singleByte && c >= 0xF0) ? 2 : 1;
+        }
         if (c == '\n' || (c == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'))) {
             ++line;
             charsAtLineStart = chars;
@@ -308,7 +320,7 @@ XmlParseError errorAt(QByteArrayView text, qsizetype offset, const QString& reas
     }
     e.line = line;
     e.column = int(chars - charsAtLineStart) + 1;
-    e.filePos = chars;
+    e.filePos = units;
     return e;
 }
 
@@ -359,6 +371,10 @@ XmlParseError refusalOf(const Parsed& parsed, const QByteArray& bytes)
         e.line = report.line;
         e.column = report.column;
         e.filePos = characterPosition(bytes, report.line, report.column, report.singleByteInput);
+        e.elementLine = report.elementLine;
+        e.at = report.code == XML_ERR_TAG_NOT_FINISHED   ? XmlParseError::At::EndOfText
+               : report.code == XML_ERR_TAG_NAME_MISMATCH ? XmlParseError::At::EndTag
+                                                          : XmlParseError::At::Error;
     } else if (!report.refusedUrl.isEmpty()) {
         e.reason = QStringLiteral("Odwołanie do zewnętrznego zasobu zostało zablokowane: %1").arg(report.refusedUrl);
     } else {
@@ -394,23 +410,32 @@ ShapeCheck detail::checkShape(const QByteArray& bytes, bool validate, const char
         return check;
     }
     const QByteArrayView text = asBytes ? QByteArrayView(bytes) : decoded.text();
-    ShapeFinding found = scanShape(text, singleByte);
-    if (found.kind == ShapeFinding::None)
-        return check;
-    check.ok = false;
-    check.overLimit = found.kind == ShapeFinding::OverLimit;
-    if (found.reason.contains(QLatin1String("%1"))) {
-        // The name the reason gives, as the text's own code page writes it.
+    // A name of the text, as the text's own code page writes it, quoted for a reason.
+    const auto quotedName = [&](QByteArrayView bytesOfName) {
         Decoded subject;
         QString name;
         if (!singleByte)
-            name = QString::fromUtf8(found.subject);
-        else if (decode(found.subject, prolog.encoding, subject))
+            name = QString::fromUtf8(bytesOfName);
+        else if (decode(bytesOfName, prolog.encoding, subject))
             name = QString::fromUtf8(subject.text());
         else
-            name = QString::fromLatin1(found.subject);
-        found.reason = found.reason.arg(QStringLiteral("„%1”").arg(name));
+            name = QString::fromLatin1(bytesOfName);
+        return QStringLiteral("„%1”").arg(name);
+    };
+    ShapeFinding found = scanShape(text, singleByte);
+    if (found.kind == ShapeFinding::None) {
+        if (found.entityUse >= 0)
+            check.entityUse = errorAt(text, found.entityUse,
+                                      QStringLiteral("Plik odwołuje się do encji %1 zadeklarowanej w jego deklaracji "
+                                                     "typu dokumentu.")
+                                          .arg(quotedName(found.entityName)),
+                                      singleByte);
+        return check;
     }
+    check.ok = false;
+    check.overLimit = found.kind == ShapeFinding::OverLimit;
+    if (found.reason.contains(QLatin1String("%1")))
+        found.reason = found.reason.arg(quotedName(found.subject));
     if (check.overLimit || !explain) {
         check.error = errorAt(text, found.offset, found.reason, singleByte);
         return check;
@@ -432,6 +457,28 @@ ShapeCheck detail::checkShape(const QByteArray& bytes, bool validate, const char
 QString reasonWithLine(const QString& reason, int line)
 {
     return line > 0 ? reason + QStringLiteral(" (wiersz %1)").arg(line) : reason;
+}
+
+QString reasonWithLine(const XmlParseError& error)
+{
+    using At = XmlParseError::At;
+    if (error.elementLine <= 0 && error.at == At::Error)
+        return reasonWithLine(error.reason, error.line);
+    // The parser's reason names the element's line with a word of its own ("line 15"):
+    // the two lines are told apart by what stands on each.
+    QStringList places;
+    if (error.elementLine > 0)
+        places << QStringLiteral("element zaczyna się w wierszu %1").arg(error.elementLine);
+    if (error.line > 0) {
+        switch (error.at) {
+        case At::EndOfText: places << QStringLiteral("plik kończy się w wierszu %1").arg(error.line); break;
+        case At::EndTag: places << QStringLiteral("znacznik zamykający jest w wierszu %1").arg(error.line); break;
+        case At::Error: places << QStringLiteral("odczyt przerwano w wierszu %1").arg(error.line); break;
+        }
+    }
+    if (places.isEmpty())
+        return error.reason;
+    return error.reason + QStringLiteral(" (") + places.join(QStringLiteral(", ")) + u')';
 }
 
 void ensureSafeParsing()
@@ -470,6 +517,7 @@ bool XmlDocument::parse(const QByteArray& bytes, bool validate, const char* forc
     freeAll();
     doc_ = parsed.doc;
     doc_->_private = this;
+    entityUse_ = shape.entityUse;
     return true;
 }
 

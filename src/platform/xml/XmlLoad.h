@@ -18,6 +18,8 @@ struct ParseReport {
     QString reason;
     int line = 0;
     int column = 0;
+    int code = 0;        // libxml2's number of the error
+    int elementLine = 0; // for a reason that names the line an element began on, that line
     bool singleByteInput = false; // the input was decoded from a one-byte code page
     QString refusedUrl;
 };
@@ -35,6 +37,10 @@ struct ShapeCheck {
     bool ok = true;
     bool overLimit = false;
     XmlParseError error;
+    // For a text that passed: where it first refers to an entity of its own type
+    // declaration, as the reason of refusing the text should the tree not do without the
+    // declaration (XmlDocument::dropDocumentType); ok when it refers to none.
+    XmlParseError entityUse;
 };
 
 ShapeCheck checkShape(const QByteArray& bytes, bool validate, const char* forcedEncoding, bool explain);

@@ -176,14 +176,23 @@ private:
 
     void malformed(qsizetype at)
     {
-        if (finding_.kind == ShapeFinding::None)
-            finding_ = {ShapeFinding::Malformed, at, QStringLiteral("Plik nie jest poprawnym dokumentem XML."), {}};
+        stop(ShapeFinding::Malformed, at, QStringLiteral("Plik nie jest poprawnym dokumentem XML."));
     }
 
     void over(qsizetype at, const QString& reason, View subject = {})
     {
-        if (finding_.kind == ShapeFinding::None)
-            finding_ = {ShapeFinding::OverLimit, at, reason, QByteArrayView(subject.data(), qsizetype(subject.size()))};
+        stop(ShapeFinding::OverLimit, at, reason, subject);
+    }
+
+    // The first finding stands; what the pass noted on its way (entityUse) stays with it.
+    void stop(ShapeFinding::Kind kind, qsizetype at, const QString& reason, View subject = {})
+    {
+        if (finding_.kind != ShapeFinding::None)
+            return;
+        finding_.kind = kind;
+        finding_.offset = at;
+        finding_.reason = reason;
+        finding_.subject = bytes(subject);
     }
 
     // The text ended inside a construct: the parser reports that itself, having read what
@@ -313,16 +322,28 @@ private:
                     limits::DifferentNames));
     }
 
-    // Entity names referred to in text or in an attribute value ("&name;").
-    void referencesIn(View text, qsizetype where)
+    // Entity names referred to in text or in an attribute value ("&name;"). `textAt`,
+    // where the text stands in the document's content (not in its type declaration).
+    void referencesIn(View text, qsizetype where, qsizetype textAt = -1)
     {
         for (size_t a = text.find('&'); a != View::npos && !stopped(); a = text.find('&', a + 1)) {
             size_t e = a + 1;
             while (e < text.size() && isNameChar(static_cast<unsigned char>(text[e])))
                 ++e;
-            if (e > a + 1 && isNameStart(static_cast<unsigned char>(text[a + 1])))
-                named(text.substr(a + 1, e - a - 1), where);
+            if (e > a + 1 && isNameStart(static_cast<unsigned char>(text[a + 1]))) {
+                const View entity = text.substr(a + 1, e - a - 1);
+                named(entity, where);
+                if (textAt >= 0 && sawDoctype_ && finding_.entityUse < 0 && !isPredefined(entity)) {
+                    finding_.entityUse = textAt + qsizetype(a);
+                    finding_.entityName = bytes(entity);
+                }
+            }
         }
+    }
+
+    static bool isPredefined(View entity)
+    {
+        return entity == "lt" || entity == "gt" || entity == "amp" || entity == "apos" || entity == "quot";
     }
 
     // --- Content --------------------------------------------------------------------------
@@ -332,7 +353,7 @@ private:
         while (!stopped()) {
             const size_t lt = s_.substr(0, size_t(n_)).find('<', size_t(i_));
             const qsizetype next = lt == View::npos ? n_ : qsizetype(lt);
-            referencesIn(s_.substr(size_t(i_), size_t(next - i_)), i_);
+            referencesIn(s_.substr(size_t(i_), size_t(next - i_)), i_, i_);
             i_ = next;
             if (stopped() || i_ >= n_)
                 return;
@@ -493,7 +514,7 @@ private:
         }
         named(attr, where);
         if (references)
-            referencesIn(value, where);
+            referencesIn(value, where, valueStart);
         if (attr == "xmlns" || attr.substr(0, 6) == "xmlns:") {
             ++namespaces;
             named(value, where); // the namespace's name goes into the parser's dictionary too

@@ -18,6 +18,12 @@ struct ShapeFinding {
     // `subject`, a name as the text holds it (to be decoded as the text is).
     QString reason;
     QByteArrayView subject;
+    // Whatever was found: where the text first refers to an entity its own type
+    // declaration may declare ("&name;" in a text or an attribute value, other than the
+    // five every text has), and its name; -1 when nowhere. The tree keeps such a
+    // reference as a node of its own.
+    qsizetype entityUse = -1;
+    QByteArrayView entityName;
 };
 
 // Looks at the text as the parser will read it, in one pass: in UTF-8, or (singleByte) in

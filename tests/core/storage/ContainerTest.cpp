@@ -188,20 +188,30 @@ TEST_F(Container, DamagedPlainFilesAreRefused)
     flipped[good.size() / 2] = char(flipped[good.size() / 2] ^ 0x40);
     QByteArray protectedMagic = good;
     protectedMagic[9] = '}';
-    const QByteArray cases[] = {
-        good.left(ContainerMagicSize),  // the magic alone: an empty stream
-        good.left(good.size() - 3),     // cut short
-        flipped,                        // damaged stream
-        protectedMagic,
-        good.mid(1),
+    // A file that ends before its stream does says so; other refusals are the caller's.
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString refusal;
+    } cases[] = {
+        {"the magic alone: an empty stream", good.left(ContainerMagicSize), kContainerCutShort},
+        {"cut short in the stream's trailer", good.left(good.size() - 3), kContainerCutShort},
+        {"cut short in the middle", good.left(good.size() / 2), kContainerCutShort},
+        {"damaged stream", flipped, QString()},
+        {"the protected magic", protectedMagic, QString()},
+        {"no magic", good.mid(1), QString()},
     };
-    for (const QByteArray& c : cases) {
+    for (const auto& c : cases) {
         QByteArray xml("untouched");
-        EXPECT_FALSE(UnpackContainer(write("bad.crtv", c), xml)) << c.left(12).toHex().constData();
-        EXPECT_EQ(xml, "untouched");
+        QString refusal;
+        EXPECT_FALSE(UnpackContainer(write("bad.crtv", c.file), xml, &refusal)) << c.name;
+        EXPECT_EQ(xml, "untouched") << c.name;
+        EXPECT_EQ(refusal, c.refusal) << c.name;
     }
     QByteArray xml;
-    EXPECT_FALSE(UnpackContainer(path("missing.crtv"), xml));
+    QString refusal;
+    EXPECT_FALSE(UnpackContainer(path("missing.crtv"), xml, &refusal));
+    EXPECT_TRUE(refusal.isEmpty());
 }
 
 TEST_F(Container, ProtectedFileLayoutMatchesItsBlocks)
@@ -290,28 +300,37 @@ TEST_F(Container, DamagedProtectedHeadersFailWithoutAskingForThePassword)
     };
     const quint32 a = qFromLittleEndian<quint32>(good.constData() + 10);
     const quint32 bodyAndB = quint32(good.size() - 18 - a);
+    // A file shorter than its blocks, or whose body is no whole number of cipher blocks,
+    // ends before its content does: no password could open it, and the refusal says so.
     struct Case {
         const char* name;
         QByteArray file;
+        QString refusal = kContainerCutShort;
     } cases[] = {
         {"18 bytes", good.left(18)},
         {"header cut short", good.left(15)},
+        {"cut short in block 1", good.left(18 + int(a) / 2)},
+        {"cut short in block 2", good.left(18 + int(a) + 100)},
+        {"body cut short by 3 bytes", good.left(good.size() - 3)},
+        {"body cut short by 1 byte", good.left(good.size() - 1)},
         {"no body left", withLengths(a, bodyAndB)},
         {"lengths past the end", withLengths(a, bodyAndB + 1)},
         {"huge A", withLengths(0xFFFFFFFFu, 256)},
         {"huge A and B", withLengths(0xFFFFFFFFu, 0xFFFFFFFFu)},
         {"A and B summing to 2^32", withLengths(0x80000000u, 0x80000000u)},
-        {"plain magic", QByteArray(ContainerMagicPlain, 10) + good.mid(10)},
+        {"plain magic", QByteArray(ContainerMagicPlain, 10) + good.mid(10), QString()},
     };
     for (const Case& c : cases) {
         MessageRecorder boxes;
         PromptScript prompt;
         QByteArray xml("untouched"), code;
-        QString email;
-        EXPECT_EQ(UnpackProtectedContainer(write("bad.crtv", c.file), xml, email, code), ProtectedFailed) << c.name;
+        QString email, refusal;
+        EXPECT_EQ(UnpackProtectedContainer(write("bad.crtv", c.file), xml, email, code, &refusal), ProtectedFailed)
+            << c.name;
         EXPECT_TRUE(prompt.calls.empty()) << c.name;
         EXPECT_EQ(xml, "untouched") << c.name;
         EXPECT_TRUE(boxes.shown().empty()) << c.name;
+        EXPECT_EQ(refusal, c.refusal) << c.name;
     }
 }
 

@@ -387,11 +387,15 @@ TEST_F(DocumentFile, ForeignDocumentTypeDeclarationsAreDroppedOnLoad)
         f.close();
 
         xml::XmlDocument doc;
-        ASSERT_EQ(LoadDocumentFile(doc, f.fileName()), c.opens) << c.name;
+        QString refusal;
+        ASSERT_EQ(LoadDocumentFile(doc, f.fileName(), &refusal), c.opens) << c.name;
         if (!c.opens) {
             EXPECT_TRUE(doc.isEmpty()) << c.name;
+            EXPECT_EQ(refusal, QStringLiteral("Plik odwołuje się do encji „e” zadeklarowanej w jego deklaracji typu "
+                                              "dokumentu. (wiersz 1)"));
             continue;
         }
+        EXPECT_TRUE(refusal.isEmpty()) << c.name;
         ASSERT_TRUE(SaveDocumentFile(doc, path("zapisany.crtv"))) << c.name;
         QByteArray saved;
         ASSERT_TRUE(UnpackContainer(path("zapisany.crtv"), saved)) << c.name;

@@ -316,31 +316,160 @@ TEST(XmlDocument, RevisionChangesWithStructureAndAttributesNotWithText)
 
 TEST(XmlDocument, ParseErrorsGiveReasonAndPosition)
 {
+    // The column counts characters as the user does, a character outside the Basic
+    // Multilingual Plane (an emoji, four bytes in UTF-8) as one; the position is in the
+    // text's UTF-16 units, two for such a character, as a QString of the text counts.
+    const QByteArray emoji = "\xF0\x9F\x98\x80"; // U+1F600
     struct Case {
-        const char* text;
+        QByteArray text;
         const char* reasonPart;
         int line;
+        int column;
         qint64 filePos;
     };
     const Case cases[] = {
-        {"<A>\n  <B></C>\n</A>", "mismatch", 2, 13},
-        {"<A><B/></A>x", "Extra content", 1, 11},
-        {"<A a=\"1\" a=\"2\"/>", "redefined", 1, 14},
-        {"", "empty", 1, 0},
+        {"<A>\n  <B></C>\n</A>", "mismatch", 2, 10, 13},
+        {"<A><B/></A>x", "Extra content", 1, 12, 11},
+        {"<A a=\"1\" a=\"2\"/>", "redefined", 1, 15, 14},
+        {"", "empty", 1, 1, 0},
+        // The parser's own refusal, after an emoji in a name and one in a value.
+        {"<A>\n<B" + emoji + " c=\"" + emoji + "\">\x01</B" + emoji + "></A>", "PCDATA invalid Char value 1", 2, 11,
+         4 + 12},
+        // The shape pass's refusal: an element over the limit of attributes after emojis
+        // on its line, in a name and in a text.
+        {"<A>\n<B" + emoji + ">" + emoji + "</B" + emoji + "><C" + testing_support::tooManyAttributes() + "/></A>",
+         "Element „C” ma zbyt wiele atrybutów", 2, 11, 4 + 13},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
         XmlDocument doc = parsed("<STARE/>");
-        EXPECT_FALSE(doc.loadXml(QByteArray(c.text))) << c.text;
+        EXPECT_FALSE(doc.loadXml(c.text));
         const xml::XmlParseError& e = doc.parseError();
         EXPECT_FALSE(e.ok);
         EXPECT_TRUE(e.reason.contains(QString::fromUtf8(c.reasonPart), Qt::CaseInsensitive)) << e.reason.toStdString();
-        EXPECT_EQ(e.line, c.line) << c.text;
-        EXPECT_EQ(e.filePos, c.filePos) << c.text;
+        EXPECT_EQ(e.line, c.line);
+        EXPECT_EQ(e.column, c.column);
+        EXPECT_EQ(e.filePos, c.filePos);
         EXPECT_EQ(rootXml(doc), QStringLiteral("<STARE/>")) << "a failed load keeps the document";
+        // The same text handed over as a QString: the same place.
+        XmlDocument fromText;
+        EXPECT_FALSE(fromText.loadXml(QString::fromUtf8(c.text)));
+        EXPECT_EQ(fromText.parseError().line, c.line);
+        EXPECT_EQ(fromText.parseError().column, c.column);
+        EXPECT_EQ(fromText.parseError().filePos, c.filePos);
     }
     XmlDocument missing;
     EXPECT_FALSE(missing.load(kFixtures + "brak.xml"));
     EXPECT_TRUE(missing.parseError().reason.contains(QStringLiteral("brak.xml")));
+}
+
+TEST(XmlDocument, ARefusalSaysWhichOfItsLinesIsWhichAndNamesNoLineItDoesNotKnow)
+{
+    // The parser's reason names the line where the element began; the line added after it
+    // is where the text ends, where the end tag stands, or where the parser gave up on
+    // the start tag, and says so.
+    const struct {
+        const char* text;
+        QString shown;
+    } loads[] = {
+        {"<A>\n<B>\n\n", QStringLiteral("Premature end of data in tag B line 2 (element zaczyna się w wierszu 2, "
+                                          "plik kończy się w wierszu 4)")},
+        {"<A>\n<B>\n</C></A>", QStringLiteral("Opening and ending tag mismatch: B line 2 and C (element zaczyna się "
+                                               "w wierszu 2, znacznik zamykający jest w wierszu 3)")},
+        {"<A>\n<B c=\"1\"\n d=\"2\" \x01></B></A>",
+         QStringLiteral("Couldn't find end of Start Tag B line 2 (element zaczyna się w wierszu 2, odczyt przerwano "
+                        "w wierszu 3)")},
+        {"<A>\n<B>\x01</B></A>", QStringLiteral("PCDATA invalid Char value 1 (wiersz 2)")},
+    };
+    for (const auto& row : loads) {
+        XmlDocument doc;
+        EXPECT_FALSE(doc.loadXml(QByteArray(row.text)));
+        EXPECT_EQ(xml::reasonWithLine(doc.parseError()), row.shown) << row.text;
+    }
+
+    // A line that is not known is not named, neither alone nor beside the other.
+    using At = xml::XmlParseError::At;
+    const struct {
+        int line;
+        int elementLine;
+        At at;
+        QString shown;
+    } places[] = {
+        {7, 0, At::Error, QStringLiteral("R (wiersz 7)")},
+        {0, 0, At::Error, QStringLiteral("R")},
+        {-1, 0, At::Error, QStringLiteral("R")},
+        {0, 2, At::EndOfText, QStringLiteral("R (element zaczyna się w wierszu 2)")},
+        {0, 2, At::EndTag, QStringLiteral("R (element zaczyna się w wierszu 2)")},
+        {0, 2, At::Error, QStringLiteral("R (element zaczyna się w wierszu 2)")},
+        {4, 0, At::EndOfText, QStringLiteral("R (plik kończy się w wierszu 4)")},
+        {4, 0, At::EndTag, QStringLiteral("R (znacznik zamykający jest w wierszu 4)")},
+        {0, 0, At::EndOfText, QStringLiteral("R")},
+        {0, 0, At::EndTag, QStringLiteral("R")},
+    };
+    for (const auto& row : places) {
+        xml::XmlParseError e;
+        e.ok = false;
+        e.reason = QStringLiteral("R");
+        e.line = row.line;
+        e.elementLine = row.elementLine;
+        e.at = row.at;
+        EXPECT_EQ(xml::reasonWithLine(e), row.shown) << row.line << " " << row.elementLine << " " << int(row.at);
+        if (row.elementLine == 0 && row.at == At::Error) {
+            EXPECT_EQ(xml::reasonWithLine(e.reason, e.line), row.shown) << row.line;
+        }
+    }
+}
+
+TEST(XmlDocument, ATypeDeclarationTheTextCannotDoWithoutSaysWhichEntityIsUsedAndWhere)
+{
+    // The declaration is dropped on load wherever documents are read; a text that uses an
+    // entity it declares would not be well formed without it, and is refused with the
+    // entity's name and the place of its first use: line, column in characters (an emoji
+    // is one, a character reference as many as the file holds), and position.
+    const QByteArray emoji = "\xF0\x9F\x98\x80";
+    const QByteArray doctype = "<!DOCTYPE X [<!ENTITY e \"ee\"><!ENTITY f \"ff\">]>\n";
+    const QString usesE = QStringLiteral("Plik odwołuje się do encji „e” zadeklarowanej w jego deklaracji typu "
+                                         "dokumentu.");
+    const struct {
+        const char* name;
+        QByteArray text;
+        QByteArray at; // the first use is at its first byte
+        QString reason;
+        int line;
+        int column;
+    } rows[] = {
+        {"in a text, after an emoji on its line", doctype + "<X>\n" + emoji + "<A>&e;</A>&f;</X>", "&e;", usesE, 3, 5},
+        {"in an attribute value", doctype + "<X>\n<A\n b=\"x&e;\"/>&f;</X>", "&e;", usesE, 4, 6},
+        {"after the five every text has and a character reference",
+         doctype + "<X>&amp;&lt;&gt;&apos;&quot;&#38;\n<A b=\"&amp;\">&e;</A></X>", "&e;", usesE, 3, 14},
+        {"in code page 1250, after a character reference and a letter of the upper half",
+         "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<!DOCTYPE X [<!ENTITY \xbf\xf3\xb3w \"w\">]>\r\n"
+         "<X>\xf3&#x1F600;&\xbf\xf3\xb3w;</X>",
+         "&\xbf", QStringLiteral("Plik odwołuje się do encji „żółw” zadeklarowanej w jego deklaracji typu dokumentu."),
+         3, 14},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        XmlDocument doc;
+        ASSERT_TRUE(doc.loadXml(row.text)) << doc.parseError().reason.toStdString();
+        const QByteArray before = doc.toBytes();
+        EXPECT_FALSE(doc.dropDocumentType());
+        EXPECT_EQ(doc.toBytes(), before);
+        const xml::XmlParseError& e = doc.parseError();
+        EXPECT_FALSE(e.ok);
+        EXPECT_EQ(e.reason, row.reason);
+        EXPECT_EQ(e.line, row.line);
+        EXPECT_EQ(e.column, row.column);
+        const bool codePage = row.text.contains("windows-1250");
+        EXPECT_EQ(e.filePos, codePage ? row.text.indexOf(row.at)
+                                      : QString::fromUtf8(row.text).indexOf(QString::fromUtf8(row.at)));
+    }
+    // A declaration the text does without goes, and says nothing.
+    XmlDocument unused;
+    ASSERT_TRUE(unused.loadXml(doctype + "<X>&amp;</X>"));
+    EXPECT_TRUE(unused.dropDocumentType());
+    EXPECT_TRUE(unused.parseError().ok);
+    EXPECT_FALSE(unused.toBytes().contains("DOCTYPE"));
 }
 
 // Code page 1250 with CR LF line ends, as Windows programs write it: the load reads the
@@ -371,8 +500,12 @@ TEST(XmlDocument, CodePage1250WithWindowsLineEndsReadsAsWritten)
     EXPECT_EQ(pupil.child(0).text(), QStringLiteral("zażółć\ngęślą jaźń"));
 
     // A refusal names the line and the column as the file's lines count them, and the
-    // place among the file's characters (one a byte, CR and LF each one).
+    // place among the file's characters (one a byte, CR and LF each one). An emoji, which
+    // the code page does not have, is written as a character reference: the nine
+    // characters the file holds; and a letter of the code page's upper half ("ó", 0xF3)
+    // is one character, not the start of one of four bytes.
     const QByteArray attributes = testing_support::tooManyAttributes();
+    const QByteArray emoji = "\xf3&#x1F600;";
     const struct {
         const char* name;
         QByteArray text;
@@ -385,6 +518,11 @@ TEST(XmlDocument, CodePage1250WithWindowsLineEndsReadsAsWritten)
          "<UCZE\xd1", "Element „UCZEŃ” ma zbyt wiele atrybutów", 3, 3},
         {"a character XML does not allow", QByteArray(text).replace("ja\x9f\xf1", "ja\x9f\x01\xf1"), "\x01",
          "PCDATA invalid Char value 1", 7, 10},
+        {"an element past the limit after an emoji on its line",
+         QByteArray(text).replace("  <UCZE\xd1\r\n    imi\xea", emoji + "<UCZE\xd1" + attributes + " imi\xea"),
+         "<UCZE\xd1", "Element „UCZEŃ” ma zbyt wiele atrybutów", 3, 11},
+        {"a character XML does not allow after an emoji on its line",
+         QByteArray(text).replace("ja\x9f\xf1", emoji + "ja\x9f\x01\xf1"), "\x01", "PCDATA invalid Char value 1", 7, 20},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -453,6 +591,10 @@ TEST(XmlDocument, ValidatingLoadChecksTheInlineGrammar)
         {"<XML><A id=\"1\" x=\"2\"/><B/></XML>", false, "No declaration for attribute x", "/><B/></XML>"},
         {"<XML><B/><A id=\"1\"/></XML>", false, "does not follow the DTD", ""},
         {"<XML><A id=\"1\"/><B><A id=\"2\"/></B></XML>", false, "", ""},
+        // After a character outside the Basic Multilingual Plane (an emoji): the place is
+        // in the UTF-16 units of the checked text, as the excerpt of it is cut.
+        {"<XML><A id=\"\xF0\x9F\x98\x80\" x=\"2\"/><B/></XML>", false, "No declaration for attribute x",
+         "/><B/></XML>"},
     };
     for (const Case& c : cases) {
         const QByteArray text = dtd + c.body;
@@ -465,7 +607,7 @@ TEST(XmlDocument, ValidatingLoadChecksTheInlineGrammar)
         EXPECT_TRUE(e.reason.contains(QString::fromUtf8(c.reasonPart))) << e.reason.toStdString();
         ASSERT_GE(e.filePos, dtd.size()) << c.body;
         if (*c.textAtError) {
-            EXPECT_EQ(text.mid(e.filePos), QByteArray(c.textAtError)) << c.body;
+            EXPECT_EQ(QString::fromUtf8(text).mid(e.filePos), QString::fromUtf8(c.textAtError)) << c.body;
         }
     }
     XmlDocument noGrammar;
