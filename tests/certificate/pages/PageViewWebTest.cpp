@@ -643,9 +643,11 @@ TEST_F(PageViewWeb, ASaveLeavesTheCaretAndSelectionOfTheFieldBeingTypedInWhereTh
         // field of lines with its short words bound.
         flushAtOnce();
         const QString shown = host_->innerText(pages::FieldElementId(c.k));
-        EXPECT_EQ(QString(shown).replace(QChar(0x00A0), u' ').replace(QLatin1String("\r\n"), QLatin1String("\n")), c.before);
-        if (c.k == 2)
+        EXPECT_EQ(QString(shown).replace(QChar(0x00A0), u' ').replace(QLatin1String("\r\n"), QLatin1String("\n")),
+                  c.before);
+        if (c.k == 2) {
             EXPECT_TRUE(shown.contains(QChar(0x00A0))) << shown.toStdString();
+        }
         type(c.after);
         save();
         if (!c.again.isEmpty()) {

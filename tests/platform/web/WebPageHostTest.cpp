@@ -274,10 +274,11 @@ TEST_F(WebPage, AFlushEndsWithTheFirstAnswerToAnyOfItsRequests)
         EXPECT_TRUE(host().flush());
         EXPECT_LT(clock.elapsed(), PageHost::DefaultFlushTimeoutMs / 2);
         EXPECT_EQ(host().innerText("itemv4"), QStringLiteral("ab"));
-        if (c.askedAgain)
+        if (c.askedAgain) {
             EXPECT_GE(flushRequests(), 2);
-        else
+        } else {
             EXPECT_EQ(flushRequests(), 1);
+        }
     }
 }
 
