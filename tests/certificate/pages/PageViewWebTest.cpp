@@ -673,8 +673,9 @@ TEST_F(PageViewWeb, ASaveLeavesTheCaretAndSelectionOfTheFieldBeingTypedInWhereTh
 // has the activation. Then it shows the stored value.
 TEST_F(PageViewWeb, ASpaceTypedBeforeASaveStaysWhileTheUserGoesOnTyping)
 {
-    // 0 name, 1 PESEL, 2 remarks in lines, 3 place of birth, 4 class-wide text, 6 a text.
-    TCrtvFORM* w = openPageInMainWindow({10, 70, 1, 14, 2, 1, 1});
+    // 0 name, 1 PESEL, 2 remarks in lines, 3 place of birth, 4 class-wide text, 6 a text,
+    // 7 full birth date.
+    TCrtvFORM* w = openPageInMainWindow({10, 70, 1, 14, 2, 1, 1, 73});
     ASSERT_TRUE(w);
     w->FFileName = path(QStringLiteral("klasa.crtv"));
     const MessageRecorder messages;
@@ -692,6 +693,8 @@ TEST_F(PageViewWeb, ASpaceTypedBeforeASaveStaysWhileTheUserGoesOnTyping)
          QStringLiteral("Ewa Nowak1"), QStringLiteral("Ewa Nowak1")},
         {"place of birth", 3, QStringLiteral("Gnieźnie "), QStringLiteral("Gnieźnie"), QStringLiteral("Pięknym"),
          QStringLiteral("Gnieźnie Pięknym"), QStringLiteral("Gnieźnie Pięknym")},
+        {"full birth date, put in its usual form", 7, QStringLiteral("1 maja 2001 "), QStringLiteral("1 maja 2001 r."),
+         QStringLiteral("roku"), QStringLiteral("1 maja 2001 r."), QStringLiteral("1 maja 2001 r.")},
         {"lines, short words bound", 2, QStringLiteral("Ala w "), QStringLiteral("<p>Ala w&nbsp;</p>"), QStringLiteral("domu"),
          QStringLiteral("<p>Ala w&nbsp;domu</p>"), QStringLiteral("Ala w\u00a0domu")},
     };
@@ -724,6 +727,7 @@ TEST_F(PageViewWeb, ASpaceTypedBeforeASaveStaysWhileTheUserGoesOnTyping)
     ASSERT_EQ(LoadCertificateFile(reread, w->FFileName).outcome, OpenOutcome::Opened);
     EXPECT_EQ(reread.GetFieldValue(0, 10), QStringLiteral("Ewa Nowak1"));
     EXPECT_EQ(reread.GetFieldValue(0, 14), QStringLiteral("Gnieźnie Pięknym"));
+    EXPECT_EQ(reread.GetFieldValue(0, 73), QStringLiteral("1 maja 2001 r."));
 }
 
 namespace {
