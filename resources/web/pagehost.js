@@ -222,14 +222,15 @@
     var held = {};
 
     // Markup the element already has is not written again. A write that keeps the text the
-    // user is typing in (its short words bound, its lines in the program's own markup) is
-    // carried out at once and leaves his caret and selection where they were.
+    // user is typing in (its short words bound, its lines in the program's own markup), or
+    // that takes back what he typed (op.now: a value refused), is carried out at once and
+    // leaves his caret and selection where they were, as far as the text still reaches.
     function write(element, op) {
         delete held[op.id];
         var isText = op.op === 'text';
         if ((isText ? element.innerText : element.innerHTML) !== op.value) {
             var caret = caretIn(element);
-            if (caret && !sameText(shownText(element), textOfWrite(op))) {
+            if (caret && !op.now && !sameText(shownText(element), textOfWrite(op))) {
                 held[op.id] = { op: op, edits: edits[op.id] || 0 };
                 return;
             }

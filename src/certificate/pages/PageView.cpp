@@ -550,7 +550,7 @@ void PageViewPane::commitValue(int tag, int k, const QString& id, bool onlyUserC
         // Stored, it would make a file the program could not open again.
         t.storedEdits.insert(id, edits);
         ShowError(kValueTooLong);
-        ShowFieldValue(tag - 1, k, storedValue);
+        ShowFieldValue(tag - 1, k, storedValue, web::WhileTyping::Replace);
         return;
     }
     bool passed = true;
@@ -564,7 +564,7 @@ void PageViewPane::commitValue(int tag, int k, const QString& id, bool onlyUserC
     t.storedEdits.insert(id, edits);
     if (!passed && IsRefusedWhenInvalid(type)) {
         // The field shows its stored value again; the pupil's sex or promotion stays.
-        ShowFieldValue(tag - 1, k, storedValue);
+        ShowFieldValue(tag - 1, k, storedValue, web::WhileTyping::Replace);
         return;
     }
     if (normalised)
@@ -655,14 +655,14 @@ void PageViewPane::refreshPupilRow(int pupil)
 
 // --- Field elements ------------------------------------------------------------------
 
-void PageViewPane::ShowFieldValue(int b, int k, const QString& markup)
+void PageViewPane::ShowFieldValue(int b, int k, const QString& markup, web::WhileTyping whileTyping)
 {
     web::PageHost* host = Host(b + 1);
     const QString id = pages::FieldElementId(k);
     if (!host || !host->hasElement(id))
         return;
     host->setElementHtml(id, web::reduceToOwnMarkup(markup),
-                         markup.isEmpty() ? QStringLiteral("fieldEmpty") : QStringLiteral("field"));
+                         markup.isEmpty() ? QStringLiteral("fieldEmpty") : QStringLiteral("field"), whileTyping);
 }
 
 QString PageViewPane::ReadFieldAsHtml(int b, int k)

@@ -11,6 +11,7 @@
 // its type asks. A field is stored only when the user changed it: entering and leaving a
 // field writes nothing, however the browser renders its text.
 #include "certificate/CertificateHooks.h"
+#include "platform/web/PageHost.h"
 
 #include <QHash>
 #include <QObject>
@@ -23,10 +24,6 @@ class QSplitter;
 class QToolButton;
 class QWidget;
 class TCrtvFORM;
-
-namespace web {
-class PageHost;
-}
 
 class PageViewPane : public QObject, public PageViews {
     Q_OBJECT
@@ -59,8 +56,10 @@ public:
 
     // --- The field elements of the page in tab b + 1 (b and k 0-based) -------------
     // Shows stored markup (class "field", or "fieldEmpty" when empty); a field that is
-    // not drawn is skipped.
-    void ShowFieldValue(int b, int k, const QString& markup);
+    // not drawn is skipped. In the field being typed in, a value that changes what the user
+    // sees waits until he leaves it, unless `whileTyping` says it replaces what he typed.
+    void ShowFieldValue(int b, int k, const QString& markup,
+                        web::WhileTyping whileTyping = web::WhileTyping::WaitUntilLeft);
     // A multi-line field's text as the stored form: "<p>" + lines joined by "<br/>" and
     // LF, short words bound + "</p>", or empty; the page shows the bound text.
     QString ReadFieldAsHtml(int b, int k);

@@ -57,6 +57,8 @@ QJsonObject PageOp::toJson() const
         o.insert(QStringLiteral("value"), value);
         if (!className.isNull())
             o.insert(QStringLiteral("cls"), className);
+        if (whileTyping == WhileTyping::Replace)
+            o.insert(QStringLiteral("now"), true);
         break;
     case Kind::SetText:
         o.insert(QStringLiteral("id"), id);
@@ -132,13 +134,15 @@ void PageHost::setBodyAttribute(const QString& name, const QString& value)
     post(op);
 }
 
-void PageHost::setElementHtml(const QString& id, const QString& html, const QString& className)
+void PageHost::setElementHtml(const QString& id, const QString& html, const QString& className,
+                              WhileTyping whileTyping)
 {
     PageOp op;
     op.kind = PageOp::Kind::SetHtml;
     op.id = id;
     op.value = html;
     op.className = className;
+    op.whileTyping = whileTyping;
     post(op);
 }
 

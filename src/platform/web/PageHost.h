@@ -76,6 +76,13 @@ struct PageOptions {
 };
 
 // One write to the page, in the order the program made it (for fakes and tests).
+// What a write does to the element the user is typing in, when it would change the text
+// he sees there.
+enum class WhileTyping {
+    WaitUntilLeft, // it waits until he leaves the element: what he typed stays as typed
+    Replace,       // at once, as when what he typed is refused and the stored value comes back
+};
+
 struct PageOp {
     enum class Kind { SetBodyAttribute, SetHtml, SetText, SetAttribute, ScrollTo, Call, Flush };
     Kind kind = Kind::SetBodyAttribute;
@@ -84,6 +91,7 @@ struct PageOp {
     QString name;        // the attribute or the page function
     QString value;       // the attribute's value, the markup, the text
     QString className;   // SetHtml: the new class; null: the class stays
+    WhileTyping whileTyping = WhileTyping::WaitUntilLeft; // SetHtml
     QPoint scroll;       // ScrollTo
     QJsonArray args;     // Call
     int token = 0;       // Flush
@@ -130,7 +138,8 @@ public:
     void setBodyAttribute(const QString& name, const QString& value);
     // innerHTML; with className not null also the class. Values from documents must be
     // passed through reduceToOwnMarkup() (PageCompat.h) or escaped first.
-    void setElementHtml(const QString& id, const QString& html, const QString& className = QString());
+    void setElementHtml(const QString& id, const QString& html, const QString& className = QString(),
+                        WhileTyping whileTyping = WhileTyping::WaitUntilLeft);
     // innerText; line ends may be CR LF or LF.
     void setElementText(const QString& id, const QString& text);
     void setElementAttribute(const QString& id, const QString& name, const QString& value);

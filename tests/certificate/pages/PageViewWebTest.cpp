@@ -730,6 +730,38 @@ TEST_F(PageViewWeb, ASpaceTypedBeforeASaveStaysWhileTheUserGoesOnTyping)
     EXPECT_EQ(reread.GetFieldValue(0, 73), QStringLiteral("1 maja 2001 r."));
 }
 
+// A value the program refuses (a wrong ending of the pupil's sex, which would change the
+// certificate's grammar) is taken back at once, while the user is still in the field: the
+// field shows what is stored, and what he types next goes where he is.
+TEST_F(PageViewWeb, ARefusedValueIsTakenBackAtOnceWhileTheUserStaysInTheField)
+{
+    // 0 name, 1 the ending of "uczęszczał" (a girl's: "a").
+    TCrtvFORM* w = openPageInMainWindow({10, 11, 1, 14, 2, 1, 1});
+    ASSERT_TRUE(w);
+    w->FFileName = path(QStringLiteral("klasa.crtv"));
+    MessageRecorder messages;
+    const QString id = pages::FieldElementId(1);
+    ASSERT_EQ(stored(w, 0, 1), QStringLiteral("a"));
+    enter(1);
+    selectAll();
+    type(QStringLiteral("7"));
+    QTest::keyClick(proxy(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->FModified(); }, kWaitMs));
+    EXPECT_EQ(messages.texts(), QStringList{kBadGenderEnding});
+    mainWindow_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow_));
+    flushAtOnce();
+    EXPECT_EQ(stored(w, 0, 1), QStringLiteral("a"));
+    EXPECT_EQ(host_->innerText(id), QStringLiteral("a"));
+    EXPECT_EQ(host_->bodyAttribute("edited"), id);
+    selectAll();
+    type(QStringLiteral("y"));
+    QTest::keyClick(proxy(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(w, 0, 1) == QStringLiteral("y"); }, kWaitMs))
+        << stored(w, 0, 1).toStdString();
+    EXPECT_EQ(messages.texts(), QStringList{kBadGenderEnding});
+}
+
 namespace {
 
 // The real message box, answered with real keys through the window system as a user's
